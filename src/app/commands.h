@@ -1,0 +1,23 @@
+// The command-line commands of elqworks. Each takes the arguments after its name and the
+// streams to print on, and returns the process exit status.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace elq::app {
+
+using Args = std::vector<std::string>;
+
+int CmdDump(const Args& args, std::ostream& out, std::ostream& err);
+int CmdRun(const Args& args, std::ostream& out, std::ostream& err);
+int CmdConvert(const Args& args, std::ostream& out, std::ostream& err);
+int CmdPorts(const Args& args, std::ostream& out, std::ostream& err);
+int CmdPlay(const Args& args, std::ostream& out, std::ostream& err);
+
+// Prints "elqworks: <message>" and the usage on err; returns 1.
+int UsageError(const std::string& message, std::ostream& err);
+void PrintUsage(std::ostream& out);
+
+}  // namespace elq::app

@@ -1,0 +1,89 @@
+// The one store of all chains: a pool of records in which every chain is a circular doubly
+// linked list through a head record of its own, plus one header per chain.
+//
+// Structural changes (anything that touches Prev, Next or the free list) go only through the
+// operations declared here. Other code reads records by pointer and may change Status, Data1,
+// Data2, Text, Track and Scratch in place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chains/chain_event.h"
+
+namespace elq {
+
+// Thrown by InsertAfter when the pool cannot grow. Nothing has been linked when it is thrown.
+// Core commands catch it and report it like any other error of the command.
+class PoolFullError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ChainStore {
+public:
+    ChainStore();  // runs InitStore
+
+    // Empties every chain and the free list; CurrentChain 1; capacity 1000, PoolTop 99.
+    void InitStore();
+
+    // Record access. The pointer must be 1..PoolTop (see IsValidPointer).
+    ChainEvent& Event(Pointer p) { return pool_[static_cast<size_t>(p)]; }
+    const ChainEvent& Event(Pointer p) const { return pool_[static_cast<size_t>(p)]; }
+    bool IsValidPointer(Pointer p) const { return p >= 1 && p <= pool_top_; }
+    // True when p is an event (not a head, not 0).
+    static bool IsEventPointer(Pointer p) { return p >= kFirstEventPointer; }
+
+    // Headers of chains 1..99.
+    ChainHeader& Header(int chain) { return headers_[static_cast<size_t>(chain)]; }
+    const ChainHeader& Header(int chain) const { return headers_[static_cast<size_t>(chain)]; }
+    static bool IsDataChain(int chain) { return chain >= 1 && chain <= kLastDataChain; }
+
+    int CurrentChain() const { return current_chain_; }
+    void SetCurrentChain(int chain) { current_chain_ = chain; }
+
+    Pointer PoolTop() const { return pool_top_; }
+    int64_t PoolCapacity() const { return static_cast<int64_t>(pool_.size()) - 1; }
+    // Largest pointer the pool may hand out; InsertAfter throws PoolFullError beyond it.
+    // Limited only by 32-bit pointers unless a test sets it lower.
+    void SetPoolLimit(Pointer limit) { pool_limit_ = limit; }
+
+    // First event of a chain, or the head when it is empty.
+    Pointer First(int chain) const { return Event(chain).Next; }
+    // Last event of a chain, or the head when it is empty.
+    Pointer Last(int chain) const { return Event(chain).Prev; }
+
+    // --- Event operations ---
+    Pointer FindPosition(int32_t ticks, int chain);
+    Pointer InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1, int data2,
+                        const std::string& text, Pointer partner, int track, bool makeTwin);
+    void RemoveEvent(Pointer& p, bool withPartner, bool withTwin);
+    void ClearChain(int chain);
+    // Walks from start (0: head of CurrentChain) to the first event with Ticks >= ticks, handing
+    // every event it passes or lands on to visit (playback takes the tempo from them).
+    Pointer SeekFrom(int32_t ticks, Pointer start,
+                     const std::function<void(const ChainEvent&)>& visit = {});
+    void PairNotes(int chain);
+    void AlignTimeSignatures();
+    void PlaceTrackName(Pointer& p);
+    Pointer AddNote(int channel, int32_t onTicks, int32_t offTicks, int key, int velocity,
+                    int track);
+    Pointer UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, int key, int velocity,
+                       int channel, int track);
+    bool IsNoteOn(Pointer p) const;
+    bool IsNoteOff(Pointer p) const;
+    bool MatchesChannel(Pointer p, int channel) const;
+
+private:
+    std::vector<ChainEvent> pool_;  // index 0 unused
+    std::array<ChainHeader, 100> headers_{};
+    Pointer pool_top_ = kFreeListHead;
+    Pointer pool_limit_ = INT32_MAX - 1;
+    int current_chain_ = 1;
+};
+
+}  // namespace elq

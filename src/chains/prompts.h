@@ -1,0 +1,21 @@
+// How the core asks its surroundings to show a message or put a question to the user.
+// The window shows message boxes; the command line prints to standard error and reads the
+// terminal; tests record what was asked and answer from a script.
+#pragma once
+
+#include <string>
+
+namespace elq {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A message box with an OK button. title is empty for the program's default title.
+    virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool AskOkCancel(const std::string& text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+};
+
+}  // namespace elq
