@@ -97,7 +97,8 @@ std::string CompileLabelName(CompileContext& ctx, Op op) {
 
 // The SectionEnd that closes the section holding instruction i.
 int32_t SectionEndAfter(const InstructionList& code, int32_t i) {
-    while (i < code.Count() && code[i].Opcode != Op::kSectionEnd) ++i;
+    while (i < code.Count() && code[i].Opcode != Op::kSectionEnd)
+        ++i;
     return i;
 }
 
@@ -110,8 +111,12 @@ int32_t FindLabel(const InstructionList& code, const std::string& name, int32_t 
 
 }  // namespace
 
-std::string CompileIf(CompileContext& ctx) { return CompileCondition(ctx, Op::kIf); }
-std::string CompileDoWhile(CompileContext& ctx) { return CompileCondition(ctx, Op::kDoWhile); }
+std::string CompileIf(CompileContext& ctx) {
+    return CompileCondition(ctx, Op::kIf);
+}
+std::string CompileDoWhile(CompileContext& ctx) {
+    return CompileCondition(ctx, Op::kDoWhile);
+}
 
 std::string CompileEndIf(CompileContext& ctx) {
     return CompileClose(ctx, Op::kIf, Op::kEndIf, "Preceding If is missing");
@@ -121,8 +126,12 @@ std::string CompileLoop(CompileContext& ctx) {
     return CompileClose(ctx, Op::kDoWhile, Op::kLoop, "Preceding DoWhile is missing");
 }
 
-std::string CompileLabel(CompileContext& ctx) { return CompileLabelName(ctx, Op::kLabel); }
-std::string CompileGoto(CompileContext& ctx) { return CompileLabelName(ctx, Op::kGoto); }
+std::string CompileLabel(CompileContext& ctx) {
+    return CompileLabelName(ctx, Op::kLabel);
+}
+std::string CompileGoto(CompileContext& ctx) {
+    return CompileLabelName(ctx, Op::kGoto);
+}
 
 std::string CompileForEachFile(CompileContext& ctx) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {

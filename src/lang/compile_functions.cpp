@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "lang/compile_routines.h"
+#include "lang/functions.h"
 
 namespace elq::lang {
 
@@ -14,9 +15,9 @@ constexpr int kMaxParameters = 9;
 // word are followed by it.
 struct FunctionSpec {
     std::string_view name;
-    int16_t code;
+    FunctionCode code;
     VarType result;
-    VarType firstParameter;  // type of parameter 1
+    VarType firstParameter;   // type of parameter 1
     VarType otherParameters;  // type of parameters 2 and on
     int minCount;
     int maxCount;
@@ -26,7 +27,7 @@ struct FunctionSpec {
     const char* firstWrongConstant;  // parameter 1 is no variable and fails the quote test
     const char* otherWrongVariable;
     const char* otherWrongConstant;
-    const char* constantFailed;      // AddConstant refused the word (the compile goes on)
+    const char* constantFailed;  // AddConstant refused the word (the compile goes on)
 };
 
 constexpr VarType kNum = VarType::kNumeric;
@@ -43,33 +44,38 @@ constexpr const char* kUnknown = "Unknown variable: ";
 constexpr const char* kOpenQuote = "End quote (') is missing: ";
 
 constexpr std::array<FunctionSpec, 11> kFunctions = {{
-    {"ADD", 1, kNum, kNum, kNum, 2, 9, "Can't use Add function with string variable ",
+    {"ADD", kFnAdd, kNum, kNum, kNum, 2, 9, "Can't use Add function with string variable ",
      kAtLeastTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
-    {"SUBTRACT", 2, kNum, kNum, kNum, 2, 2, "Can't use Subtract function with string variable ",
+    {"SUBTRACT", kFnSubtract, kNum, kNum, kNum, 2, 2,
+     "Can't use Subtract function with string variable ", kExactlyTwo, kNotNumeric, kExpectNumeric,
+     kNotNumeric, kExpectNumeric, kUnknown},
+    {"MULTIPLY", kFnMultiply, kNum, kNum, kNum, 2, 9,
+     "Can't use Multiply function with string variable ", kAtLeastTwo, kNotNumeric, kExpectNumeric,
+     kNotNumeric, kExpectNumeric, kUnknown},
+    {"DIVIDE", kFnDivide, kNum, kNum, kNum, 2, 2, "Can't use Divide function with string variable ",
      kExactlyTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
-    {"MULTIPLY", 3, kNum, kNum, kNum, 2, 9, "Can't use Multiply function with string variable ",
-     kAtLeastTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
-    {"DIVIDE", 4, kNum, kNum, kNum, 2, 2, "Can't use Divide function with string variable ",
-     kExactlyTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
-    {"MODULUS", 5, kNum, kNum, kNum, 2, 2, "Can't use Modulus function with string variable ",
-     kExactlyTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
-    {"RANDOM", 6, kNum, kNum, kNum, 0, 0, "Can't use Random function with string variable ", "",
-     "", "", "", "", ""},
-    {"CONCATENATE", 7, kStr, kStr, kStr, 2, 9,
+    {"MODULUS", kFnModulus, kNum, kNum, kNum, 2, 2,
+     "Can't use Modulus function with string variable ", kExactlyTwo, kNotNumeric, kExpectNumeric,
+     kNotNumeric, kExpectNumeric, kUnknown},
+    {"RANDOM", kFnRandom, kNum, kNum, kNum, 0, 0, "Can't use Random function with string variable ",
+     "", "", "", "", "", ""},
+    {"CONCATENATE", kFnConcatenate, kStr, kStr, kStr, 2, 9,
      "Can't use Concatenate function with numeric variable ", kAtLeastTwo, kNotString,
      kExpectString, kNotString, kExpectString, kOpenQuote},
-    {"SUBSTRING", 8, kStr, kStr, kNum, 2, 3, "Can't use Substring function with numeric variable ",
-     kAtLeastTwo, "First parameter must be type string: ", "First parameter must be type string: ",
-     "second and third parameter must be numeric: ",
-     "second and third parameter must be numeric: ", kUnknown},
-    {"STRINGPOSITION", 9, kNum, kStr, kStr, 2, 2,
+    {"SUBSTRING", kFnSubstring, kStr, kStr, kNum, 2, 3,
+     "Can't use Substring function with numeric variable ", kAtLeastTwo,
+     "First parameter must be type string: ", "First parameter must be type string: ",
+     "second and third parameter must be numeric: ", "second and third parameter must be numeric: ",
+     kUnknown},
+    {"STRINGPOSITION", kFnStringPosition, kNum, kStr, kStr, 2, 2,
      "Can't use Stringposition function with string variable ", kExactlyTwo, kNotString,
      kExpectString, kNotString, kExpectString, kOpenQuote},
-    {"HEXTONUM", 10, kNum, kStr, kStr, 1, 1, "Can't use HexToNum function with string variable ",
-     kOne, "Variable must be of type string: ", "Expected string variable or constant: ", "", "",
-     kUnknown},
-    {"NUMTOHEX", 11, kStr, kNum, kNum, 1, 1, "Can't use NumToHex function with numeric variable ",
-     kOne, "Variable must be of type numeric: ", kExpectNumeric, "", "", kUnknown},
+    {"HEXTONUM", kFnHexToNum, kNum, kStr, kStr, 1, 1,
+     "Can't use HexToNum function with string variable ", kOne, "Variable must be of type string: ",
+     "Expected string variable or constant: ", "", "", kUnknown},
+    {"NUMTOHEX", kFnNumToHex, kStr, kNum, kNum, 1, 1,
+     "Can't use NumToHex function with numeric variable ", kOne,
+     "Variable must be of type numeric: ", kExpectNumeric, "", "", kUnknown},
 }};
 
 const FunctionSpec* FindFunction(std::string_view name) {
@@ -107,7 +113,9 @@ std::string ReadParameter(CompileContext& ctx, int32_t let, const FunctionSpec& 
 
 }  // namespace
 
-bool IsFunctionName(const std::string& name) { return FindFunction(name) != nullptr; }
+bool IsFunctionName(const std::string& name) {
+    return FindFunction(name) != nullptr;
+}
 
 std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string& name) {
     const FunctionSpec& spec = *FindFunction(name);

@@ -53,7 +53,8 @@ std::string CompileDeclare(CompileContext& ctx) {
         return "Unknown variabletype: " + typeWord;
     }
     const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
-    for (int32_t i = 0; i < count; ++i) ctx.vars.Add(name, type);
+    for (int32_t i = 0; i < count; ++i)
+        ctx.vars.Add(name, type);
     return "";
 }
 
@@ -67,7 +68,8 @@ std::string CompileLet(CompileContext& ctx) {
     if (target.slot == 0) return "Unknown variablename: " + ToUpper(ctx.words[2]);
     if (ctx.Word(3) != "=") return "Expected = instead of " + ctx.words[3];
     const std::string source = ctx.Word(4);
-    if (source.empty()) return "Missing constant, variable or function to assign to " + ctx.words[2];
+    if (source.empty())
+        return "Missing constant, variable or function to assign to " + ctx.words[2];
     if (const std::string name = ToUpper(source); IsFunctionName(name)) {
         return CompileFunction(ctx, let, name);
     }

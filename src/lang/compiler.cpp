@@ -10,7 +10,7 @@
 namespace elq::lang {
 
 const std::array<const char*, kSectionCount> kSectionNames = {"Main", "MIDI In", "MIDI Clocks",
-                                                             "PC Key", "Mouse"};
+                                                              "PC Key", "Mouse"};
 
 namespace {
 
@@ -69,9 +69,10 @@ CompileError LineError(std::string message, int section, const LineSpan& span) {
 // Compiles the lines of one formatted section and records the source line of every
 // instruction. False, with error set, at the first faulty line.
 bool CompileSectionLines(CompileContext& ctx, const std::string& text, int section,
-                                std::vector<SourceLine>& sources, CompileError& error) {
+                         std::vector<SourceLine>& sources, CompileError& error) {
     for (const LineSpan& span : SplitLines(text)) {
-        const std::string_view line = TrimLeft(std::string_view(text).substr(span.offset, span.length));
+        const std::string_view line =
+            TrimLeft(std::string_view(text).substr(span.offset, span.length));
         if (line.empty() || line.front() == ';') continue;
         std::string message = CompileLine(ctx, line);
         sources.resize(static_cast<size_t>(ctx.code.Count()) + 1, SourceLine{section, span});

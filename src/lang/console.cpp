@@ -15,7 +15,9 @@ void Console::AppendLine(std::string_view text) {
     Append(line);
 }
 
-void Console::AppendText(std::string_view text) { Append(text); }
+void Console::AppendText(std::string_view text) {
+    Append(text);
+}
 
 void Console::Append(std::string_view text) {
     text_ += text;

@@ -11,7 +11,7 @@
 namespace elq::lang {
 
 class ConsoleObserver {
-public:
+  public:
     virtual ~ConsoleObserver() = default;
     // text was appended at the end (the console may also have dropped text at its start).
     virtual void ConsoleAppended(std::string_view text) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class Console {
-public:
+  public:
     // After an append leaves more than kMaxLength characters, only the last kKeptLength stay.
     static constexpr size_t kMaxLength = 10000;
     static constexpr size_t kKeptLength = 10001;
@@ -40,7 +40,7 @@ public:
     // to the CR LF that ends the console. Nothing when the last line holds no "?".
     std::optional<std::string> ReadInputReply() const;
 
-private:
+  private:
     void Append(std::string_view text);
 
     std::string text_;

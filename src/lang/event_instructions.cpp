@@ -4,7 +4,9 @@
 
 namespace elq::lang {
 
-std::string CompileSetEvent(CompileContext& ctx) { return CompileNoWords(ctx, Op::kSetEvent); }
+std::string CompileSetEvent(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kSetEvent);
+}
 std::string CompileSetNextEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kSetNextEvent);
 }
@@ -20,13 +22,21 @@ std::string CompileUpdateEvent(CompileContext& ctx) {
 std::string CompileDeleteEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kDeleteEvent);
 }
-std::string CompileSaveFile(CompileContext& ctx) { return CompileNoWords(ctx, Op::kSaveFile); }
-std::string CompileLoadFile(CompileContext& ctx) { return CompileNoWords(ctx, Op::kLoadFile); }
+std::string CompileSaveFile(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kSaveFile);
+}
+std::string CompileLoadFile(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kLoadFile);
+}
 std::string CompileUpdateChains(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kUpdateChains);
 }
-std::string CompileClearChain(CompileContext& ctx) { return CompileNoWords(ctx, Op::kClearChain); }
-std::string CompileSendEvent(CompileContext& ctx) { return CompileNoWords(ctx, Op::kSendEvent); }
+std::string CompileClearChain(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kClearChain);
+}
+std::string CompileSendEvent(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kSendEvent);
+}
 
 void ExecSetEvent(RunContext&, const Instruction&) {}
 void ExecSetNextEvent(RunContext&, const Instruction&) {}

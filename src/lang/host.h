@@ -16,7 +16,7 @@
 namespace elq::lang {
 
 class Host : public Prompts, public ConsoleObserver {
-public:
+  public:
     // Lets the user interface handle what is pending: Stop, Silence, typing into the console,
     // MIDI input, keys and control actions (which may run event sections, nested inside this
     // call). The interpreter calls it often while Main runs, but may skip calls when less than

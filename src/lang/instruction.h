@@ -16,7 +16,15 @@ constexpr int kSectionCount = 5;
 constexpr int kMainSection = 0;
 
 // IF and DOWHILE comparisons, decoded at compile time so that nothing is parsed while running.
-enum class CompareOp : int8_t { kNone, kEqual, kNotEqual, kGreater, kLess, kGreaterEqual, kLessEqual };
+enum class CompareOp : int8_t {
+    kNone,
+    kEqual,
+    kNotEqual,
+    kGreater,
+    kLess,
+    kGreaterEqual,
+    kLessEqual
+};
 
 // An operand reference: slot of the variable (first element of an array) or constant, and the
 // slot of the @ index variable or 0.
@@ -47,7 +55,7 @@ struct Instruction {
 
 // 1-based list of instructions; index 0 holds an empty record that is never executed.
 class InstructionList {
-public:
+  public:
     InstructionList() { Reset(); }
     void Reset() { items_.assign(1, Instruction()); }
     // Appends an empty record and returns its index.
@@ -57,9 +65,11 @@ public:
     }
     int32_t Count() const { return static_cast<int32_t>(items_.size()) - 1; }
     Instruction& operator[](int32_t index) { return items_[static_cast<size_t>(index)]; }
-    const Instruction& operator[](int32_t index) const { return items_[static_cast<size_t>(index)]; }
+    const Instruction& operator[](int32_t index) const {
+        return items_[static_cast<size_t>(index)];
+    }
 
-private:
+  private:
     std::vector<Instruction> items_;
 };
 

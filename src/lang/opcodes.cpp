@@ -1,17 +1,40 @@
 #include "lang/opcodes.h"
 
 #include <array>
+#include <cstddef>
 
 namespace elq::lang {
 
 namespace {
 
 constexpr std::array kOpcodeNames = {
-    "",           "LET",      "FOREACHFILE",  "NEXTFILE",   "SETEVENT",     "SETNEXTEVENT",
-    "SETPREVIOUSEVENT",       "INSERTEVENT",  "UPDATEEVENT", "DELETEEVENT", "IF",
-    "ENDIF",      "DISPLAY",  "DOWHILE",      "LOOP",       "SAVEFILE",     "LOADFILE",
-    "UPDATECHAINS",           "CLEARCHAIN",   "LABEL",      "GOTO",         "INPUT",
-    "SENDEVENT",  "STARTCLOCK", "STARTSTANDBY", "STOPSTANDBY", "SectionEnd",
+    "",
+    "LET",
+    "FOREACHFILE",
+    "NEXTFILE",
+    "SETEVENT",
+    "SETNEXTEVENT",
+    "SETPREVIOUSEVENT",
+    "INSERTEVENT",
+    "UPDATEEVENT",
+    "DELETEEVENT",
+    "IF",
+    "ENDIF",
+    "DISPLAY",
+    "DOWHILE",
+    "LOOP",
+    "SAVEFILE",
+    "LOADFILE",
+    "UPDATECHAINS",
+    "CLEARCHAIN",
+    "LABEL",
+    "GOTO",
+    "INPUT",
+    "SENDEVENT",
+    "STARTCLOCK",
+    "STARTSTANDBY",
+    "STOPSTANDBY",
+    "SectionEnd",
 };
 static_assert(kOpcodeNames.size() == kOpcodeCount);
 

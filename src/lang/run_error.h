@@ -7,7 +7,7 @@
 namespace elq::lang {
 
 class RunError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -22,7 +22,7 @@ struct RunState {
     std::string CurrentFilePath;  // last file loaded by the walk or LOADFILE; kept between runs
     int OverwriteAnswer = 0;      // SAVEFILE's answer for this run; 0 while not asked
     FileWalk Walk;
-    std::mt19937 Random;          // RANDOM; seeded from the clock at every run
+    std::mt19937 Random;  // RANDOM; seeded from the clock at every run
 };
 
 }  // namespace elq::lang

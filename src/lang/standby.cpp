@@ -3,7 +3,9 @@
 
 namespace elq::lang {
 
-std::string CompileStartClock(CompileContext& ctx) { return CompileNoWords(ctx, Op::kStartClock); }
+std::string CompileStartClock(CompileContext& ctx) {
+    return CompileNoWords(ctx, Op::kStartClock);
+}
 std::string CompileStartStandby(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kStartStandby);
 }
@@ -11,10 +13,16 @@ std::string CompileStopStandby(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kStopStandby);
 }
 
-void ExecStartClock(RunContext& ctx, const Instruction&) { ctx.run.ClockState = 1; }
+void ExecStartClock(RunContext& ctx, const Instruction&) {
+    ctx.run.ClockState = 1;
+}
 void ExecStartStandby(RunContext&, const Instruction&) {}
-void ExecStopStandby(RunContext& ctx, const Instruction&) { ctx.run.Standby = false; }
+void ExecStopStandby(RunContext& ctx, const Instruction&) {
+    ctx.run.Standby = false;
+}
 
-bool EnterSection(RunContext&, int, int, int, int, int) { return true; }
+bool EnterSection(RunContext&, int, int, int, int, int) {
+    return true;
+}
 
 }  // namespace elq::lang

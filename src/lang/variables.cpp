@@ -18,22 +18,22 @@ struct SystemVariable {
 };
 
 constexpr std::array<SystemVariable, kSystemVariableCount> kSystemVariables = {{
-    {"FileName", VarType::kString},     {"FolderName", VarType::kString},
-    {"FileType", VarType::kNumeric},    {"Division", VarType::kNumeric},
-    {"Pointer", VarType::kNumeric},     {"Chain", VarType::kNumeric},
-    {"Track", VarType::kNumeric},       {"Channel", VarType::kNumeric},
-    {"Type", VarType::kNumeric},        {"MetaType", VarType::kNumeric},
-    {"Databyte1", VarType::kNumeric},   {"Databyte2", VarType::kNumeric},
-    {"Text", VarType::kString},         {"Ticks", VarType::kNumeric},
-    {"Measure", VarType::kNumeric},     {"BeatInMeasure", VarType::kNumeric},
-    {"TickInBeat", VarType::kNumeric},  {"NoteLength", VarType::kNumeric},
-    {"NotePointer", VarType::kNumeric}, {"KeyAction", VarType::kNumeric},
-    {"KeyNumber", VarType::kNumeric},   {"ControlAction", VarType::kNumeric},
+    {"FileName", VarType::kString},       {"FolderName", VarType::kString},
+    {"FileType", VarType::kNumeric},      {"Division", VarType::kNumeric},
+    {"Pointer", VarType::kNumeric},       {"Chain", VarType::kNumeric},
+    {"Track", VarType::kNumeric},         {"Channel", VarType::kNumeric},
+    {"Type", VarType::kNumeric},          {"MetaType", VarType::kNumeric},
+    {"Databyte1", VarType::kNumeric},     {"Databyte2", VarType::kNumeric},
+    {"Text", VarType::kString},           {"Ticks", VarType::kNumeric},
+    {"Measure", VarType::kNumeric},       {"BeatInMeasure", VarType::kNumeric},
+    {"TickInBeat", VarType::kNumeric},    {"NoteLength", VarType::kNumeric},
+    {"NotePointer", VarType::kNumeric},   {"KeyAction", VarType::kNumeric},
+    {"KeyNumber", VarType::kNumeric},     {"ControlAction", VarType::kNumeric},
     {"ControlNumber", VarType::kNumeric}, {"Clock", VarType::kNumeric},
-    {"MidiIn", VarType::kNumeric},      {"MidiOut", VarType::kNumeric},
-    {"Tempo", VarType::kNumeric},       {"ControlValue", VarType::kNumeric},
-    {"ControlValue", VarType::kNumeric}, {"ControlValue", VarType::kNumeric},
-    {"ControlValue", VarType::kNumeric}, {"ControlValue", VarType::kNumeric},
+    {"MidiIn", VarType::kNumeric},        {"MidiOut", VarType::kNumeric},
+    {"Tempo", VarType::kNumeric},         {"ControlValue", VarType::kNumeric},
+    {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
+    {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
 }};
 
 // Constants have empty names, so an empty name finds nothing.
@@ -66,7 +66,8 @@ void VariableTable::Reset() {
     items_.clear();
     items_.reserve(100);
     items_.emplace_back();
-    for (const SystemVariable& system : kSystemVariables) Add(system.name, system.type);
+    for (const SystemVariable& system : kSystemVariables)
+        Add(system.name, system.type);
 }
 
 int32_t VariableTable::Add(std::string name, VarType type) {
@@ -84,9 +85,13 @@ int32_t WholeNumber(double value) {
     return static_cast<int32_t>(rounded);
 }
 
-int32_t ReadWholeNumber(std::string_view text) { return WholeNumber(ReadLeadingNumber(text)); }
+int32_t ReadWholeNumber(std::string_view text) {
+    return WholeNumber(ReadLeadingNumber(text));
+}
 
-void ThrowSlotOutsideTable() { throw RunError("operand slot outside the variable table"); }
+void ThrowSlotOutsideTable() {
+    throw RunError("operand slot outside the variable table");
+}
 
 OperandRef LookupVariable(VariableTable& vars, std::string_view word) {
     std::string_view base = word;

@@ -53,7 +53,7 @@ constexpr int32_t kControlCount = 5;
 constexpr int32_t kSystemVariableCount = 32;
 
 class VariableTable {
-public:
+  public:
     VariableTable() { Reset(); }
     // Empties the table and creates the system variables in slots 1 to 32.
     void Reset();
@@ -69,7 +69,7 @@ public:
     int32_t& Number(int32_t slot) { return (*this)[slot].NumberValue; }
     std::string& String(int32_t slot) { return (*this)[slot].StringValue; }
 
-private:
+  private:
     std::vector<Variable> items_;  // index 0 unused
 };
 

@@ -32,7 +32,9 @@ size_t WordEnd(std::string_view line, size_t start) {
     return pos;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool HasOpenQuote(std::string_view word) {
     return word.starts_with('\'') && !word.ends_with('\'');
@@ -51,7 +53,8 @@ std::string SplitWords(std::string_view line, Words& words) {
         if (word.empty()) return "";
         if (HasOpenQuote(word)) return "End quote (') is missing: " + word;
         size_t next = end;
-        while (next < line.size() && line[next] == ' ') ++next;
+        while (next < line.size() && line[next] == ' ')
+            ++next;
         if (next >= line.size() || line[next] == ';') return "";
         start = next;
     }
@@ -65,12 +68,14 @@ std::string_view TrimLeft(std::string_view text) {
 std::string Trim(std::string_view text) {
     text = TrimLeft(text);
     const size_t last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view()
+                                                      : text.substr(0, last + 1));
 }
 
 std::string ToUpper(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) c = UpperAscii(c);
+    for (char& c : upper)
+        c = UpperAscii(c);
     return upper;
 }
 
