@@ -71,7 +71,7 @@ double ReadDecimal(std::string_view text) {
     // from_chars takes neither a leading '+' nor a D exponent, and needs no locale.
     std::string number(text.substr(text[0] == '+' ? 1 : 0, length - (text[0] == '+' ? 1 : 0)));
     for (char& c : number) {
-        if (c == 'D' || c == 'd') c = 'E';
+        if (c == 'D' || c == 'd' || c == 'e') c = 'E';
     }
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
