@@ -1,12 +1,43 @@
+// elqworks convert IN OUT: converts a program between the binary file and the text form.
 #include <ostream>
 
 #include "app/commands.h"
+#include "lang/program_load.h"
 
 namespace elq::app {
 
-int CmdConvert(const Args& /*args*/, std::ostream& /*out*/, std::ostream& err) {
-    err << "elqworks: 'convert' is not available yet\n";
-    return 1;
+namespace {
+
+void PrintConvertUsage(std::ostream& out) {
+    out << "Usage: elqworks convert IN OUT\n"
+           "\n"
+           "Converts an ELQ program between its binary file and its text form. The kind of IN\n"
+           "is told by its content; OUT is written as a binary program file when its name ends\n"
+           "in .elq, otherwise as text.\n";
+}
+
+}  // namespace
+
+int CmdConvert(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        PrintConvertUsage(out);
+        return 0;
+    }
+    if (args.size() != 2) {
+        err << "elqworks convert: expected IN and OUT\n";
+        PrintConvertUsage(err);
+        return 1;
+    }
+    ProgramDocument document;
+    if (std::string error = LoadProgram(args[0], document); !error.empty()) {
+        err << "elqworks convert: " << error << "\n";
+        return 1;
+    }
+    if (std::string error = SaveProgram(args[1], document); !error.empty()) {
+        err << "elqworks convert: " << error << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace elq::app

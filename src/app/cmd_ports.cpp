@@ -1,12 +1,51 @@
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/midi_setup.h"
+#include "midi/rtmidi_backend.h"
 
 namespace elq::app {
 
-int CmdPorts(const Args& /*args*/, std::ostream& /*out*/, std::ostream& err) {
-    err << "elqworks: 'ports' is not available yet\n";
-    return 1;
+namespace {
+
+void PrintList(const char* title, const std::vector<std::string>& names, std::ostream& out) {
+    out << title << ":\n";
+    for (size_t device = 0; device < names.size(); ++device) {
+        out << device + 1 << ": " << names[device] << "\n";
+    }
+}
+
+void PrintPortsUsage(std::ostream& out) {
+    out << "Usage: elqworks ports [--midi-api alsa|jack]\n"
+           "Lists the MIDI input and output ports, numbered as -i and -o take them.\n";
+}
+
+}  // namespace
+
+int CmdPorts(const Args& args, std::ostream& out, std::ostream& err) {
+    std::string apiName;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-h" || args[i] == "--help") {
+            PrintPortsUsage(out);
+            return 0;
+        }
+        if (args[i] != "--midi-api" || i + 1 >= args.size()) {
+            return UsageError("ports: unexpected argument '" + args[i] + "'", err);
+        }
+        apiName = args[++i];
+    }
+    MidiApi api = MidiApi::Alsa;
+    if (std::string error = ChooseMidiApi(apiName, api); !error.empty()) {
+        return UsageError(error, err);
+    }
+    RtMidiBackend backend(api);
+    if (!backend.Available()) {
+        err << "elqworks: no " << (api == MidiApi::Jack ? "JACK server" : "ALSA sequencer")
+            << " found\n";
+    }
+    PrintList("MIDI In", backend.InputNames(), out);
+    PrintList("MIDI Out", backend.OutputNames(), out);
+    return 0;
 }
 
 }  // namespace elq::app

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,34 +21,40 @@ namespace elq {
 // Thrown by InsertAfter when the pool cannot grow. Nothing has been linked when it is thrown.
 // Core commands catch it and report it like any other error of the command.
 class PoolFullError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ChainStore {
-public:
+  public:
     ChainStore();  // runs InitStore
 
     // Empties every chain and the free list; CurrentChain 1; capacity 1000, PoolTop 99.
     void InitStore();
 
     // Record access. The pointer must be 1..PoolTop (see IsValidPointer).
-    ChainEvent& Event(Pointer p) { return pool_[static_cast<size_t>(p)]; }
-    const ChainEvent& Event(Pointer p) const { return pool_[static_cast<size_t>(p)]; }
+    ChainEvent& Event(Pointer p) { return blocks_[BlockOf(p)][SlotOf(p)]; }
+    const ChainEvent& Event(Pointer p) const { return blocks_[BlockOf(p)][SlotOf(p)]; }
     bool IsValidPointer(Pointer p) const { return p >= 1 && p <= pool_top_; }
     // True when p is an event (not a head, not 0).
     static bool IsEventPointer(Pointer p) { return p >= kFirstEventPointer; }
+    // True when p is an event of some data chain: inside the pool and not a free record.
+    bool IsLiveEvent(Pointer p) const;
 
     // Headers of chains 1..99.
     ChainHeader& Header(int chain) { return headers_[static_cast<size_t>(chain)]; }
     const ChainHeader& Header(int chain) const { return headers_[static_cast<size_t>(chain)]; }
     static bool IsDataChain(int chain) { return chain >= 1 && chain <= kLastDataChain; }
+    // The time-signature map of a user chain (chain + 20); 0 for chains that have none.
+    static int MapChain(int chain) {
+        return chain >= kFirstUserChain && chain <= kLastUserChain ? chain + kMapChainOffset : 0;
+    }
 
     int CurrentChain() const { return current_chain_; }
     void SetCurrentChain(int chain) { current_chain_ = chain; }
 
     Pointer PoolTop() const { return pool_top_; }
-    int64_t PoolCapacity() const { return static_cast<int64_t>(pool_.size()) - 1; }
+    int64_t PoolCapacity() const { return capacity_; }
     // Largest pointer the pool may hand out; InsertAfter throws PoolFullError beyond it.
     // Limited only by 32-bit pointers unless a test sets it lower.
     void SetPoolLimit(Pointer limit) { pool_limit_ = limit; }
@@ -78,8 +85,27 @@ public:
     bool IsNoteOff(Pointer p) const;
     bool MatchesChannel(Pointer p, int channel) const;
 
-private:
-    std::vector<ChainEvent> pool_;  // index 0 unused
+  private:
+    // Records live in fixed blocks that never move, so a ChainEvent& stays valid while the pool
+    // grows. Record 0 is unused.
+    static constexpr int kBlockBits = 10;
+    static constexpr Pointer kBlockSize = Pointer{1} << kBlockBits;
+    static constexpr int64_t kCapacityStep = 1000;
+    static size_t BlockOf(Pointer p) { return static_cast<size_t>(p) >> kBlockBits; }
+    static size_t SlotOf(Pointer p) { return static_cast<size_t>(p) & (kBlockSize - 1); }
+
+    Pointer TakeRecord();
+    void GrowPool();
+    void EnsureFreeRecords(int count);
+    void LinkAfter(Pointer p, Pointer after);
+    void Unlink(Pointer p);
+    Pointer TwinOf(Pointer p) const;
+    Pointer InsertTwin(Pointer source);
+    void MoveTimeSignature(Pointer& e, int32_t newTicks);
+
+    std::vector<std::unique_ptr<ChainEvent[]>> blocks_;
+    int64_t capacity_ = 0;
+    int64_t free_count_ = 0;
     std::array<ChainHeader, 100> headers_{};
     Pointer pool_top_ = kFreeListHead;
     Pointer pool_limit_ = INT32_MAX - 1;

@@ -1,0 +1,34 @@
+// The MIDI options shared by the commands (--midi-api, -i PORT, -o PORT) and opening the
+// ports they name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "midi/rtmidi_backend.h"
+
+namespace elq {
+class MidiPorts;
+}
+
+namespace elq::app {
+
+struct MidiOptions {
+    std::string api;                   // "alsa", "jack", or empty for the default
+    std::vector<std::string> inputs;   // PORT texts of -i, in order
+    std::vector<std::string> outputs;  // PORT texts of -o, in order
+};
+
+// The API named by --midi-api, else by the environment variable ELQWORKS_MIDI_API, else ALSA.
+// Returns an error text, empty on success.
+std::string ChooseMidiApi(const std::string& given, MidiApi& api);
+
+// The device that text names among the menu captions' names: its number as the menus count
+// (from 1), or a part of its name (letter case aside) that no other device's name contains.
+// Returns -1 and sets error when there is none or more than one.
+int FindDevice(const std::vector<std::string>& names, const std::string& text, std::string& error);
+
+// Selects the devices that options name and opens them. Returns an error text, empty on success.
+std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options);
+
+}  // namespace elq::app

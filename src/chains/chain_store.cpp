@@ -1,0 +1,213 @@
+#include "chains/chain_store.h"
+
+#include <new>
+
+namespace elq {
+
+namespace {
+
+std::string PoolFullMessage(int64_t events) {
+    return "Out of event memory: the chains hold " + std::to_string(events) +
+           " events, no more can be added.";
+}
+
+}  // namespace
+
+ChainStore::ChainStore() {
+    InitStore();
+}
+
+void ChainStore::InitStore() {
+    blocks_.clear();
+    capacity_ = 0;
+    free_count_ = 0;
+    pool_top_ = kFreeListHead;
+    current_chain_ = 1;
+    GrowPool();
+    for (int n = 1; n <= kFreeChain; ++n) {
+        ChainHeader& h = Header(n);
+        h = ChainHeader{};
+        h.Cursor = n;
+        ChainEvent& head = Event(n);
+        head = ChainEvent{};
+        head.Prev = head.Next = n;
+        head.Status = kStatusHead;
+        head.Chain = static_cast<int16_t>(n);
+    }
+}
+
+void ChainStore::GrowPool() {
+    const int64_t wanted = capacity_ + kCapacityStep;
+    try {
+        while (static_cast<int64_t>(blocks_.size()) * kBlockSize <= wanted) {
+            blocks_.push_back(std::make_unique<ChainEvent[]>(kBlockSize));
+        }
+    } catch (const std::bad_alloc&) {
+        throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));
+    }
+    capacity_ = wanted;
+}
+
+// Makes sure that count records can be taken without failing, so that an operation which
+// links several records either links them all or none.
+void ChainStore::EnsureFreeRecords(int count) {
+    const int64_t fresh = count - free_count_;
+    if (fresh <= 0) return;
+    if (pool_top_ + fresh > pool_limit_) {
+        throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));
+    }
+    while (pool_top_ + fresh > capacity_)
+        GrowPool();
+}
+
+Pointer ChainStore::TakeRecord() {
+    EnsureFreeRecords(1);
+    Pointer p = Event(kFreeListHead).Next;
+    if (p == kFreeListHead) return ++pool_top_;
+    Unlink(p);
+    --free_count_;
+    return p;
+}
+
+void ChainStore::LinkAfter(Pointer p, Pointer after) {
+    ChainEvent& e = Event(p);
+    ChainEvent& a = Event(after);
+    e.Prev = after;
+    e.Next = a.Next;
+    Event(a.Next).Prev = p;
+    a.Next = p;
+}
+
+void ChainStore::Unlink(Pointer p) {
+    ChainEvent& e = Event(p);
+    Event(e.Prev).Next = e.Next;
+    Event(e.Next).Prev = e.Prev;
+}
+
+bool ChainStore::IsLiveEvent(Pointer p) const {
+    return IsEventPointer(p) && p <= pool_top_ && Event(p).Status != kStatusFree;
+}
+
+Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
+    ChainHeader& h = Header(chain);
+    Pointer p = h.Cursor != kNoPointer ? h.Cursor : chain;
+    if (IsEventPointer(p) && ticks < Event(p).Ticks) {
+        do {
+            p = Event(p).Prev;
+        } while (IsEventPointer(p) && Event(p).Ticks > ticks);
+    } else {
+        for (Pointer q = Event(p).Next; IsEventPointer(q) && Event(q).Ticks <= ticks;
+             q = Event(q).Next) {
+            p = q;
+        }
+    }
+    h.Cursor = p;
+    return p;
+}
+
+Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1,
+                                int data2, const std::string& text, Pointer partner, int track,
+                                bool makeTwin) {
+    if (status == kStatusHead) return kNoPointer;
+    const bool withTwin = makeTwin && status == kMetaTimeSignature && MapChain(chain) != 0;
+    EnsureFreeRecords(withTwin ? 2 : 1);
+    const Pointer p = TakeRecord();
+    LinkAfter(p, after);
+    ChainEvent& e = Event(p);
+    e.Ticks = ticks;
+    e.Status = static_cast<int16_t>(status);
+    e.Data1 = static_cast<int16_t>(data1);
+    e.Data2 = static_cast<int16_t>(data2);
+    e.Text = text;
+    e.Partner = partner;
+    e.Scratch = 0;
+    e.PendingLength = 0;
+    e.Chain = static_cast<int16_t>(chain);
+    e.Track = static_cast<int16_t>(track);
+    if (withTwin) {
+        e.Partner = InsertTwin(p);
+        AlignTimeSignatures();
+    }
+    return p;
+}
+
+void ChainStore::RemoveEvent(Pointer& p, bool withPartner, bool withTwin) {
+    // Heads, free records and pointers outside the pool are left alone: unlinking them would
+    // tear a chain or the free list apart.
+    if (!IsLiveEvent(p)) return;
+    ChainEvent& e = Event(p);
+    if (withPartner && IsNoteOn(p) && e.Partner != p) {
+        Pointer partner = e.Partner;
+        RemoveEvent(partner, false, false);
+    }
+    bool twinRemoved = false;
+    if (withTwin && e.Status == kMetaTimeSignature) {
+        Pointer twin = TwinOf(p);
+        if (twin != kNoPointer) {
+            RemoveEvent(twin, false, false);
+            twinRemoved = true;
+        }
+    }
+    if (IsDataChain(e.Chain) && Header(e.Chain).Cursor == p) Header(e.Chain).Cursor = e.Prev;
+    const Pointer prev = e.Prev;
+    Unlink(p);
+    e.Status = kStatusFree;
+    e.Chain = kFreeChain;
+    LinkAfter(p, kFreeListHead);
+    ++free_count_;
+    p = prev;
+    if (twinRemoved) AlignTimeSignatures();
+}
+
+void ChainStore::ClearChain(int chain) {
+    if (!IsDataChain(chain)) return;
+    ChainHeader& h = Header(chain);
+    h = ChainHeader{};
+    h.Cursor = chain;
+    const int map = MapChain(chain);
+    for (int n : {chain, map}) {
+        if (n == 0) continue;
+        while (IsEventPointer(First(n))) {
+            Pointer p = First(n);
+            RemoveEvent(p, false, true);
+        }
+    }
+}
+
+Pointer ChainStore::SeekFrom(int32_t ticks, Pointer start,
+                             const std::function<void(const ChainEvent&)>& visit) {
+    auto handOver = [&](Pointer p) {
+        if (visit && IsEventPointer(p)) visit(Event(p));
+    };
+    Pointer p = start != kNoPointer ? start : CurrentChain();
+    while (IsEventPointer(Event(p).Next)) {
+        handOver(p);
+        p = Event(p).Next;
+        if (Event(p).Ticks >= ticks) {
+            handOver(p);
+            break;
+        }
+    }
+    return p;
+}
+
+bool ChainStore::IsNoteOn(Pointer p) const {
+    if (!IsValidPointer(p)) return false;
+    const ChainEvent& e = Event(p);
+    return e.Status >= 144 && e.Status <= 159 && e.Data2 > 0;
+}
+
+bool ChainStore::IsNoteOff(Pointer p) const {
+    if (!IsValidPointer(p)) return false;
+    const ChainEvent& e = Event(p);
+    return e.Status >= 128 && e.Status <= 159 && !IsNoteOn(p);
+}
+
+bool ChainStore::MatchesChannel(Pointer p, int channel) const {
+    if (!IsValidPointer(p)) return false;
+    const ChainEvent& e = Event(p);
+    if (e.Status < 128) return true;
+    return channel == -1 || e.Status % 16 == channel;
+}
+
+}  // namespace elq

@@ -1,0 +1,200 @@
+#include "chains/musical_time.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "chains/numbers.h"
+
+namespace elq {
+
+namespace {
+
+constexpr int64_t kNoNextMeasure = 99999999;
+constexpr int64_t kMaxMeasure = 9999;
+constexpr int64_t kMaxBeats = 9999;
+constexpr double kLargestLeadingNumber = 99999999;
+
+// The segments of the bar grid: the first starts at tick 0 with four beats to the bar, and each
+// entry of the map starts a new one.
+class SegmentWalk {
+  public:
+    explicit SegmentWalk(const ChainStore& store)
+        : store_(store), division_(EffectiveDivision(store)) {
+        const int map = ChainStore::MapChain(store.CurrentChain());
+        next_ = map != 0 ? store.First(map) : kNoPointer;
+    }
+
+    int64_t Start() const { return start_; }
+    int64_t Numerator() const { return numerator_; }
+    int64_t FirstMeasure() const { return measure_; }  // measures before this segment
+    bool HasNext() const { return ChainStore::IsEventPointer(next_); }
+    int64_t NextTicks() const { return store_.Event(next_).Ticks; }
+    // Measures before the next segment; the bars of this segment are rounded to whole ones.
+    int64_t NextMeasure() const {
+        const double bars =
+            static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
+        return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
+    }
+    void Advance() {
+        measure_ = NextMeasure();
+        start_ = NextTicks();
+        numerator_ = EffectiveNumerator(store_.Event(next_).Data1, static_cast<int>(numerator_));
+        next_ = store_.Event(next_).Next;
+    }
+
+  private:
+    const ChainStore& store_;
+    int64_t division_;
+    Pointer next_ = kNoPointer;
+    int64_t start_ = 0;
+    int64_t numerator_ = 4;
+    int64_t measure_ = 0;
+};
+
+int64_t WholeNumber(std::string_view text) {
+    constexpr double kLimit = 1e15;  // far beyond any tick count, well inside int64
+    return static_cast<int64_t>(
+        std::clamp(RoundHalfEven(ReadLeadingNumber(text)), -kLimit, kLimit));
+}
+
+int32_t ClampTicks(int64_t ticks) {
+    return static_cast<int32_t>(std::clamp<int64_t>(ticks, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+std::string ZeroFill(int64_t number, size_t width) {
+    std::string text = std::to_string(number);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+std::string BarText(int64_t measure, int64_t beat, int64_t tick) {
+    return std::to_string(measure) + ":" + ZeroFill(beat, 2) + ":" + ZeroFill(tick, 4);
+}
+
+// The parts of a text between ":", as far as count; missing parts are empty.
+template <size_t count>
+std::array<std::string_view, count> SplitParts(std::string_view text) {
+    std::array<std::string_view, count> parts{};
+    for (size_t i = 0; i < count; ++i) {
+        const size_t colon = i + 1 < count ? text.find(':') : std::string_view::npos;
+        parts[i] = text.substr(0, colon);
+        if (colon == std::string_view::npos) break;
+        text.remove_prefix(colon + 1);
+    }
+    return parts;
+}
+
+bool LeadingNumberTooLarge(std::string_view text) {
+    return ReadLeadingNumber(text) > kLargestLeadingNumber;
+}
+
+}  // namespace
+
+int64_t EffectiveDivision(const ChainStore& store) {
+    return std::max<int64_t>(1, store.Header(store.CurrentChain()).Division);
+}
+
+int EffectiveNumerator(int numerator, int previous) {
+    return numerator >= 1 ? numerator : previous;
+}
+
+BarPos BarPosition(const ChainStore& store, int64_t ticks) {
+    const int64_t division = EffectiveDivision(store);
+    SegmentWalk walk(store);
+    while (walk.HasNext() && walk.NextTicks() < ticks)
+        walk.Advance();
+    const int64_t d = ticks - walk.Start();
+    const int64_t tick = d % division;
+    const int64_t beats = (d - tick) / division;
+    const int64_t beat = beats % walk.Numerator();
+    const int64_t measure = walk.FirstMeasure() + (beats - beat) / walk.Numerator();
+    return {measure + 1, beat + 1, tick};
+}
+
+std::string TicksToBarText(const ChainStore& store, int64_t ticks) {
+    const BarPos pos = BarPosition(store, ticks);
+    return BarText(pos.measure, pos.beat, pos.tick);
+}
+
+int32_t BarTextToTicks(const ChainStore& store, std::string_view text) {
+    if (text.find(':') == std::string_view::npos) return 0;
+    const auto parts = SplitParts<3>(text);
+    if (text.find(':', text.find(':') + 1) == std::string_view::npos) return 0;
+    const int64_t m = std::min(WholeNumber(parts[0]) - 1, kMaxMeasure);
+    const int64_t b = std::min(WholeNumber(parts[1]) - 1, kMaxBeats);
+    const int64_t k = WholeNumber(parts[2]);
+    const int64_t division = EffectiveDivision(store);
+    SegmentWalk walk(store);
+    int64_t sum = 0;
+    for (;;) {
+        const int64_t next = walk.HasNext() ? walk.NextMeasure() : kNoNextMeasure;
+        if (next >= m) {
+            return ClampTicks(sum + walk.Numerator() * division * (m - walk.FirstMeasure()) +
+                              b * division + k);
+        }
+        sum += walk.Numerator() * division * (next - walk.FirstMeasure());
+        walk.Advance();
+    }
+}
+
+std::string NormalizeBarText(const ChainStore& store, std::string_view text) {
+    if (LeadingNumberTooLarge(text)) return "";
+    const int64_t division = EffectiveDivision(store);
+    const auto parts = SplitParts<3>(text);
+    int64_t m = WholeNumber(parts[0]);
+    int64_t b = WholeNumber(parts[1]);
+    int64_t k = WholeNumber(parts[2]);
+    b += k / division;
+    k %= division;
+    // Four beats to the bar here, whatever the time signature.
+    m += (b - 1) / 4;
+    b = (b - 1) % 4 + 1;
+    if (m > kMaxMeasure) {
+        m = kMaxMeasure;
+        b = 4;
+        k = division - 1;
+    }
+    return BarText(std::max<int64_t>(m, 1), std::max<int64_t>(b, 1), std::max<int64_t>(k, 0));
+}
+
+std::string TicksToBeatText(const ChainStore& store, int64_t ticks) {
+    const int64_t division = EffectiveDivision(store);
+    return std::to_string(ticks / division) + ":" + ZeroFill(ticks % division, 4);
+}
+
+int32_t BeatTextToTicks(const ChainStore& store, std::string_view text) {
+    if (text.find(':') == std::string_view::npos) return 0;
+    const auto parts = SplitParts<2>(text);
+    const double beats =
+        ReadLeadingNumber(parts[0]) * static_cast<double>(EffectiveDivision(store));
+    const double ticks = RoundHalfEven(beats) + RoundHalfEven(ReadLeadingNumber(parts[1]));
+    return ClampTicks(static_cast<int64_t>(std::clamp(ticks, -1e15, 1e15)));
+}
+
+std::string NormalizeBeatText(const ChainStore& store, std::string_view text) {
+    if (LeadingNumberTooLarge(text)) return "";
+    const int64_t division = EffectiveDivision(store);
+    const auto parts = SplitParts<2>(text);
+    int64_t beats = WholeNumber(parts[0]);
+    int64_t ticks = WholeNumber(parts[1]);
+    beats += ticks / division;
+    ticks %= division;
+    if (beats > kMaxBeats) {
+        beats = kMaxBeats;
+        ticks = 0;
+    }
+    return std::to_string(std::max<int64_t>(beats, 0)) + ":" +
+           std::to_string(std::max<int64_t>(ticks, 0));
+}
+
+std::string NoteName(int key) {
+    static constexpr std::array<const char*, 12> kNames = {"C",  "C#", "D",  "Eb", "E",  "F",
+                                                           "F#", "G",  "G#", "A",  "Bb", "B"};
+    // Floor division keeps keys below 0 (possible from a program) inside the table.
+    const int octave = key >= 0 ? key / 12 : -((11 - key) / 12);
+    return kNames[static_cast<size_t>(key - octave * 12)] + std::to_string(octave);
+}
+
+}  // namespace elq

@@ -1,0 +1,28 @@
+#include "lang/program_document.h"
+
+namespace elq {
+
+namespace {
+constexpr std::array<std::string_view, kSectionCount> kSectionNames = {
+    "Main", "MIDI In", "MIDI Clocks", "PC Key", "Mouse"};
+}  // namespace
+
+std::string_view SectionName(int section) {
+    return kSectionNames.at(static_cast<size_t>(section));
+}
+
+ControlSetting DefaultControlSetting(int control) {
+    ControlSetting setting;
+    setting.Label = "Ctrl-" + std::to_string(control);
+    return setting;
+}
+
+ProgramDocument NewProgramDocument() {
+    ProgramDocument document;
+    for (int n = 1; n <= kControlCount; ++n) {
+        document.ControlSettings[static_cast<size_t>(n - 1)] = DefaultControlSetting(n);
+    }
+    return document;
+}
+
+}  // namespace elq

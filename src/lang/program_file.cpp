@@ -1,0 +1,133 @@
+#include "lang/program_file.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "chains/safe_file.h"
+#include "lang/program_file_format.h"
+
+namespace elq {
+
+namespace {
+
+using program_file::kMaxTextBytes;
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+void PutText(std::string& out, const std::string& text) {
+    PutLittleEndian(out, static_cast<uint32_t>(text.size()), 2);
+    out += text;
+}
+
+// Takes fields off the front of the file's bytes; every take fails once the bytes run out.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view bytes) : rest_(bytes) {}
+
+    std::optional<int32_t> Int(int bytes) {
+        if (rest_.size() < static_cast<size_t>(bytes)) return std::nullopt;
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
+        }
+        rest_.remove_prefix(static_cast<size_t>(bytes));
+        if (bytes == 2) return static_cast<int16_t>(value);
+        return static_cast<int32_t>(value);
+    }
+
+    // An int16 length and that many bytes. A negative length cannot come from a writer.
+    std::optional<std::string> Text() {
+        std::optional<int32_t> length = Int(2);
+        if (!length || *length < 0 || rest_.size() < static_cast<size_t>(*length)) {
+            return std::nullopt;
+        }
+        std::string text(rest_.substr(0, static_cast<size_t>(*length)));
+        rest_.remove_prefix(static_cast<size_t>(*length));
+        return text;
+    }
+
+  private:
+    std::string_view rest_;
+};
+
+std::string TooLongMessage(const std::string& what, size_t size) {
+    return "Cannot save the program: " + what + " is " + std::to_string(size) +
+           " bytes long; a program file holds at most " + std::to_string(kMaxTextBytes) +
+           " bytes per section or label.";
+}
+
+// The first text of the document that does not fit its length field, as a message.
+std::string CheckLengths(const ProgramDocument& document) {
+    for (int s = 0; s < kSectionCount; ++s) {
+        const std::string& text = document.SectionTexts[static_cast<size_t>(s)];
+        if (text.size() > kMaxTextBytes) {
+            return TooLongMessage("the " + std::string(SectionName(s)) + " section", text.size());
+        }
+    }
+    for (int n = 1; n <= kControlCount; ++n) {
+        const std::string& label = document.ControlSettings[static_cast<size_t>(n - 1)].Label;
+        if (label.size() > kMaxTextBytes) {
+            return TooLongMessage("the label of control " + std::to_string(n), label.size());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string EncodeProgramFile(const ProgramDocument& document, std::string& bytes) {
+    if (std::string error = CheckLengths(document); !error.empty()) return error;
+    std::string out(program_file::kMagic);
+    PutLittleEndian(out, static_cast<uint32_t>(program_file::kVersion), 2);
+    for (const std::string& text : document.SectionTexts)
+        PutText(out, text);
+    for (const ControlSetting& setting : document.ControlSettings) {
+        PutText(out, setting.Label);
+        PutLittleEndian(out, static_cast<uint32_t>(setting.Initial), 4);
+        PutLittleEndian(out, static_cast<uint32_t>(setting.Minimum), 4);
+        PutLittleEndian(out, static_cast<uint32_t>(setting.Maximum), 4);
+    }
+    bytes = std::move(out);
+    return {};
+}
+
+std::string DecodeProgramFile(std::string_view bytes, ProgramDocument& document) {
+    if (!bytes.starts_with(program_file::kMagic)) return std::string(kNotElqMessage);
+    FieldReader reader(bytes.substr(program_file::kMagic.size()));
+    const std::string damaged = "The program file is damaged: it ends too early.";
+    if (!reader.Int(2)) return damaged;  // the version is not checked
+    ProgramDocument read;
+    for (std::string& text : read.SectionTexts) {
+        std::optional<std::string> field = reader.Text();
+        if (!field) return damaged;
+        text = std::move(*field);
+    }
+    for (ControlSetting& setting : read.ControlSettings) {
+        std::optional<std::string> label = reader.Text();
+        std::optional<int32_t> initial = reader.Int(4);
+        std::optional<int32_t> minimum = reader.Int(4);
+        std::optional<int32_t> maximum = reader.Int(4);
+        if (!label || !initial || !minimum || !maximum) return damaged;
+        setting = {std::move(*label), *initial, *minimum, *maximum};
+    }
+    document = std::move(read);
+    return {};
+}
+
+std::string WriteProgramFile(const std::string& path, const ProgramDocument& document) {
+    std::string bytes;
+    if (std::string error = EncodeProgramFile(document, bytes); !error.empty()) return error;
+    return WriteFileSafely(path, bytes).message;
+}
+
+std::string ReadProgramFile(const std::string& path, ProgramDocument& document) {
+    std::string bytes;
+    if (FileResult read = ReadFileBytes(path, bytes); !read.ok) return read.message;
+    return DecodeProgramFile(bytes, document);
+}
+
+}  // namespace elq

@@ -1,0 +1,80 @@
+#include "midi/hex_text.h"
+
+#include "midi/short_message.h"
+
+namespace elq {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+// The byte whose two digits start at pos; a character that is no hexadecimal digit counts as 0.
+int ByteAt(const std::string& text, size_t pos) {
+    return HexDigit(text[pos]) * 16 + HexDigit(text[pos + 1]);
+}
+
+class HexTextReader {
+  public:
+    void Take(int byte) {
+        if (byte == 0xF0) {
+            FlushShort();
+            collecting_ = true;
+            sysEx_.clear();
+        }
+        if (collecting_) {
+            sysEx_.push_back(static_cast<uint8_t>(byte));
+            if (byte == 0xF7) {
+                messages_.push_back({0, std::move(sysEx_)});
+                sysEx_.clear();
+                collecting_ = false;
+            }
+            return;
+        }
+        if (byte > 127) {
+            FlushShort();
+            status_ = byte;
+            filled_ = 0;
+        } else if (filled_ < 2) {
+            data_[filled_++] = byte;
+        }
+    }
+
+    std::vector<HexTextMessage> Finish() {
+        FlushShort();
+        return std::move(messages_);
+    }
+
+  private:
+    void FlushShort() {
+        if (status_ > 0) {
+            const int data1 = filled_ > 0 ? data_[0] : 0;
+            const int data2 = filled_ > 1 ? data_[1] : 0;
+            messages_.push_back({PackShort(status_, data1, data2), {}});
+        }
+        status_ = 0;
+        filled_ = 0;
+    }
+
+    std::vector<HexTextMessage> messages_;
+    std::vector<uint8_t> sysEx_;
+    bool collecting_ = false;
+    int status_ = 0;
+    int data_[2] = {0, 0};
+    int filled_ = 2;  // before any status both data bytes count as filled
+};
+
+}  // namespace
+
+std::vector<HexTextMessage> ParseHexText(const std::string& text) {
+    HexTextReader reader;
+    for (size_t pos = 0; pos + 1 < text.size(); pos += 3)
+        reader.Take(ByteAt(text, pos));
+    return reader.Finish();
+}
+
+}  // namespace elq

@@ -1,0 +1,58 @@
+// The input port table: opening and closing input devices and turning each message that
+// reaches the main thread into a call of the input sink.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace elq {
+
+class MidiBackend;
+class MidiInputQueue;
+class MidiInputSink;
+class Prompts;
+
+class InputPorts {
+  public:
+    static constexpr int kSelectTableSize = 101;  // InPortSelected for device indices 0..100
+    static constexpr int kHandleTableSize = 21;   // only the first 21 devices can be opened
+
+    // Lists the backend's input devices; every entry starts closed and unselected. Opened
+    // devices deliver into queue.
+    InputPorts(MidiBackend& backend, Prompts& prompts, MidiInputQueue& queue);
+
+    int DeviceCount() const { return static_cast<int>(names_.size()); }
+    const std::string& DeviceName(int device) const { return names_[static_cast<size_t>(device)]; }
+    std::string MenuCaption(int device) const;
+
+    bool Selected(int device) const;
+    void SetSelected(int device, bool selected);
+    bool IsOpen(int device) const;
+
+    // Closes every open, unselected device and opens every closed, selected one.
+    void ApplySelection();
+    // "Unable to open MIDI in" when the device cannot be opened; the entry stays closed.
+    void OpenInput(int device);
+    // Failures show the MIDI error; the entry is closed in any case.
+    void CloseInput(int device);
+    void CloseAll();
+
+    // One message as the backend delivered it. Status 255, and messages whose handle is not
+    // that of an open, selected device (closed since they were queued), are dropped.
+    void MessageEvent(uint32_t handle, uint32_t packed, MidiInputSink& sink) const;
+
+  private:
+    bool InHandleTable(int device) const { return device >= 0 && device < kHandleTableSize; }
+
+    MidiBackend& backend_;
+    Prompts& prompts_;
+    MidiInputQueue& queue_;
+    std::vector<std::string> names_;
+    std::array<uint32_t, kHandleTableSize> handles_{};  // 0: closed
+    std::array<bool, kSelectTableSize> selected_{};
+    uint32_t last_handle_ = 0;
+};
+
+}  // namespace elq

@@ -1,0 +1,15 @@
+// Where MIDI input goes once it is on the main thread: the language's MIDI In and MIDI Clocks
+// sections. The sink decides whether a program is there to take it (running, in standby, no
+// INPUT waiting); messages it does not take are lost.
+#pragma once
+
+namespace elq {
+
+class MidiInputSink {
+  public:
+    virtual ~MidiInputSink() = default;
+    // port counts from 0; status is 80h..FEh (system reset never arrives).
+    virtual void MidiMessage(int port, int status, int data1, int data2) = 0;
+};
+
+}  // namespace elq

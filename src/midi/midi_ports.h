@@ -1,0 +1,43 @@
+// The MIDI devices of the program: both port tables and the queue that carries input from
+// the backend's thread to the main thread.
+#pragma once
+
+#include "midi/input_ports.h"
+#include "midi/midi_input_queue.h"
+#include "midi/output_ports.h"
+
+namespace elq {
+
+class MidiBackend;
+class MidiInputSink;
+class Prompts;
+
+class MidiPorts {
+  public:
+    MidiPorts(MidiBackend& backend, Prompts& prompts);
+    ~MidiPorts();
+    MidiPorts(const MidiPorts&) = delete;
+    MidiPorts& operator=(const MidiPorts&) = delete;
+
+    InputPorts& Inputs() { return inputs_; }
+    OutputPorts& Outputs() { return outputs_; }
+    const InputPorts& Inputs() const { return inputs_; }
+    const OutputPorts& Outputs() const { return outputs_; }
+    MidiInputQueue& InputQueue() { return queue_; }
+
+    // Inputs first, then outputs.
+    void ApplyPortSelection();
+    void CloseAllPorts();
+
+    // Main thread: hands every queued input message to sink, one at a time in arrival order.
+    // The sink may yield and so call this again; the nested call goes on with the next
+    // message. Returns how many messages were taken from the queue.
+    int DeliverPendingInput(MidiInputSink& sink);
+
+  private:
+    MidiInputQueue queue_;
+    InputPorts inputs_;
+    OutputPorts outputs_;
+};
+
+}  // namespace elq

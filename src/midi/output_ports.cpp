@@ -1,0 +1,116 @@
+#include "midi/output_ports.h"
+
+#include "midi/hex_text.h"
+#include "midi/midi_backend.h"
+#include "midi/midi_errors.h"
+#include "midi/short_message.h"
+
+namespace elq {
+
+OutputPorts::OutputPorts(MidiBackend& backend, Prompts& prompts)
+    : backend_(backend), prompts_(prompts), names_(backend.OutputNames()) {}
+
+std::string OutputPorts::MenuCaption(int device) const {
+    return std::to_string(device + 1) + ": " + DeviceName(device);
+}
+
+bool OutputPorts::Selected(int device) const {
+    return InTable(device) && selected_[static_cast<size_t>(device)];
+}
+
+void OutputPorts::SetSelected(int device, bool selected) {
+    if (InTable(device)) selected_[static_cast<size_t>(device)] = selected;
+}
+
+bool OutputPorts::IsOpen(int device) const {
+    return InTable(device) && open_[static_cast<size_t>(device)];
+}
+
+void OutputPorts::ApplySelection() {
+    for (int device = 0; device < TableCount(); ++device) {
+        const auto entry = static_cast<size_t>(device);
+        if (open_[entry] && !selected_[entry]) {
+            backend_.CloseOutput(device);
+            open_[entry] = false;
+            last_result_ = kMidiOk;
+        } else if (!open_[entry] && selected_[entry]) {
+            const MidiResult result = backend_.OpenOutput(device);
+            last_result_ = result.code;
+            if (result.ok()) {
+                open_[entry] = true;
+            } else {
+                ShowMidiError(prompts_, result.code);
+            }
+        }
+    }
+}
+
+void OutputPorts::CloseAll() {
+    for (int device = 0; device < kTableSize; ++device) {
+        if (open_[static_cast<size_t>(device)]) backend_.CloseOutput(device);
+        open_[static_cast<size_t>(device)] = false;
+    }
+}
+
+int OutputPorts::FirstSelectedOutPort() const {
+    for (int device = 0; device < kTableSize; ++device) {
+        if (selected_[static_cast<size_t>(device)]) return device;
+    }
+    return -1;
+}
+
+void OutputPorts::SendBytes(int port, std::span<const uint8_t> bytes) {
+    if (!IsOpen(port)) {
+        last_result_ = kMidiInvalidHandle;
+        return;
+    }
+    last_result_ = backend_.Send(port, bytes).code;
+    if (last_result_ == kMidiNoDevice) {
+        // Unplugged: the entry is closed, so later sends stay quiet until it is opened again.
+        backend_.CloseOutput(port);
+        open_[static_cast<size_t>(port)] = false;
+    }
+}
+
+void OutputPorts::SendShort(uint32_t message) {
+    uint8_t bytes[3];
+    const size_t length = ShortMessageBytes(message, bytes);
+    if (length == 0) return;
+    SendBytes(current_, std::span<const uint8_t>(bytes, length));
+}
+
+void OutputPorts::SendNoteOn(int channel, int key, int velocity) {
+    SendShort(PackShort(0x90 + channel, key, velocity));
+}
+
+void OutputPorts::SendNoteOff(int channel, int key, int velocity) {
+    SendShort(PackShort(0x80 + channel, key, velocity));
+}
+
+void OutputPorts::SendController(int channel, int controller, int value) {
+    SendShort(PackShort(0xB0 + channel, controller, value));
+}
+
+void OutputPorts::SendSysEx(int port, std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) SendBytes(port, bytes);
+}
+
+void OutputPorts::SendHexText(const std::string& hexText) {
+    for (const HexTextMessage& message : ParseHexText(hexText)) {
+        if (message.sysEx.empty()) {
+            SendShort(message.packed);
+        } else {
+            SendSysEx(current_, message.sysEx);
+        }
+    }
+}
+
+void OutputPorts::Silence() {
+    for (int channel = 0; channel < 16; ++channel) {
+        SendController(channel, 123, 0);
+        SendController(channel, 120, 0);
+        SendShort(PackShort(0xE0 + channel, 0x00, 0x40));
+    }
+}
+
+}  // namespace elq

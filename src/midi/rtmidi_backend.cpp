@@ -1,0 +1,261 @@
+#include "midi/rtmidi_backend.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+#include "midi/midi_errors.h"
+#include "midi/midi_input_queue.h"
+#include "midi/short_message.h"
+
+namespace elq {
+
+namespace {
+
+constexpr const char* kClientName = "Elqworks";
+constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
+
+// Our code for an RtMidi failure. opening tells a failure to reach the device (someone else
+// holds it) from one to reach the MIDI system at all.
+int CodeFor(RtMidiError::Type type, bool opening) {
+    switch (type) {
+        case RtMidiError::NO_DEVICES_FOUND:
+        case RtMidiError::INVALID_DEVICE:
+        case RtMidiError::INVALID_PARAMETER:
+            return kMidiNoDevice;
+        case RtMidiError::MEMORY_ERROR:
+            return kMidiNoMemory;
+        case RtMidiError::DRIVER_ERROR:
+            return opening ? kMidiAllocated : kMidiNoDriver;
+        case RtMidiError::INVALID_USE:
+            return kMidiAllocated;
+        default:
+            return kMidiError;
+    }
+}
+
+// What RtMidi reported for one of its objects. Once it is the object's error callback, RtMidi
+// reports through it and never throws or prints. Input objects may report on their own thread.
+class ErrorRecord {
+  public:
+    static void Callback(RtMidiError::Type type, const std::string& text, void* self) {
+        static_cast<ErrorRecord*>(self)->Record(type, text);
+    }
+
+    // The first failure since the last call (warnings count when countWarnings is set).
+    MidiResult Take(bool opening, bool countWarnings = false) {
+        std::lock_guard lock(mutex_);
+        MidiResult result;
+        if (failed_ || (countWarnings && warned_)) result = {CodeFor(type_, opening), text_};
+        failed_ = warned_ = false;
+        return result;
+    }
+
+  private:
+    void Record(RtMidiError::Type type, const std::string& text) {
+        std::lock_guard lock(mutex_);
+        const bool warning = type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING;
+        if (failed_ || (warning && warned_)) return;
+        (warning ? warned_ : failed_) = true;
+        type_ = type;
+        text_ = text;
+    }
+
+    std::mutex mutex_;
+    bool failed_ = false;
+    bool warned_ = false;
+    RtMidiError::Type type_ = RtMidiError::UNSPECIFIED;
+    std::string text_;
+};
+
+RtMidi::Api ToRtApi(MidiApi api) {
+    return api == MidiApi::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+std::vector<std::string> PortNames(RtMidi& rt) {
+    std::vector<std::string> names;
+    const unsigned count = rt.getPortCount();
+    for (unsigned port = 0; port < count; ++port)
+        names.push_back(rt.getPortName(port));
+    return names;
+}
+
+// The port's number in the system's list as it is now, or -1 when it has gone.
+int FindPort(RtMidi& rt, const std::string& name) {
+    const std::vector<std::string> names = PortNames(rt);
+    for (size_t port = 0; port < names.size(); ++port) {
+        if (names[port] == name) return static_cast<int>(port);
+    }
+    return -1;
+}
+
+struct OutputDevice {
+    ErrorRecord errors;
+    std::unique_ptr<RtMidiOut> rt;
+};
+
+struct InputDevice {
+    ErrorRecord errors;
+    std::unique_ptr<RtMidiIn> rt;
+    uint32_t handle = 0;
+    MidiInputQueue* queue = nullptr;
+};
+
+// RtMidi's input thread: queue the message and nothing else.
+void OnInput(double /*deltaSeconds*/, std::vector<unsigned char>* message, void* user) {
+    if (message == nullptr || message->empty() || message->size() > 3) return;
+    const auto& bytes = *message;
+    auto* device = static_cast<InputDevice*>(user);
+    device->queue->Push({device->handle, PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0,
+                                                   bytes.size() > 2 ? bytes[2] : 0)});
+}
+
+// Makes an RtMidi object that reports into errors; nothing when the MIDI system is missing.
+template <class RtType>
+std::unique_ptr<RtType> MakeRtMidi(MidiApi api, ErrorRecord& errors) {
+    try {
+        auto rt = std::make_unique<RtType>(ToRtApi(api), kClientName);
+        rt->setErrorCallback(&ErrorRecord::Callback, &errors);
+        return rt;
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
+}
+
+// Opens our own port (device 0) or connects to the system's port of that name. The result
+// says why not.
+template <class RtType>
+MidiResult OpenPort(RtType& rt, ErrorRecord& errors, int device, const std::string& name,
+                    const char* ownName) {
+    if (device == 0) {
+        rt.openVirtualPort(ownName);
+    } else {
+        const int port = FindPort(rt, name);
+        if (port < 0) return {kMidiNoDevice, "'" + name + "' is not there any more"};
+        rt.openPort(static_cast<unsigned>(port), ownName);
+    }
+    MidiResult result = errors.Take(true);
+    if (result.ok() && !rt.isPortOpen() && device != 0) result = {kMidiError, "not opened"};
+    return result;
+}
+
+}  // namespace
+
+std::optional<MidiApi> ParseMidiApi(const std::string& name) {
+    if (name == "alsa") return MidiApi::Alsa;
+    if (name == "jack") return MidiApi::Jack;
+    return std::nullopt;
+}
+
+struct RtMidiBackend::Impl {
+    MidiApi api = MidiApi::Alsa;
+    bool available = false;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+    std::map<int, std::unique_ptr<OutputDevice>> openOutputs;
+    std::map<int, std::unique_ptr<InputDevice>> openInputs;
+
+    // A reachable system lists our own port first, then its own ports.
+    void ListDevices() {
+        // Without the sequencer device the ALSA library and RtMidi would only complain at length.
+        if (api == MidiApi::Alsa && access(kAlsaSequencerDevice, F_OK) != 0) return;
+        ErrorRecord inErrors;
+        ErrorRecord outErrors;
+        auto in = MakeRtMidi<RtMidiIn>(api, inErrors);
+        auto out = MakeRtMidi<RtMidiOut>(api, outErrors);
+        if (!in || !out) return;
+        inputs = PortNames(*in);
+        outputs = PortNames(*out);
+        // JACK only warns when its server is not running.
+        if (!inErrors.Take(false, true).ok() || !outErrors.Take(false, true).ok()) {
+            inputs.clear();
+            outputs.clear();
+            return;
+        }
+        available = true;
+        inputs.insert(inputs.begin(), kOwnInputName);
+        outputs.insert(outputs.begin(), kOwnOutputName);
+    }
+};
+
+RtMidiBackend::RtMidiBackend(MidiApi api) : impl_(std::make_unique<Impl>()) {
+    impl_->api = api;
+    impl_->ListDevices();
+}
+
+RtMidiBackend::~RtMidiBackend() {
+    // Inputs stop their threads before the queues they push into may go.
+    impl_->openInputs.clear();
+    impl_->openOutputs.clear();
+}
+
+bool RtMidiBackend::Available() const {
+    return impl_->available;
+}
+std::vector<std::string> RtMidiBackend::InputNames() const {
+    return impl_->inputs;
+}
+std::vector<std::string> RtMidiBackend::OutputNames() const {
+    return impl_->outputs;
+}
+
+MidiResult RtMidiBackend::OpenOutput(int device) {
+    if (!impl_->available) return {kMidiNoDriver, "no MIDI system"};
+    if (device < 0 || device >= static_cast<int>(impl_->outputs.size())) {
+        return {kMidiBadDeviceId, "no such output"};
+    }
+    if (impl_->openOutputs.count(device) != 0) return {kMidiAllocated, "already open"};
+    auto entry = std::make_unique<OutputDevice>();
+    entry->rt = MakeRtMidi<RtMidiOut>(impl_->api, entry->errors);
+    if (!entry->rt) return {kMidiNoDriver, "no MIDI system"};
+    MidiResult result = OpenPort(*entry->rt, entry->errors, device,
+                                 impl_->outputs[static_cast<size_t>(device)], kOwnOutputName);
+    if (result.ok()) impl_->openOutputs[device] = std::move(entry);
+    return result;
+}
+
+void RtMidiBackend::CloseOutput(int device) {
+    impl_->openOutputs.erase(device);
+}
+
+MidiResult RtMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
+    const auto it = impl_->openOutputs.find(device);
+    if (it == impl_->openOutputs.end()) return {kMidiInvalidHandle, "not open"};
+    OutputDevice& output = *it->second;
+    output.rt->sendMessage(bytes.data(), bytes.size());
+    return output.errors.Take(false, true);
+}
+
+MidiResult RtMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
+    if (!impl_->available) return {kMidiNoDriver, "no MIDI system"};
+    if (device < 0 || device >= static_cast<int>(impl_->inputs.size())) {
+        return {kMidiBadDeviceId, "no such input"};
+    }
+    if (impl_->openInputs.count(device) != 0) return {kMidiAllocated, "already open"};
+    auto entry = std::make_unique<InputDevice>();
+    entry->handle = handle;
+    entry->queue = &queue;
+    entry->rt = MakeRtMidi<RtMidiIn>(impl_->api, entry->errors);
+    if (!entry->rt) return {kMidiNoDriver, "no MIDI system"};
+    // Clocks, Start and Stop and active sensing are wanted; system exclusive input is not.
+    entry->rt->ignoreTypes(true, false, false);
+    entry->rt->setCallback(&OnInput, entry.get());
+    MidiResult result = OpenPort(*entry->rt, entry->errors, device,
+                                 impl_->inputs[static_cast<size_t>(device)], kOwnInputName);
+    if (result.ok()) impl_->openInputs[device] = std::move(entry);
+    return result;
+}
+
+MidiResult RtMidiBackend::CloseInput(int device) {
+    const auto it = impl_->openInputs.find(device);
+    if (it == impl_->openInputs.end()) return {kMidiInvalidHandle, "not open"};
+    it->second->rt->closePort();
+    MidiResult result = it->second->errors.Take(false);
+    impl_->openInputs.erase(it);
+    return result;
+}
+
+}  // namespace elq

@@ -1,0 +1,30 @@
+// Short MIDI messages packed into one 32-bit value: status + data1 * 256 + data2 * 65536.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace elq {
+
+constexpr uint32_t PackShort(int status, int data1, int data2) {
+    return static_cast<uint32_t>(status & 0xFF) | static_cast<uint32_t>(data1 & 0xFF) << 8 |
+           static_cast<uint32_t>(data2 & 0xFF) << 16;
+}
+constexpr int ShortStatus(uint32_t packed) {
+    return static_cast<int>(packed & 0xFF);
+}
+constexpr int ShortData1(uint32_t packed) {
+    return static_cast<int>((packed >> 8) & 0xFF);
+}
+constexpr int ShortData2(uint32_t packed) {
+    return static_cast<int>((packed >> 16) & 0xFF);
+}
+
+// How many bytes a message with this status has on the wire: 1 to 3, or 0 for a byte that is
+// no status (below 80h) or starts a system exclusive message.
+size_t ShortMessageLength(int status);
+
+// The wire bytes of a packed message; returns their count (0: nothing to send).
+size_t ShortMessageBytes(uint32_t packed, uint8_t (&bytes)[3]);
+
+}  // namespace elq

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chain_test_util.h"
+#include "chains/chain_store.h"
+
+namespace elq {
+namespace {
+
+using test::Add;
+using test::Events;
+using test::ExpectConsistent;
+using test::TicksOf;
+
+TEST(PairNotes, LastOnFirstOff) {
+    ChainStore s;
+    const Pointer on0 = Add(s, 1, 0, 144, 60, 100);
+    const Pointer on100 = Add(s, 1, 100, 144, 60, 100);
+    const Pointer off200 = Add(s, 1, 200, 128, 60, 0);
+    const Pointer off300 = Add(s, 1, 300, 144, 60, 0);  // velocity 0 counts as a note-off
+    s.PairNotes(1);
+    EXPECT_EQ(s.Event(on100).Partner, off200);
+    EXPECT_EQ(s.Event(off200).Partner, on100);
+    EXPECT_EQ(s.Event(on0).Partner, off300);
+    EXPECT_EQ(s.Event(off300).Partner, on0);
+    EXPECT_EQ(Events(s, 1).size(), 4u);
+}
+
+TEST(PairNotes, KeysAndChannelsPairSeparately) {
+    ChainStore s;
+    const Pointer a = Add(s, 1, 0, 144, 60, 100);
+    const Pointer b = Add(s, 1, 0, 145, 60, 100);
+    const Pointer c = Add(s, 1, 0, 144, 61, 100);
+    const Pointer offC = Add(s, 1, 10, 128, 61, 0);
+    const Pointer offB = Add(s, 1, 20, 129, 60, 0);
+    const Pointer offA = Add(s, 1, 30, 128, 60, 0);
+    s.PairNotes(1);
+    EXPECT_EQ(s.Event(a).Partner, offA);
+    EXPECT_EQ(s.Event(b).Partner, offB);
+    EXPECT_EQ(s.Event(c).Partner, offC);
+}
+
+TEST(PairNotes, OrphanNoteOffsAreRemoved) {
+    ChainStore s;
+    Add(s, 1, 0, 128, 60, 0);  // before any note-on
+    const Pointer on = Add(s, 1, 10, 144, 60, 100);
+    const Pointer off = Add(s, 1, 20, 128, 60, 0);
+    Add(s, 1, 30, 128, 60, 0);  // a second off for the same note
+    const Pointer ctl = Add(s, 1, 40, 176, 7, 100);
+    s.PairNotes(1);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{on, off, ctl}));
+    EXPECT_EQ(s.Event(on).Partner, off);
+    ExpectConsistent(s);
+}
+
+TEST(PairNotes, UnpairedNoteOnsAreClosedAtTheLastEvent) {
+    ChainStore s;
+    const Pointer low1 = Add(s, 1, 0, 144, 60, 100);
+    const Pointer low2 = Add(s, 1, 10, 144, 60, 90);
+    const Pointer high = Add(s, 1, 20, 146, 72, 80);
+    s.Event(high).Track = 4;
+    const Pointer last = Add(s, 1, 500, 176, 7, 100);
+    s.PairNotes(1);
+    const std::vector<Pointer> events = Events(s, 1);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 10, 20, 500, 500, 500}));
+    EXPECT_EQ(events[3], last);
+    // Channel 0 is closed first, so its closing event ends up last.
+    const ChainEvent& closeHigh = s.Event(events[4]);
+    const ChainEvent& closeLow = s.Event(events[5]);
+    EXPECT_EQ(closeLow.Status, 144);
+    EXPECT_EQ(closeLow.Data1, 60);
+    EXPECT_EQ(closeLow.Data2, 0);
+    EXPECT_EQ(closeLow.Partner, low2);
+    EXPECT_EQ(closeHigh.Status, 146);
+    EXPECT_EQ(closeHigh.Track, 4);
+    EXPECT_EQ(s.Event(high).Partner, events[4]);
+    EXPECT_EQ(s.Event(low1).Partner, events[5]);
+    EXPECT_EQ(s.Event(low2).Partner, events[5]);
+    EXPECT_TRUE(s.IsNoteOff(events[5]));
+}
+
+TEST(PairNotes, KeysOutsideTheMidiRangeAreLeftAlone) {
+    ChainStore s;
+    const Pointer on = Add(s, 1, 0, 144, 200, 100);
+    const Pointer off = Add(s, 1, 10, 128, -5, 0);
+    s.PairNotes(1);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{on, off}));
+    EXPECT_EQ(s.Event(on).Partner, 0);
+}
+
+TEST(PairNotes, EmptyChain) {
+    ChainStore s;
+    s.PairNotes(7);
+    EXPECT_TRUE(Events(s, 7).empty());
+}
+
+TEST(RemoveNotes, NoteOnTakesItsNoteOffButNotTheOtherWay) {
+    ChainStore s;
+    const Pointer on = s.AddNote(0, 0, 100, 60, 100, 1);
+    const Pointer off = s.Event(on).Partner;
+    Pointer p = off;
+    s.RemoveEvent(p, true, true);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{on}));
+    const Pointer on2 = s.AddNote(0, 200, 300, 62, 100, 1);
+    p = on2;
+    s.RemoveEvent(p, true, true);
+    EXPECT_EQ(p, on);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{on}));
+    ExpectConsistent(s);
+}
+
+class NoteEdit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s.SetCurrentChain(2);
+        Add(s, 2, 0, 176, 7, 100);
+        Add(s, 2, 240, 176, 10, 64);
+        Add(s, 2, 960, 176, 11, 64);
+        on = s.AddNote(3, 100, 500, 60, 90, 2);
+        off = s.Event(on).Partner;
+    }
+    ChainStore s;
+    Pointer on = 0, off = 0;
+};
+
+TEST_F(NoteEdit, AddNoteLinksBothWays) {
+    EXPECT_EQ(s.Event(on).Status, 147);
+    EXPECT_EQ(s.Event(off).Status, 131);
+    EXPECT_EQ(s.Event(off).Data2, 90);
+    EXPECT_EQ(s.Event(off).Partner, on);
+    EXPECT_EQ(s.Event(on).Track, 2);
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0, 100, 240, 500, 960}));
+}
+
+TEST_F(NoteEdit, KeyVelocityAndChannelChangeInPlace) {
+    EXPECT_EQ(s.UpdateNote(on, 100, 500, 64, 70, 5, 2), on);
+    EXPECT_EQ(s.Event(on).Data1, 64);
+    EXPECT_EQ(s.Event(off).Data1, 64);
+    EXPECT_EQ(s.Event(on).Data2, 70);
+    EXPECT_EQ(s.Event(off).Data2, 90);  // the release velocity stays
+    EXPECT_EQ(s.Event(on).Status, 149);
+    EXPECT_EQ(s.Event(off).Status, 133);
+    EXPECT_EQ(s.Event(off).Partner, on);
+}
+
+TEST_F(NoteEdit, MovingStartAndEndReinsertsInTimeOrder) {
+    const Pointer moved = s.UpdateNote(on, 300, 1000, 60, 90, 3, 4);
+    const Pointer newOff = s.Event(moved).Partner;
+    EXPECT_EQ(s.Event(moved).Ticks, 300);
+    EXPECT_EQ(s.Event(newOff).Ticks, 1000);
+    EXPECT_EQ(s.Event(newOff).Partner, moved);
+    EXPECT_EQ(s.Event(newOff).Data2, 0);
+    EXPECT_EQ(s.Event(newOff).Status, 131);
+    EXPECT_EQ(s.Event(moved).Track, 4);
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0, 240, 300, 960, 1000}));
+    ExpectConsistent(s);
+}
+
+TEST(PlaceTrackName, GoesAfterMetaAndLowerTracksBeforeChannelEvents) {
+    ChainStore s;
+    auto add = [&](int status, int track) {
+        return s.InsertAfter(1, s.FindPosition(0, 1), 0, status, 0, 0, "", 0, track, false);
+    };
+    const Pointer before = s.InsertAfter(1, 1, 0, 176, 1, 1, "", 0, 1, false);
+    const Pointer tempo = add(kMetaTempo, 1);
+    const Pointer name1 = add(kMetaTrackName, 1);
+    const Pointer name3 = add(kMetaTrackName, 3);
+    const Pointer note = add(144, 1);
+    const Pointer sysex = add(kStatusSysEx, 2);
+    Pointer name2 = s.InsertAfter(1, s.Last(1), 0, kMetaTrackName, 0, 0, "Bass", 0, 2, false);
+    s.PlaceTrackName(name2);
+    // The channel event at the very start stops the walk at once.
+    EXPECT_EQ(Events(s, 1),
+              (std::vector<Pointer>{name2, before, tempo, name1, name3, note, sysex}));
+    EXPECT_EQ(s.Event(name2).Text, "Bass");
+    EXPECT_EQ(s.Event(name2).Track, 2);
+
+    Pointer p = before;
+    s.RemoveEvent(p, false, false);
+    s.PlaceTrackName(name2);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{tempo, name1, name2, name3, note, sysex}));
+
+    const Pointer placed = name2;
+    s.PlaceTrackName(name2);
+    EXPECT_EQ(name2, placed);  // already in place: unchanged
+    ExpectConsistent(s);
+}
+
+TEST(PlaceTrackName, OtherTimesAreNotCrossed) {
+    ChainStore s;
+    const Pointer early = Add(s, 1, 0, kMetaText);
+    const Pointer note = Add(s, 1, 10, 144, 60, 1);
+    Pointer name = Add(s, 1, 10, kMetaTrackName);
+    const Pointer later = Add(s, 1, 20, kMetaText);
+    s.PlaceTrackName(name);
+    EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{early, name, note, later}));
+}
+
+}  // namespace
+}  // namespace elq

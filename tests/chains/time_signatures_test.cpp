@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chain_test_util.h"
+#include "chains/chain_store.h"
+
+namespace elq {
+namespace {
+
+using test::Add;
+using test::Events;
+using test::ExpectConsistent;
+using test::TicksOf;
+
+TEST(TimeSignatureTwins, MapCountsQuarterNoteBeats) {
+    struct Case {
+        int num, den, mappedNum, mappedDen;
+    };
+    const std::vector<Case> cases = {
+        {6, 8, 3, 4},   {12, 16, 3, 4},   {2, 2, 4, 4},   {7, 8, 7, 8}, {3, 2, 6, 4},
+        {16, 32, 2, 4}, {12, 32, 12, 32}, {6, 16, 6, 16}, {3, 4, 3, 4}, {5, 4, 5, 4},
+    };
+    for (const Case& k : cases) {
+        ChainStore s;
+        s.SetCurrentChain(3);
+        const Pointer sig = Add(s, 3, 0, kMetaTimeSignature, k.num, k.den);
+        const std::vector<Pointer> map = Events(s, 23);
+        ASSERT_EQ(map.size(), 1u);
+        const ChainEvent& twin = s.Event(map[0]);
+        EXPECT_EQ(twin.Data1, k.mappedNum) << k.num << "/" << k.den;
+        EXPECT_EQ(twin.Data2, k.mappedDen) << k.num << "/" << k.den;
+        EXPECT_EQ(twin.Ticks, 0);
+        EXPECT_EQ(twin.Partner, sig);
+        EXPECT_EQ(s.Event(sig).Partner, map[0]);
+        EXPECT_EQ(s.Event(sig).Data1, k.num);
+    }
+}
+
+TEST(TimeSignatureTwins, OnlyUserChainsAskingForOneGetATwin) {
+    ChainStore s;
+    Add(s, 41, 0, kMetaTimeSignature, 3, 4);
+    Add(s, 21, 0, kMetaTimeSignature, 3, 4);
+    Add(s, 2, 0, kMetaTimeSignature, 3, 4, false);
+    EXPECT_TRUE(Events(s, 61).empty());
+    EXPECT_EQ(Events(s, 21).size(), 1u);
+    EXPECT_TRUE(Events(s, 22).empty());
+}
+
+TEST(TimeSignatureTwins, RemovingEitherSideTakesTheOtherAlong) {
+    ChainStore s;
+    Pointer sig = Add(s, 1, 0, kMetaTimeSignature, 3, 4);
+    Pointer twin = s.Event(sig).Partner;
+    s.RemoveEvent(sig, false, true);
+    EXPECT_TRUE(Events(s, 1).empty());
+    EXPECT_TRUE(Events(s, 21).empty());
+
+    sig = Add(s, 1, 0, kMetaTimeSignature, 3, 4);
+    twin = s.Event(sig).Partner;
+    s.RemoveEvent(twin, false, true);
+    EXPECT_TRUE(Events(s, 1).empty());
+    EXPECT_TRUE(Events(s, 21).empty());
+    ExpectConsistent(s);
+}
+
+// Division 480, 4/4 before the signature.
+class Align : public ::testing::Test {
+  protected:
+    void SetUp() override { s.SetCurrentChain(1); }
+    Pointer Sig(int32_t ticks, int num = 3, int den = 4) {
+        return Add(s, 1, ticks, kMetaTimeSignature, num, den);
+    }
+    int32_t TwinTicks(Pointer sig) { return s.Event(s.Event(sig).Partner).Ticks; }
+    ChainStore s;
+};
+
+TEST_F(Align, ShortlyAfterABarLineMovesBack) {
+    for (int32_t t : {0, 1000, 3000, 5000})
+        Add(s, 1, t, 176, 7, 1);
+    const Pointer sig = Sig(2020);
+    EXPECT_EQ(s.Event(sig).Ticks, 1920);
+    EXPECT_EQ(TwinTicks(sig), 1920);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 1000, 1920, 2900, 4900}));
+    EXPECT_EQ(s.Event(s.Event(sig).Partner).Partner, sig);
+    ExpectConsistent(s);
+}
+
+TEST_F(Align, LateInABarMovesForward) {
+    for (int32_t t : {0, 3000, 3500, 4000})
+        Add(s, 1, t, 176, 7, 1);
+    const Pointer sig = Sig(3420);  // 1500 ticks into bar 2
+    EXPECT_EQ(s.Event(sig).Ticks, 3840);
+    EXPECT_EQ(TwinTicks(sig), 3840);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 3000, 3500, 3840, 4420}));
+    EXPECT_EQ(s.Event(s.Event(sig).Partner).Partner, sig);
+    ExpectConsistent(s);
+}
+
+TEST_F(Align, SomethingBetweenTheBarLineAndItMovesItForward) {
+    for (int32_t t : {1950, 2500})
+        Add(s, 1, t, 176, 7, 1);
+    const Pointer sig = Sig(2020);
+    EXPECT_EQ(s.Event(sig).Ticks, 3840);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1950, 2500, 3840}));
+}
+
+TEST_F(Align, OnABarLineStaysPut) {
+    Add(s, 1, 100, 176, 7, 1);
+    const Pointer sig = Sig(3840);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{100, 3840}));
+    EXPECT_EQ(s.Event(sig).Ticks, 3840);
+}
+
+TEST_F(Align, LaterSignaturesFollowTheGridOfEarlierOnes) {
+    Sig(0, 3, 4);                          // bars of 1440
+    const Pointer late = Sig(1540, 4, 4);  // 100 into bar 2: back to 1440
+    EXPECT_EQ(s.Event(late).Ticks, 1440);
+    const Pointer next = Sig(1440 + 1920 + 1500, 3, 4);  // 1500 into a 4/4 bar: forward
+    EXPECT_EQ(s.Event(next).Ticks, 1440 + 3840);
+    ExpectConsistent(s);
+}
+
+// A 2/2 bar is four quarter notes long on the grid; a signature late in it must go to the next
+// bar line, not to the middle of the bar.
+TEST_F(Align, CutTimeBarsUseTheMapLength) {
+    Sig(0, 2, 2);
+    const Pointer next = Sig(1920 + 1500, 3, 4);
+    EXPECT_EQ(s.Event(next).Ticks, 3840);
+}
+
+TEST_F(Align, NumeratorZeroNeitherCrashesNorHangs) {
+    Sig(0, 0, 4);
+    const Pointer next = Sig(2020, 3, 4);
+    EXPECT_EQ(s.Event(next).Ticks, 1920);  // bars keep four beats
+}
+
+TEST_F(Align, OtherCurrentChainsAreLeftAlone) {
+    Add(s, 2, 0, 176, 7, 1);
+    s.SetCurrentChain(2);
+    Sig(2020);  // chain 1 is not current: no alignment there
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{2020}));
+    s.SetCurrentChain(kPendingChain);
+    s.AlignTimeSignatures();
+    s.SetCurrentChain(60);
+    s.AlignTimeSignatures();
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{2020}));
+}
+
+}  // namespace
+}  // namespace elq
