@@ -1,0 +1,81 @@
+// Plays the CurrentChain on the current MIDI output in real time, following its tempo events.
+// Start runs on the main thread until playback ends, handing control to the event pump while it
+// waits, so that Stop (from a button, a closing window, ...) can end it.
+#pragma once
+
+#include <cstdint>
+
+#include "chains/chain_event.h"
+
+namespace elq {
+
+class ChainStore;
+class Clock;
+class EventPump;
+class MidiSender;
+
+// What the window that starts playback shows of it. Every hook does nothing by default.
+class PlaybackView {
+  public:
+    virtual ~PlaybackView() = default;
+    // Asked once at the start: the tick to play from. The event list remembers its cursor row
+    // here, the piano roll empties its mouse labels.
+    virtual int32_t PlaybackStartTick() { return 0; }
+    // The current playback tick, at most once per 90 ms.
+    virtual void ShowPlayingTime(int32_t /*tick*/) {}
+    // The measure (from 1) being played, on every pass of the waiting loop.
+    virtual void ShowPlayingBar(int64_t /*measure*/) {}
+    // The event has just been played (the piano roll colours its note).
+    virtual void EventPlayed(Pointer /*event*/) {}
+    // Playback has stopped (the bar label empties, the notes lose their colours).
+    virtual void PlaybackStopped() {}
+};
+
+class Playback {
+  public:
+    static constexpr int kStartTempo = 120;
+    static constexpr int kMinTempo = 10;
+    static constexpr int kMaxTempo = 250;
+
+    Playback(ChainStore& store, MidiSender& sender, Clock& clock, EventPump& pump);
+
+    // Plays the CurrentChain from view's start tick; returns when playback has stopped.
+    // Nothing happens without a current chain or while already playing.
+    void Start(PlaybackView& view);
+    // Ends playback at its next check and silences the output; nothing when not playing.
+    void Stop();
+    // A tempo event met while playing: bpm outside 10..250 is ignored; otherwise, once the
+    // current event is due, timing goes on from it at the new tempo.
+    void SetTempo(int bpm);
+
+    bool Playing() const { return playing_; }
+    int Tempo() const { return tempo_; }
+    // The tick being played now.
+    int32_t CurrentTick();
+
+  private:
+    int64_t TicksToMs(int64_t ticks) const;
+    int64_t MsToTicks(int64_t ms) const;
+    int64_t DueUs() const { return reference_us_ + offset_ms_ * 1000; }
+    bool Due();
+    void Seek(int32_t startTick);
+    void WaitUntilDue();
+    void Play(const ChainEvent& event);
+    void Advance();
+
+    ChainStore& store_;
+    MidiSender& sender_;
+    Clock& clock_;
+    EventPump& pump_;
+    PlaybackView* view_ = nullptr;
+
+    bool playing_ = false;
+    Pointer current_ = kNoPointer;
+    int32_t reference_tick_ = 0;
+    int64_t reference_us_ = 0;  // clock reading at the reference tick
+    int64_t offset_ms_ = 0;     // the current event's time after the reference time
+    int tempo_ = kStartTempo;
+    int64_t last_time_shown_us_ = 0;
+};
+
+}  // namespace elq

@@ -1,0 +1,202 @@
+#include "chains/playback.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "chain_test_util.h"
+#include "chains/chain_store.h"
+#include "chains/clock.h"
+#include "chains/event_pump.h"
+#include "chains/musical_time.h"
+#include "midi/short_message.h"
+#include "recording_sender.h"
+
+namespace elq {
+namespace {
+
+class ScriptedPump : public EventPump {
+  public:
+    void ProcessEvents() override {
+        ++calls;
+        if (onPump) onPump();
+    }
+    int calls = 0;
+    std::function<void()> onPump;
+};
+
+class RecordingView : public PlaybackView {
+  public:
+    int32_t PlaybackStartTick() override { return startTick; }
+    void ShowPlayingTime(int32_t tick) override { times.push_back({clock->NowUs(), tick}); }
+    void ShowPlayingBar(int64_t measure) override { lastBar = measure; }
+    void EventPlayed(Pointer event) override { played.push_back(event); }
+    void PlaybackStopped() override { ++stopped; }
+
+    Clock* clock = nullptr;
+    int32_t startTick = 0;
+    std::vector<std::pair<int64_t, int32_t>> times;
+    int64_t lastBar = 0;
+    std::vector<Pointer> played;
+    int stopped = 0;
+};
+
+constexpr int kStart = 1'000'000;  // the fake clock's start, in µs
+
+class PlaybackTest : public ::testing::Test {
+  protected:
+    PlaybackTest() { view.clock = &clock; }
+
+    Pointer Add(int32_t ticks, int status, int d1 = 0, int d2 = 0) {
+        return test::Add(store, 1, ticks, status, d1, d2);
+    }
+    Pointer AddSysEx(int32_t ticks, const std::string& hex) {
+        return store.InsertAfter(1, store.FindPosition(ticks, 1), ticks, kStatusSysEx, 0, 0, hex, 0,
+                                 0, false);
+    }
+    // Milliseconds after the start at which each short message went out, by its data 1.
+    std::vector<std::pair<int, int64_t>> ShortTimes() const {
+        std::vector<std::pair<int, int64_t>> out;
+        for (const auto& sent : sender.sent) {
+            if (sent.hexText.empty()) {
+                out.push_back({ShortData1(sent.packed), (sent.timeUs - kStart) / 1000});
+            }
+        }
+        return out;
+    }
+
+    FakeClock clock{kStart};
+    ChainStore store;
+    test::RecordingSender sender{clock};
+    ScriptedPump pump;
+    RecordingView view;
+    Playback playback{store, sender, clock, pump};
+};
+
+TEST_F(PlaybackTest, EventsGoOutAtTheirTimesFollowingTempoEvents) {
+    store.Header(1).Division = 480;
+    Add(0, 0x90, 1, 100);
+    Add(480, 0x90, 2, 100);
+    Add(480, kMetaTempo, 60);
+    Add(960, 0x90, 3, 100);
+    Add(1200, 0x80, 4, 0);
+    playback.Start(view);
+    EXPECT_EQ(ShortTimes(),
+              (std::vector<std::pair<int, int64_t>>{{1, 0}, {2, 500}, {3, 1500}, {4, 2000}}));
+    EXPECT_EQ(playback.Tempo(), 60);
+    EXPECT_FALSE(playback.Playing());
+    EXPECT_EQ(sender.silences, 1);
+    EXPECT_EQ(view.stopped, 1);
+    EXPECT_EQ(view.played.size(), 5u);
+    EXPECT_EQ(store.Header(1).Cursor, 1);  // the chain's head: played to its end
+}
+
+TEST_F(PlaybackTest, TempoOutsideTenTo250IsIgnoredWhilePlaying) {
+    for (int tempo : {5, 9, 251, 300}) {
+        store.ClearChain(1);
+        sender.sent.clear();
+        Add(0, 0x90, 1, 1);
+        Add(1, kMetaTempo, tempo);  // one at the start position would be taken by the seek
+        Add(481, 0x90, 2, 1);
+        playback.Start(view);
+        ASSERT_EQ(ShortTimes().size(), 2u);
+        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 501) << tempo;
+    }
+    store.ClearChain(1);
+    sender.sent.clear();
+    Add(0, 0x90, 1, 1);
+    Add(1, kMetaTempo, 250);
+    Add(481, 0x90, 2, 1);
+    playback.Start(view);
+    EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 1 + 240);
+}
+
+TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {
+    for (const auto& [tempo, spacingMs] :
+         {std::pair{300, 200}, std::pair{5, 12000}, std::pair{0, 60000 * 480 / 480}}) {
+        store.ClearChain(1);
+        sender.sent.clear();
+        Add(0, kMetaTempo, tempo);
+        Add(960, 0x90, 1, 1);
+        Add(1440, 0x90, 2, 1);
+        view.startTick = 960;
+        playback.Start(view);
+        ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
+        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
+    }
+}
+
+TEST_F(PlaybackTest, StartingAtABarPlaysFromTheFirstEventAtOrAfterIt) {
+    store.Header(1).Division = 480;
+    Add(0, kMetaTempo, 60);
+    Add(0, 0x90, 1, 1);
+    Add(1920, 0x90, 2, 1);
+    Add(3840, 0x90, 3, 1);  // 3:01:0000 in 4/4
+    Add(4320, 0x90, 4, 1);
+    view.startTick = BarTextToTicks(store, "3:01:0000");
+    ASSERT_EQ(view.startTick, 3840);
+    playback.Start(view);
+    EXPECT_EQ(ShortTimes(), (std::vector<std::pair<int, int64_t>>{{3, 0}, {4, 1000}}));
+}
+
+TEST_F(PlaybackTest, NothingAtOrAfterTheStartPlaysNothing) {
+    Add(0, 0x90, 1, 1);
+    view.startTick = 5000;
+    playback.Start(view);
+    EXPECT_TRUE(sender.sent.empty());
+    EXPECT_FALSE(playback.Playing());
+    EXPECT_EQ(sender.silences, 1);
+    store.ClearChain(1);
+    view.startTick = 0;
+    playback.Start(view);
+    EXPECT_TRUE(sender.sent.empty());
+    store.SetCurrentChain(0);
+    playback.Start(view);
+    EXPECT_EQ(sender.silences, 2);  // without a chain nothing starts at all
+}
+
+TEST_F(PlaybackTest, StopWhileWaitingEndsPlaybackAtOnceWithSilence) {
+    Add(0, 0x90, 1, 1);
+    Add(480 * 1000, 0x90, 2, 1);  // 500 s later
+    pump.onPump = [&] {
+        if (clock.NowUs() >= kStart + 20'000) playback.Stop();
+    };
+    playback.Start(view);
+    EXPECT_LE(clock.NowUs() - kStart, 22'000);
+    EXPECT_EQ(ShortTimes().size(), 1u);
+    EXPECT_EQ(sender.silences, 1);
+    EXPECT_EQ(view.stopped, 1);
+    playback.Stop();  // stopping again does nothing
+    EXPECT_EQ(sender.silences, 1);
+}
+
+TEST_F(PlaybackTest, LongSystemExclusiveAtTickZeroDelaysTheTimingStart) {
+    AddSysEx(0, "F0 01 F7 ");
+    AddSysEx(0, "F0 02 F7 ");
+    Add(480, 0x90, 1, 1);
+    sender.onHexText = [&] { clock.AdvanceUs(300'000); };  // a slow dump
+    playback.Start(view);
+    ASSERT_EQ(sender.sent.size(), 3u);
+    EXPECT_EQ(sender.sent[1].hexText, "F0 02 F7 ");
+    EXPECT_EQ(sender.sent[2].timeUs - kStart, 600'000 + 500'000);
+}
+
+TEST_F(PlaybackTest, WindowsSeeTheTimeEvery90MsAndTheBarOnEveryPass) {
+    store.Header(1).Division = 480;
+    Add(0, 0x90, 1, 1);
+    Add(1920 * 2, 0x90, 2, 1);  // 3:01:0000, 4 s later
+    int64_t barBeforeLast = 0;
+    pump.onPump = [&] { barBeforeLast = view.lastBar; };
+    playback.Start(view);
+    ASSERT_GE(view.times.size(), 40u);
+    for (size_t i = 1; i < view.times.size(); ++i) {
+        EXPECT_GT(view.times[i].first - view.times[i - 1].first, 89'000);
+        EXPECT_LE(view.times[i].first - view.times[i - 1].first, 91'000);
+        EXPECT_GE(view.times[i].second, view.times[i - 1].second);
+    }
+    EXPECT_EQ(barBeforeLast, 2);
+    EXPECT_GT(pump.calls, 3000);
+}
+
+}  // namespace
+}  // namespace elq
