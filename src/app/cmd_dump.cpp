@@ -1,12 +1,29 @@
 #include <ostream>
 
+#include "app/chain_dump.h"
 #include "app/commands.h"
+#include "chains/chain_store.h"
+#include "chains/smf_reader.h"
 
 namespace elq::app {
 
-int CmdDump(const Args& /*args*/, std::ostream& /*out*/, std::ostream& err) {
-    err << "elqworks: 'dump' is not available yet\n";
-    return 1;
+int CmdDump(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        out << "Usage: elqworks dump FILE\n"
+               "Prints a MIDI file as it loads into a chain: a line 'format F division D events "
+               "N',\nthen one line per event: ticks, track, status, data1, data2, partner line, "
+               "text,\nseparated by tabs.\n";
+        return 0;
+    }
+    if (args.size() != 1) return UsageError("dump needs exactly one FILE", err);
+    ChainStore store;
+    const SmfReadResult result = LoadMidiFile(store, args[0]);
+    if (!result.message.empty()) err << result.message << "\n";
+    if (!result.loaded) return 1;
+    const std::string text = DumpChain(store, store.CurrentChain());
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return out ? 0 : 1;
 }
 
 }  // namespace elq::app

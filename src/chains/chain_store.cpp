@@ -60,8 +60,8 @@ void ChainStore::EnsureFreeRecords(int count) {
         GrowPool();
 }
 
+// The caller has made sure with EnsureFreeRecords that a record is there.
 Pointer ChainStore::TakeRecord() {
-    EnsureFreeRecords(1);
     Pointer p = Event(kFreeListHead).Next;
     if (p == kFreeListHead) return ++pool_top_;
     Unlink(p);
@@ -88,7 +88,16 @@ bool ChainStore::IsLiveEvent(Pointer p) const {
     return IsEventPointer(p) && p <= pool_top_ && Event(p).Status != kStatusFree;
 }
 
+// Records of the pending chain carry the chain they target, so any live record may precede one
+// of them.
+bool ChainStore::CanLinkAfter(Pointer after, int chain) const {
+    if (after == chain) return true;
+    if (!IsLiveEvent(after)) return false;
+    return chain == kPendingChain || Event(after).Chain == chain;
+}
+
 Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
+    if (!IsDataChain(chain)) return kNoPointer;
     ChainHeader& h = Header(chain);
     Pointer p = h.Cursor != kNoPointer ? h.Cursor : chain;
     if (IsEventPointer(p) && ticks < Event(p).Ticks) {
@@ -108,7 +117,10 @@ Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
 Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1,
                                 int data2, const std::string& text, Pointer partner, int track,
                                 bool makeTwin) {
-    if (status == kStatusHead) return kNoPointer;
+    if (status == kStatusHead || !IsDataChain(chain)) return kNoPointer;
+    // A predecessor that is not in this chain (a stale or foreign pointer a program gave as a
+    // hint) would tear two lists apart; such an event is placed by its time instead.
+    if (!CanLinkAfter(after, chain)) after = FindPosition(ticks, chain);
     const bool withTwin = makeTwin && status == kMetaTimeSignature && MapChain(chain) != 0;
     EnsureFreeRecords(withTwin ? 2 : 1);
     const Pointer p = TakeRecord();
@@ -132,6 +144,10 @@ Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int sta
 }
 
 void ChainStore::RemoveEvent(Pointer& p, bool withPartner, bool withTwin) {
+    RemoveRecord(p, withPartner, withTwin, true);
+}
+
+void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align) {
     // Heads, free records and pointers outside the pool are left alone: unlinking them would
     // tear a chain or the free list apart.
     if (!IsLiveEvent(p)) return;
@@ -156,7 +172,7 @@ void ChainStore::RemoveEvent(Pointer& p, bool withPartner, bool withTwin) {
     LinkAfter(p, kFreeListHead);
     ++free_count_;
     p = prev;
-    if (twinRemoved) AlignTimeSignatures();
+    if (twinRemoved && align) AlignTimeSignatures();
 }
 
 void ChainStore::ClearChain(int chain) {
@@ -164,12 +180,15 @@ void ChainStore::ClearChain(int chain) {
     ChainHeader& h = Header(chain);
     h = ChainHeader{};
     h.Cursor = chain;
+    // Aligning the current chain while it is being emptied would only move events that go
+    // next, at a cost of one walk per time signature.
+    const bool align = chain != CurrentChain();
     const int map = MapChain(chain);
     for (int n : {chain, map}) {
         if (n == 0) continue;
         while (IsEventPointer(First(n))) {
             Pointer p = First(n);
-            RemoveEvent(p, false, true);
+            RemoveRecord(p, false, true, align);
         }
     }
 }

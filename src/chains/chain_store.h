@@ -65,6 +65,9 @@ class ChainStore {
     Pointer Last(int chain) const { return Event(chain).Prev; }
 
     // --- Event operations ---
+    // FindPosition and InsertAfter return 0 and do nothing for chains outside 1..98.
+    // InsertAfter places the event by its time when after is neither the chain's head nor one of
+    // its events.
     Pointer FindPosition(int32_t ticks, int chain);
     Pointer InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1, int data2,
                         const std::string& text, Pointer partner, int track, bool makeTwin);
@@ -94,6 +97,8 @@ class ChainStore {
     static size_t BlockOf(Pointer p) { return static_cast<size_t>(p) >> kBlockBits; }
     static size_t SlotOf(Pointer p) { return static_cast<size_t>(p) & (kBlockSize - 1); }
 
+    void RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align);
+    bool CanLinkAfter(Pointer after, int chain) const;
     Pointer TakeRecord();
     void GrowPool();
     void EnsureFreeRecords(int count);

@@ -166,11 +166,40 @@ TEST(ChainStoreRecords, InsertAfterFillsEveryField) {
     EXPECT_EQ(e.Track, 2);
 }
 
-TEST(ChainStoreRecords, ChainHeadStatusIsRefused) {
+TEST(ChainStoreRecords, ChainHeadStatusAndOtherChainNumbersAreRefused) {
     ChainStore s;
     EXPECT_EQ(s.InsertAfter(1, 1, 0, kStatusHead, 0, 0, "", 0, 0, false), 0);
+    for (int chain : {0, 99, 100, -4}) {
+        EXPECT_EQ(s.InsertAfter(chain, 1, 0, 144, 60, 1, "", 0, 0, false), 0);
+        EXPECT_EQ(s.FindPosition(0, chain), 0);
+    }
     EXPECT_EQ(s.PoolTop(), 99);
     EXPECT_TRUE(Events(s, 1).empty());
+    ExpectConsistent(s);
+}
+
+TEST(ChainStoreRecords, PredecessorOutsideTheChainFallsBackToTheTime) {
+    ChainStore s;
+    for (int32_t t : {0, 100, 200})
+        Add(s, 1, t, 176, 7, 1);
+    const Pointer other = Add(s, 2, 50, 176, 7, 1);
+    Pointer freed = Add(s, 2, 60, 176, 7, 1);
+    s.RemoveEvent(freed, false, false);
+    const Pointer freedRecord = s.First(kFreeChain);
+    for (Pointer after :
+         {other, freedRecord, Pointer{2}, Pointer{99}, Pointer{0}, Pointer{77777}, Pointer{-1}}) {
+        const Pointer p = s.InsertAfter(1, after, 150, 144, 60, 1, "", 0, 0, false);
+        EXPECT_EQ(s.Event(s.Event(p).Prev).Ticks, 100) << after;
+        Pointer q = p;
+        s.RemoveEvent(q, false, false);
+    }
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{50}));
+    ExpectConsistent(s);
+    // The queue of pending changes takes any live record of it as predecessor.
+    const Pointer q1 = s.InsertAfter(kPendingChain, kPendingChain, 0, 144, 0, 0, "", 0, 0, false);
+    s.Event(q1).Chain = 1;  // a queued record names its target chain
+    const Pointer q2 = s.InsertAfter(kPendingChain, q1, 0, 144, 0, 0, "", 0, 0, false);
+    EXPECT_EQ(Events(s, kPendingChain), (std::vector<Pointer>{q1, q2}));
 }
 
 TEST(ChainStorePool, GrowsInStepsOfAThousandWithoutMovingRecords) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ class TempFolder {
     }
 
   private:
+    std::string path_;
+};
+
+// A file with the given bytes in a folder of its own.
+class TempFile {
+  public:
+    explicit TempFile(const std::string& bytes, const std::string& name = "file.mid")
+        : path_(folder_.File(name)) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    TempFolder folder_;
     std::string path_;
 };
 

@@ -1,0 +1,255 @@
+#include "chains/smf_writer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "chains/hex_text.h"
+#include "chains/numbers.h"
+#include "chains/safe_file.h"
+#include "chains/smf_format.h"
+#include "chains/smf_varlen.h"
+
+namespace elq {
+namespace {
+
+constexpr int kDefaultTempo = 120;
+constexpr int kTrackSlots = 1 << 16;  // one per int16 track number
+
+size_t TrackSlot(int track) {
+    return static_cast<size_t>(track - INT16_MIN);
+}
+
+void AppendByte(std::string& out, int value) {
+    out.push_back(static_cast<char>(value));
+}
+
+void AppendNumber(std::string& out, uint32_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        AppendByte(out, (value >> shift) & 0xFF);
+}
+
+int DataByte(int value) {
+    return std::clamp(value, 0, int{smf::kHighestDataByte});
+}
+
+bool HasOneDataByte(int status) {
+    return status >= smf::kFirstOneDataByteStatus && status <= smf::kLastOneDataByteStatus;
+}
+
+// The exponent of a denominator that is a power of two; other denominators are written as 16.
+int DenominatorPower(int denominator) {
+    for (int power = 0; power < 15; ++power) {
+        if (denominator == 1 << power) return power;
+    }
+    return 4;
+}
+
+// Microseconds per quarter note in the fewest big-endian bytes that hold them.
+void AppendTempo(std::string& out, int tempo) {
+    const double micros = static_cast<double>(smf::kMicrosecondsPerMinute) / tempo;
+    const auto value = static_cast<uint32_t>(RoundHalfEven(micros));
+    int size = 1;
+    while (size < 4 && (value >> (8 * size)) != 0)
+        ++size;
+    AppendByte(out, smf::kMetaEvent);
+    AppendByte(out, smf::kMetaTempo);
+    AppendByte(out, size);
+    AppendNumber(out, value, size);
+}
+
+void AppendMeta(std::string& out, int type, const std::string& data) {
+    AppendByte(out, smf::kMetaEvent);
+    AppendByte(out, type);
+    smf::AppendVarLen(out, static_cast<uint32_t>(data.size()));
+    out += data;
+}
+
+void AppendSysEx(std::string& out, const std::string& data) {
+    AppendByte(out, smf::kSysExStart);
+    smf::AppendVarLen(out, static_cast<uint32_t>(data.size() + 1));
+    out += data;
+    AppendByte(out, smf::kSysExEnd);
+}
+
+// True for the chain events that have a form in a file. System messages (240 and above) have
+// none: their bytes would be read back as something else.
+bool IsWritten(int status) {
+    return (status >= smf::kNoteOffBase && status < smf::kFirstSystemStatus) ||
+           (status >= 0 && status <= smf::kHighestMetaType) || status == kStatusSysEx;
+}
+
+// Appends the event's bytes after its delta.
+void AppendEventBytes(std::string& out, ChainEvent& event) {
+    const int status = event.Status;
+    if (status >= smf::kNoteOffBase) {
+        AppendByte(out, status);
+        AppendByte(out, DataByte(event.Data1));
+        if (!HasOneDataByte(status)) AppendByte(out, DataByte(event.Data2));
+    } else if (status == kMetaTempo) {
+        if (event.Data1 <= 0) event.Data1 = kDefaultTempo;
+        AppendTempo(out, event.Data1);
+    } else if (status == kMetaTimeSignature) {
+        AppendByte(out, smf::kMetaEvent);
+        AppendByte(out, smf::kMetaTimeSignature);
+        AppendByte(out, smf::kTimeSignatureLength);
+        AppendByte(out, std::clamp<int>(event.Data1, 0, 255));
+        AppendByte(out, DenominatorPower(event.Data2));
+        AppendByte(out, smf::kClocksPerClick);
+        AppendByte(out, smf::kThirtySecondsPerQuarter);
+    } else if (IsTextMeta(status)) {
+        AppendMeta(out, status, event.Text);
+    } else if (status == kStatusSysEx) {
+        AppendSysEx(out, HexTextToBytes(event.Text));
+    } else {
+        AppendMeta(out, status, HexTextToBytes(event.Text));
+    }
+}
+
+// Track data of one chunk as it is being built.
+struct TrackData {
+    std::string bytes;
+    int32_t lastTicks = 0;
+};
+
+void AppendEvent(TrackData& track, ChainEvent& event) {
+    const int32_t delta = std::max(event.Ticks - track.lastTicks, 0);
+    track.lastTicks = event.Ticks;
+    smf::AppendVarLen(track.bytes, static_cast<uint32_t>(delta));
+    AppendEventBytes(track.bytes, event);
+}
+
+void AppendHeader(std::string& out, int fileType, int chunks, int32_t division) {
+    out += smf::kHeaderTag;
+    AppendNumber(out, smf::kHeaderLength, 4);
+    AppendNumber(out, static_cast<uint32_t>(fileType) & 0xFF, 2);
+    AppendNumber(out, static_cast<uint32_t>(chunks), 2);
+    AppendNumber(out, static_cast<uint32_t>(division) & 0xFFFF, 2);
+}
+
+void AppendTrackChunk(std::string& out, std::string& data) {
+    AppendByte(data, 0);
+    AppendByte(data, smf::kMetaEvent);
+    AppendByte(data, smf::kMetaEndOfTrack);
+    AppendByte(data, 0);
+    out += smf::kTrackTag;
+    AppendNumber(out, static_cast<uint32_t>(data.size()), smf::kChunkLengthSize);
+    out += data;
+}
+
+// Builds every chunk's data in one walk of the chain: chunkOfTrack maps a track number's slot
+// to its chunk, or -1 for events that are not written.
+std::vector<TrackData> BuildTracks(ChainStore& store, int chain, int chunks,
+                                   const std::vector<int8_t>* chunkOfTrack) {
+    std::vector<TrackData> tracks(static_cast<size_t>(chunks));
+    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
+        ChainEvent& event = store.Event(p);
+        if (!IsWritten(event.Status)) continue;
+        const int chunk = chunkOfTrack ? (*chunkOfTrack)[TrackSlot(event.Track)] : 0;
+        if (chunk >= 0) AppendEvent(tracks[static_cast<size_t>(chunk)], event);
+    }
+    return tracks;
+}
+
+}  // namespace
+
+std::vector<int> ListTracks(const ChainStore& store) {
+    const int chain = store.CurrentChain();
+    std::vector<bool> listed(kTrackSlots);
+    std::vector<int> tracks;
+    for (Pointer p = store.First(chain);
+         ChainStore::IsEventPointer(p) && tracks.size() < size_t{smf::kMaxTrackChunks};
+         p = store.Event(p).Next) {
+        const int track = store.Event(p).Track;
+        if (listed[TrackSlot(track)]) continue;
+        listed[TrackSlot(track)] = true;
+        tracks.push_back(track);
+    }
+    std::sort(tracks.begin(), tracks.end());
+    return tracks;
+}
+
+std::string BuildMidiBytes(ChainStore& store) {
+    const int chain = store.CurrentChain();
+    ChainHeader& header = store.Header(chain);
+    std::vector<TrackData> tracks;
+    if (header.FileType == 1) {
+        const std::vector<int> listed = ListTracks(store);
+        if (listed.size() > 1) {
+            std::vector<int8_t> chunkOfTrack(kTrackSlots, -1);
+            for (size_t i = 0; i < listed.size(); ++i) {
+                chunkOfTrack[TrackSlot(listed[i])] = static_cast<int8_t>(i);
+            }
+            tracks = BuildTracks(store, chain, static_cast<int>(listed.size()), &chunkOfTrack);
+        } else {
+            tracks = BuildTracks(store, chain, static_cast<int>(listed.size()), nullptr);
+        }
+    } else {
+        tracks = BuildTracks(store, chain, 1, nullptr);
+    }
+    header.Cursor = chain;
+    std::string out;
+    size_t total = 14;
+    for (const TrackData& track : tracks)
+        total += track.bytes.size() + 12;
+    out.reserve(total);
+    AppendHeader(out, header.FileType, static_cast<int>(tracks.size()), header.Division);
+    for (TrackData& track : tracks)
+        AppendTrackChunk(out, track.bytes);
+    return out;
+}
+
+std::string MidiFilePath(const std::string& path) {
+    const size_t first = path.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    std::string trimmed = path.substr(first, path.find_last_not_of(' ') - first + 1);
+    const size_t nameStart = trimmed.rfind('/') + 1;  // 0 when there is no folder
+    if (trimmed.find('.', nameStart) == std::string::npos) trimmed += ".mid";
+    return trimmed;
+}
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory* memory) {
+    if (memory == nullptr)
+        return prompts.AskOkCancel("File " + path + " already exists, overwrite?");
+    if (memory->answer == OverwriteAnswer::kNone) {
+        const bool ok = prompts.AskOkCancel(
+            "File " + path + " already exists, overwrite? (same answer for all files)");
+        memory->answer = ok ? OverwriteAnswer::kOverwrite : OverwriteAnswer::kSkip;
+    }
+    return memory->answer == OverwriteAnswer::kOverwrite;
+}
+
+}  // namespace
+
+SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts& prompts,
+                             OverwriteMemory* memory) {
+    SmfWriteResult result;
+    result.path = MidiFilePath(path);
+    if (result.path.empty()) {
+        result.status = SmfWriteStatus::kNoPath;
+        return result;
+    }
+    if (FileExists(result.path) && !ConfirmOverwrite(result.path, prompts, memory)) {
+        result.status = SmfWriteStatus::kDeclined;
+        return result;
+    }
+    const FileResult written = WriteFileSafely(result.path, BuildMidiBytes(store));
+    if (!written.ok) {
+        result.status = SmfWriteStatus::kFailed;
+        result.message = written.message;
+        return result;
+    }
+    store.Header(store.CurrentChain()).FileName = result.path;
+    return result;
+}
+
+}  // namespace elq

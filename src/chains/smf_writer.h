@@ -1,0 +1,53 @@
+// Saves the current chain as a Standard MIDI File of the chain's FileType, mapping chain
+// events back to file events (the reader's mapping, backwards). No running status is used;
+// every track ends with an End of Track event.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chains/chain_store.h"
+#include "chains/prompts.h"
+
+namespace elq {
+
+enum class OverwriteAnswer { kNone, kOverwrite, kSkip };
+
+// The answer to "overwrite? (same answer for all files)", which a program run asks at most
+// once. The language keeps one per run and resets it to kNone when a run starts; callers
+// outside a program run pass nullptr, and every overwrite is then asked about on its own.
+struct OverwriteMemory {
+    OverwriteAnswer answer = OverwriteAnswer::kNone;
+};
+
+enum class SmfWriteStatus {
+    kWritten,   // the file was written
+    kNoPath,    // the path was empty or blank: nothing happened
+    kDeclined,  // the file exists and overwriting it was refused: nothing was written
+    kFailed,    // the file could not be written; an existing file is left as it was
+};
+
+struct SmfWriteResult {
+    SmfWriteStatus status = SmfWriteStatus::kWritten;
+    std::string path;     // the path written to (blanks trimmed, ".mid" added)
+    std::string message;  // the reason, for kFailed
+};
+
+// The track numbers of the current chain: the first 127 distinct ones met, sorted ascending.
+std::vector<int> ListTracks(const ChainStore& store);
+
+// The bytes of the current chain as a MIDI file. A tempo of 0 or less is set to 120 in the
+// chain first; the chain's Cursor ends at its head.
+std::string BuildMidiBytes(ChainStore& store);
+
+// The path a save to path writes: blanks trimmed, ".mid" appended when the file name holds
+// no ".". Empty when path is blank.
+std::string MidiFilePath(const std::string& path);
+
+// Writes the current chain to MidiFilePath(path). An existing file is replaced only when the
+// user agrees through prompts (once per run when memory is given); it is replaced whole or
+// not at all. On success the chain's FileName is the path; Changed is the caller's to reset.
+SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts& prompts,
+                             OverwriteMemory* memory);
+
+}  // namespace elq

@@ -1,0 +1,34 @@
+// Prompts that record what was shown and asked, and answer questions from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "chains/prompts.h"
+
+namespace elq::test {
+
+class ScriptedPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& text, const std::string& /*title*/) override {
+        messages.push_back(text);
+    }
+    bool AskOkCancel(const std::string& text) override { return Answer(text); }
+    bool AskYesNo(const std::string& text) override { return Answer(text); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;  // taken in order; false once they run out
+
+  private:
+    bool Answer(const std::string& text) {
+        questions.push_back(text);
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace elq::test

@@ -1,0 +1,254 @@
+#include "chains/smf_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "chains/chain_test_util.h"
+#include "chains/safe_file.h"
+#include "chains/scripted_prompts.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_rows.h"
+#include "chains/smf_test_files.h"
+#include "chains/temp_folder.h"
+
+namespace elq {
+namespace {
+
+using test::Bytes;
+using test::Row;
+using test::Rows;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+Pointer AddEvent(ChainStore& store, int32_t ticks, int status, int d1 = 0, int d2 = 0,
+                 const std::string& text = "", int track = 1) {
+    return store.InsertAfter(1, store.FindPosition(ticks, 1), ticks, status, d1, d2, text, 0, track,
+                             true);
+}
+
+std::string Header(int format, int tracks, int division) {
+    return test::HeaderChunk(format, tracks, division);
+}
+
+// The bytes of a one-track file holding these event bytes before End of Track.
+std::string OneTrack(const std::string& events, int format = 0, int division = 480) {
+    return Header(format, 1, division) + test::Chunk("MTrk", events + test::kEndOfTrack);
+}
+
+TEST(SmfWriter, EventBytesFollowTheMapping) {
+    const struct {
+        int status, data1, data2;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {0x91, 60, 100, "", Bytes({0x91, 60, 100})},
+        {0xC2, 5, 77, "", Bytes({0xC2, 5})},
+        {0xD3, 40, 0, "", Bytes({0xD3, 40})},
+        {0xE4, 0, 64, "", Bytes({0xE4, 0, 64})},
+        {kMetaTempo, 120, 0, "", Bytes({0xFF, 0x51, 3, 0x07, 0xA1, 0x20})},
+        {kMetaTempo, 4, 0, "", Bytes({0xFF, 0x51, 3, 0xE4, 0xE1, 0xC0})},
+        {kMetaTempo, 3, 0, "", Bytes({0xFF, 0x51, 4, 0x01, 0x31, 0x2D, 0x00})},
+        {kMetaTempo, 915, 0, "", Bytes({0xFF, 0x51, 3, 0x01, 0x00, 0x26})},
+        {kMetaTempo, 916, 0, "", Bytes({0xFF, 0x51, 2, 0xFF, 0xDE})},
+        {kMetaTimeSignature, 6, 8, "", Bytes({0xFF, 0x58, 4, 6, 3, 0x18, 8})},
+        {kMetaTimeSignature, 7, 12, "", Bytes({0xFF, 0x58, 4, 7, 4, 0x18, 8})},
+        {kMetaTimeSignature, 3, 32, "", Bytes({0xFF, 0x58, 4, 3, 5, 0x18, 8})},
+        {kMetaTimeSignature, 5, 1, "", Bytes({0xFF, 0x58, 4, 5, 0, 0x18, 8})},
+        {kMetaText, 0, 0, "hi\xE9", Bytes({0xFF, 1, 3, 'h', 'i', 0xE9})},
+        {kMetaLyric, 0, 0, "", Bytes({0xFF, 5, 0})},
+        {kStatusSysEx, 0, 0, "43 10 ", Bytes({0xF0, 3, 0x43, 0x10, 0xF7})},
+        {kStatusSysEx, 0, 0, "F0 43 10 F7 ", Bytes({0xF0, 5, 0xF0, 0x43, 0x10, 0xF7, 0xF7})},
+        {0x59, 0, 0, "FE 00 ", Bytes({0xFF, 0x59, 2, 0xFE, 0})},
+        {0, 0, 0, "00 07", Bytes({0xFF, 0, 2, 0, 7})},
+    };
+    for (const auto& c : cases) {
+        ChainStore store;
+        AddEvent(store, 0, c.status, c.data1, c.data2, c.text);
+        EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0}) + c.bytes))
+            << c.status << " " << c.data1 << " " << c.data2 << " " << c.text;
+    }
+}
+
+TEST(SmfWriter, NoteOnAndOffWithDeltaInTwoBytes) {
+    ChainStore store;
+    store.AddNote(0, 0, 480, 0x3C, 0x64, 1);
+    store.Event(store.Event(store.First(1)).Partner).Data2 = 0x40;
+    EXPECT_EQ(BuildMidiBytes(store),
+              OneTrack(Bytes({0, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40})));
+}
+
+TEST(SmfWriter, EventsWithoutAFileFormAreLeftOut) {
+    ChainStore store;
+    AddEvent(store, 0, 0xFE);
+    AddEvent(store, 10, 0xF8, 1, 2);  // MIDI clock from a program
+    AddEvent(store, 20, 0xFA);
+    AddEvent(store, 30, -5);
+    AddEvent(store, 40, 0xC0, 9);
+    EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({40, 0xC0, 9})));
+}
+
+TEST(SmfWriter, DataBytesStayInsideTheirRange) {
+    ChainStore store;
+    AddEvent(store, 0, 0xB0, 300, -4);
+    AddEvent(store, 0, kMetaTimeSignature, 400, 4);
+    EXPECT_EQ(BuildMidiBytes(store),
+              OneTrack(Bytes({0, 0xB0, 127, 0, 0, 0xFF, 0x58, 4, 255, 2, 0x18, 8})));
+}
+
+TEST(SmfWriter, ZeroTempoBecomes120InTheChain) {
+    ChainStore store;
+    const Pointer tempo = AddEvent(store, 0, kMetaTempo, 0);
+    EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20})));
+    EXPECT_EQ(store.Event(tempo).Data1, 120);
+}
+
+TEST(SmfWriter, LongTextGetsATwoByteLength) {
+    ChainStore store;
+    AddEvent(store, 0, kMetaTrackName, 0, 0, std::string(200, 'n'));
+    EXPECT_EQ(BuildMidiBytes(store).substr(22, 5), Bytes({0, 0xFF, 3, 0x81, 0x48}));
+}
+
+TEST(SmfWriter, OutOfOrderTimeIsWrittenAsZeroDelta) {
+    ChainStore store;
+    AddEvent(store, 100, 0xC0, 1);
+    const Pointer later = AddEvent(store, 200, 0xC0, 2);
+    AddEvent(store, 300, 0xC0, 3);
+    store.Event(later).Ticks = 50;
+    EXPECT_EQ(BuildMidiBytes(store),
+              OneTrack(Bytes({100, 0xC0, 1, 0, 0xC0, 2, 0x81, 0x7A, 0xC0, 3})));
+}
+
+TEST(SmfWriter, FormatOneWritesOneChunkPerTrackNumberInAscendingOrder) {
+    ChainStore store;
+    store.Header(1).FileType = 1;
+    store.Header(1).Division = 96;
+    AddEvent(store, 0, 0xC0, 1, 0, "", 5);
+    AddEvent(store, 10, 0xC1, 2, 0, "", 2);
+    AddEvent(store, 20, 0xC0, 3, 0, "", 5);
+    const std::string bytes = BuildMidiBytes(store);
+    EXPECT_EQ(bytes, Header(1, 2, 96) +
+                         test::Chunk("MTrk", Bytes({10, 0xC1, 2}) + test::kEndOfTrack) +
+                         test::Chunk("MTrk", Bytes({0, 0xC0, 1, 20, 0xC0, 3}) + test::kEndOfTrack));
+    EXPECT_EQ(store.Header(1).Cursor, 1);
+    ChainStore back;
+    ReadMidiBytes(back, bytes, "x.mid");
+    EXPECT_THAT(Rows(back, 1),
+                ElementsAre(Row{0, 2, 0xC0, 1, 0}, Row{10, 1, 0xC1, 2, 0}, Row{20, 2, 0xC0, 3, 0}));
+}
+
+TEST(SmfWriter, FormatZeroAndSingleTrackWriteEverythingInOneChunk) {
+    for (const int format : {0, 1}) {
+        ChainStore store;
+        store.Header(1).FileType = static_cast<int16_t>(format);
+        AddEvent(store, 0, 0xC0, 1, 0, "", 7);
+        AddEvent(store, 5, 0xC0, 2, 0, "", format == 0 ? 3 : 7);
+        EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0, 0xC0, 1, 5, 0xC0, 2}), format));
+    }
+}
+
+TEST(SmfWriter, EmptyChainsGiveNoChunkInFormatOneAndAnEmptyTrackInFormatZero) {
+    ChainStore store;
+    EXPECT_EQ(BuildMidiBytes(store), OneTrack(""));
+    store.Header(1).FileType = 1;
+    EXPECT_EQ(BuildMidiBytes(store), Header(1, 0, 480));
+}
+
+TEST(SmfWriter, ListTracksKeepsTheFirst127TrackNumbersSorted) {
+    ChainStore store;
+    store.Header(1).FileType = 1;
+    for (int track = 200; track >= 0; --track)
+        AddEvent(store, 200 - track, 0xC0, 0, 0, "", track);
+    const std::vector<int> tracks = ListTracks(store);
+    ASSERT_EQ(tracks.size(), 127u);
+    EXPECT_EQ(tracks.front(), 74);
+    EXPECT_EQ(tracks.back(), 200);
+    EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));
+    ChainStore back;
+    ReadMidiBytes(back, BuildMidiBytes(store), "x.mid");
+    EXPECT_EQ(Rows(back, 1).size(), 127u);
+}
+
+TEST(SmfWriter, PathGetsMidWhenItsFileNameHasNoDot) {
+    EXPECT_EQ(MidiFilePath("song"), "song.mid");
+    EXPECT_EQ(MidiFilePath("  /a.b/song  "), "/a.b/song.mid");
+    EXPECT_EQ(MidiFilePath("/a/song.kar"), "/a/song.kar");
+    EXPECT_EQ(MidiFilePath("   "), "");
+}
+
+class WriteFileTest : public ::testing::Test {
+  protected:
+    WriteFileTest() { AddEvent(store, 0, 0xC0, 5); }
+
+    SmfWriteResult Write(const std::string& name, OverwriteMemory* memory = nullptr) {
+        return WriteMidiFile(store, folder.Path() + name, prompts, memory);
+    }
+    std::string Contents(const std::string& name) {
+        std::string bytes;
+        ReadFileBytes(folder.File(name), bytes);
+        return bytes;
+    }
+
+    ChainStore store;
+    test::TempFolder folder;
+    test::ScriptedPrompts prompts;
+};
+
+TEST_F(WriteFileTest, WritesNewFileAndRecordsItsName) {
+    const SmfWriteResult result = Write("song");
+    EXPECT_EQ(result.status, SmfWriteStatus::kWritten);
+    EXPECT_EQ(result.path, folder.File("song.mid"));
+    EXPECT_EQ(Contents("song.mid"), BuildMidiBytes(store));
+    EXPECT_EQ(store.Header(1).FileName, folder.File("song.mid"));
+    EXPECT_THAT(prompts.questions, IsEmpty());
+}
+
+TEST_F(WriteFileTest, BlankPathDoesNothing) {
+    EXPECT_EQ(WriteMidiFile(store, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
+    EXPECT_EQ(store.Header(1).FileName, "");
+}
+
+TEST_F(WriteFileTest, OutsideARunEveryOverwriteIsAsked) {
+    ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok);
+    prompts.answers = {false, true};
+    EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kDeclined);
+    EXPECT_EQ(Contents("a.mid"), "old");
+    EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kWritten);
+    EXPECT_EQ(Contents("a.mid"), BuildMidiBytes(store));
+    const std::string question = "File " + folder.File("a.mid") + " already exists, overwrite?";
+    EXPECT_THAT(prompts.questions, ElementsAre(question, question));
+}
+
+TEST_F(WriteFileTest, InARunTheFirstAnswerHoldsForEveryLaterSave) {
+    for (const bool answer : {false, true}) {
+        ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok);
+        ASSERT_TRUE(WriteFileSafely(folder.File("b.mid"), "old").ok);
+        prompts.questions.clear();
+        prompts.answers = {answer};
+        OverwriteMemory memory;
+        const SmfWriteStatus expected =
+            answer ? SmfWriteStatus::kWritten : SmfWriteStatus::kDeclined;
+        EXPECT_EQ(Write("a.mid", &memory).status, expected);
+        EXPECT_EQ(Write("b.mid", &memory).status, expected);
+        EXPECT_EQ(Write("new.mid", &memory).status, SmfWriteStatus::kWritten);
+        EXPECT_THAT(prompts.questions,
+                    ElementsAre("File " + folder.File("a.mid") +
+                                " already exists, overwrite? (same answer for all files)"));
+        EXPECT_EQ(Contents("b.mid") == "old", !answer);
+    }
+}
+
+TEST_F(WriteFileTest, FailedWriteLeavesTheTargetAndTheChainsNameAlone) {
+    std::filesystem::create_directory(folder.File("taken.mid"));
+    prompts.answers = {true};
+    const SmfWriteResult result = Write("taken.mid");
+    EXPECT_EQ(result.status, SmfWriteStatus::kFailed);
+    EXPECT_FALSE(result.message.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.mid")));
+    EXPECT_EQ(store.Header(1).FileName, "");
+    EXPECT_EQ(folder.Entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace elq
