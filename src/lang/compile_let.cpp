@@ -1,0 +1,79 @@
+// Compiling DECLARE and the plain form of LET.
+#include <algorithm>
+
+#include "lang/compile_routines.h"
+
+namespace elq::lang {
+
+namespace {
+
+constexpr int32_t kMaxDeclareCount = 32767;  // the count is a 16-bit number
+
+std::string CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& source) {
+    const VarType targetType = ctx.vars[ctx.code[let].OperandSlot[1]].Type;
+    const std::string upper = ToUpper(source);
+    const OperandRef variable = LookupVariable(ctx.vars, source);
+    const bool isVariable = variable.slot != 0;
+    OperandRef operand = variable;
+    if (!isVariable) {
+        const int32_t constant = AddConstant(ctx.vars, source);
+        if (constant == kConstantOpenQuote) return "End quote (') missing: " + upper;
+        if (constant == kConstantNotAConstant) return "Unknown variable or function: " + upper;
+        operand = {constant, 0};
+    }
+    ctx.code[let].SetOperand(2, operand);
+    if (const std::string extra = ctx.Word(5); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    const VarType sourceType = ctx.vars[operand.slot].Type;
+    if (targetType == VarType::kString && sourceType == VarType::kNumeric) {
+        return "Can't assign a numeric value to a string variable";
+    }
+    if (targetType == VarType::kNumeric && sourceType == VarType::kString) {
+        return isVariable ? "Can't assign a string value to a numeric variable"
+                          : "Can't Let a string value to a numeric variable";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string CompileDeclare(CompileContext& ctx) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Variablename not specified";
+    if (LookupVariable(ctx.vars, ctx.words[2]).slot != 0) {
+        return "Variablename already exists: " + ctx.words[2];
+    }
+    const std::string typeWord = ToUpper(ctx.Word(3));
+    if (typeWord.empty()) return "Variabletype not specified";
+    VarType type = VarType::kNumeric;
+    if (typeWord == "STRING") {
+        type = VarType::kString;
+    } else if (typeWord != "NUMERIC") {
+        return "Unknown variabletype: " + typeWord;
+    }
+    const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
+    for (int32_t i = 0; i < count; ++i)
+        ctx.vars.Add(name, type);
+    return "";
+}
+
+std::string CompileLet(CompileContext& ctx) {
+    if (ToUpper(ctx.Word(2)) == "POINTER") {
+        return "You can't assign a value to Pointer this way, use instruction SetEvent";
+    }
+    const int32_t let = ctx.Emit(Op::kLet);
+    const OperandRef target = LookupVariable(ctx.vars, ctx.words[2]);
+    ctx.code[let].SetOperand(1, target);
+    if (target.slot == 0) return "Unknown variablename: " + ToUpper(ctx.words[2]);
+    if (ctx.Word(3) != "=") return "Expected = instead of " + ctx.words[3];
+    const std::string source = ctx.Word(4);
+    if (source.empty())
+        return "Missing constant, variable or function to assign to " + ctx.words[2];
+    if (const std::string name = ToUpper(source); IsFunctionName(name)) {
+        return CompileFunction(ctx, let, name);
+    }
+    return CompilePlainSource(ctx, let, source);
+}
+
+}  // namespace elq::lang

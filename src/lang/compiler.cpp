@@ -1,0 +1,136 @@
+#include "lang/compiler.h"
+
+#include <vector>
+
+#include "lang/compile_routines.h"
+#include "lang/event_instructions.h"
+#include "lang/format_section.h"
+#include "lang/standby.h"
+
+namespace elq::lang {
+
+const std::array<const char*, kSectionCount> kSectionNames = {"Main", "MIDI In", "MIDI Clocks",
+                                                              "PC Key", "Mouse"};
+
+namespace {
+
+// Compile routine of each opcode; the keyword is OpcodeName(opcode). kNone and kSectionEnd
+// have no keyword.
+constexpr std::array<CompileRoutine, kOpcodeCount> kCompileRoutines = {
+    nullptr,                  // kNone
+    CompileLet,               // kLet
+    CompileForEachFile,       // kForEachFile
+    CompileNextFile,          // kNextFile
+    CompileSetEvent,          // kSetEvent
+    CompileSetNextEvent,      // kSetNextEvent
+    CompileSetPreviousEvent,  // kSetPreviousEvent
+    CompileInsertEvent,       // kInsertEvent
+    CompileUpdateEvent,       // kUpdateEvent
+    CompileDeleteEvent,       // kDeleteEvent
+    CompileIf,                // kIf
+    CompileEndIf,             // kEndIf
+    CompileDisplay,           // kDisplay
+    CompileDoWhile,           // kDoWhile
+    CompileLoop,              // kLoop
+    CompileSaveFile,          // kSaveFile
+    CompileLoadFile,          // kLoadFile
+    CompileUpdateChains,      // kUpdateChains
+    CompileClearChain,        // kClearChain
+    CompileLabel,             // kLabel
+    CompileGoto,              // kGoto
+    CompileInput,             // kInput
+    CompileSendEvent,         // kSendEvent
+    CompileStartClock,        // kStartClock
+    CompileStartStandby,      // kStartStandby
+    CompileStopStandby,       // kStopStandby
+    nullptr,                  // kSectionEnd
+};
+static_assert(kCompileRoutines.size() == kOpcodeCount);
+
+CompileRoutine FindRoutine(const std::string& keyword) {
+    if (keyword == "DECLARE") return CompileDeclare;
+    for (size_t op = 0; op < kCompileRoutines.size(); ++op) {
+        if (kCompileRoutines[op] && keyword == OpcodeName(static_cast<Op>(op)))
+            return kCompileRoutines[op];
+    }
+    return nullptr;
+}
+
+// Where the line that compiled an instruction stands, for errors found after the section.
+struct SourceLine {
+    int section = 0;
+    LineSpan span;
+};
+
+CompileError LineError(std::string message, int section, const LineSpan& span) {
+    return {std::move(message), section, true, span.offset, span.length};
+}
+
+// Compiles the lines of one formatted section and records the source line of every
+// instruction. False, with error set, at the first faulty line.
+bool CompileSectionLines(CompileContext& ctx, const std::string& text, int section,
+                         std::vector<SourceLine>& sources, CompileError& error) {
+    for (const LineSpan& span : SplitLines(text)) {
+        const std::string_view line =
+            TrimLeft(std::string_view(text).substr(span.offset, span.length));
+        if (line.empty() || line.front() == ';') continue;
+        std::string message = CompileLine(ctx, line);
+        sources.resize(static_cast<size_t>(ctx.code.Count()) + 1, SourceLine{section, span});
+        if (!message.empty()) {
+            error = LineError(message, section, span);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CompileLine(CompileContext& ctx, std::string_view line) {
+    if (std::string error = SplitWords(line, ctx.words); !error.empty()) return error;
+    if (ctx.words[1].empty()) return "";
+    const CompileRoutine routine = FindRoutine(ToUpper(Trim(ctx.words[1])));
+    if (!routine) return "Unknown instruction: " + ctx.words[1];
+    return routine(ctx);
+}
+
+std::string CompileNoWords(CompileContext& ctx, Op op) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    ctx.Emit(op);
+    return "";
+}
+
+CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
+                              CompiledProgram& out) {
+    CompileResult result;
+    out.vars.Reset();
+    out.code.Reset();
+    out.sectionStart.fill(0);
+    CompileContext ctx{{}, out.vars, out.code, foldersSelected};
+    std::vector<SourceLine> sources(1);
+    for (int s = 0; s < kSectionCount; ++s) {
+        out.sectionStart[static_cast<size_t>(s)] = out.code.Count() + 1;
+        result.formatted[static_cast<size_t>(s)] = FormatSection(texts[static_cast<size_t>(s)]);
+        if (!CompileSectionLines(ctx, result.formatted[static_cast<size_t>(s)], s, sources,
+                                 result.error)) {
+            return result;
+        }
+        ctx.Emit(Op::kSectionEnd);
+        sources.resize(static_cast<size_t>(out.code.Count()) + 1, SourceLine{s, {}});
+    }
+    if (const UnclosedBlock open = FindUnclosedBlock(out.code); open.instruction != 0) {
+        const SourceLine& source = sources[static_cast<size_t>(open.instruction)];
+        result.error = LineError(open.message, source.section, source.span);
+        return result;
+    }
+    if (const std::string label = ResolveLabels(out.code); !label.empty()) {
+        result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace elq::lang

@@ -1,0 +1,175 @@
+// Executing the function forms of LET. All arithmetic is 32-bit; a result outside that range
+// is a run-time error.
+#include <limits>
+#include <random>
+#include <string>
+
+#include "chains/numbers.h"
+#include "lang/exec_routines.h"
+#include "lang/functions.h"
+#include "lang/run_error.h"
+
+namespace elq::lang {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    throw RunError(what);
+}
+
+// Value slots of operands 2 .. 11 that are present; parameters are contiguous from operand 2.
+template <typename Visit>
+void ForEachParameter(const VariableTable& vars, const Instruction& ins, Visit visit) {
+    for (int k = 2; k <= kMaxOperands; ++k) {
+        const int32_t slot = OperandValueSlot(vars, ins, k);
+        if (slot <= 0) break;
+        visit(vars[slot]);
+    }
+}
+
+int32_t Number(const VariableTable& vars, const Instruction& ins, int k) {
+    return vars[OperandValueSlot(vars, ins, k)].NumberValue;
+}
+
+const std::string& Text(const VariableTable& vars, const Instruction& ins, int k) {
+    return vars[OperandValueSlot(vars, ins, k)].StringValue;
+}
+
+int32_t Add(const VariableTable& vars, const Instruction& ins) {
+    int32_t sum = 0;
+    ForEachParameter(vars, ins, [&](const Variable& p) {
+        if (__builtin_add_overflow(sum, p.NumberValue, &sum)) Fail("overflow in ADD");
+    });
+    return sum;
+}
+
+int32_t Multiply(const VariableTable& vars, const Instruction& ins) {
+    int32_t product = 1;
+    ForEachParameter(vars, ins, [&](const Variable& p) {
+        if (__builtin_mul_overflow(product, p.NumberValue, &product)) Fail("overflow in MULTIPLY");
+    });
+    return product;
+}
+
+int32_t Subtract(int32_t a, int32_t b) {
+    int32_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) Fail("overflow in SUBTRACT");
+    return difference;
+}
+
+int32_t Divide(int32_t a, int32_t b) {
+    if (b == 0) Fail("division by zero");
+    if (a == std::numeric_limits<int32_t>::min() && b == -1) Fail("overflow in DIVIDE");
+    return a / b;
+}
+
+int32_t Modulus(int32_t a, int32_t b) {
+    if (b == 0) Fail("division by zero");
+    if (b == -1) return 0;  // also for the smallest value, whose quotient would not fit
+    return a % b;
+}
+
+int32_t Random(std::mt19937& generator) {
+    const double r = std::generate_canonical<double, 53>(generator);
+    return static_cast<int32_t>(RoundHalfEven(1000 * r)) % 1000;
+}
+
+std::string Concatenate(const VariableTable& vars, const Instruction& ins) {
+    std::string joined;
+    ForEachParameter(vars, ins, [&](const Variable& p) { joined += p.StringValue; });
+    return joined;
+}
+
+std::string Substring(const VariableTable& vars, const Instruction& ins) {
+    const std::string& text = Text(vars, ins, 2);
+    const int32_t start = Number(vars, ins, 3);
+    if (start < 1) Fail("SUBSTRING start below 1");
+    int64_t length = static_cast<int64_t>(text.size());
+    if (OperandValueSlot(vars, ins, 4) > 0) {
+        length = Number(vars, ins, 4);
+        if (length < 0) Fail("SUBSTRING with a negative length");
+    }
+    const auto from = static_cast<size_t>(start - 1);
+    if (from >= text.size()) return "";
+    return text.substr(from, static_cast<size_t>(length));
+}
+
+int32_t StringPosition(const std::string& text, const std::string& part) {
+    if (text.empty()) return 0;
+    const size_t at = text.find(part);
+    return at == std::string::npos ? 0 : static_cast<int32_t>(at + 1);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int32_t HexToNum(const std::string& text) {
+    if (text.size() < 2) return -1;
+    const int high = HexDigit(text[0]);
+    const int low = HexDigit(text[1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+std::string NumToHex(int32_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    // The remainder keeps the sign; a negative one shows as its 16-bit two's complement.
+    auto bits = static_cast<uint16_t>(value % 256);
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), kDigits[bits & 15]);
+        bits = static_cast<uint16_t>(bits >> 4);
+    } while (bits != 0);
+    if (hex.size() == 1) hex.insert(hex.begin(), '0');
+    return hex + " ";
+}
+
+}  // namespace
+
+int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
+    VariableTable& vars = ctx.vars;
+    const int32_t t = OperandValueSlot(vars, ins, 1);
+    Variable& target = vars[t];
+    switch (static_cast<FunctionCode>(ins.FunctionCode)) {
+        case kFnNone:
+            break;
+        case kFnAdd:
+            target.NumberValue = Add(vars, ins);
+            break;
+        case kFnSubtract:
+            target.NumberValue = Subtract(Number(vars, ins, 2), Number(vars, ins, 3));
+            break;
+        case kFnMultiply:
+            target.NumberValue = Multiply(vars, ins);
+            break;
+        case kFnDivide:
+            target.NumberValue = Divide(Number(vars, ins, 2), Number(vars, ins, 3));
+            break;
+        case kFnModulus:
+            target.NumberValue = Modulus(Number(vars, ins, 2), Number(vars, ins, 3));
+            break;
+        case kFnRandom:
+            target.NumberValue = Random(ctx.run.Random);
+            break;
+        case kFnConcatenate:
+            target.StringValue = Concatenate(vars, ins);
+            break;
+        case kFnSubstring:
+            target.StringValue = Substring(vars, ins);
+            break;
+        case kFnStringPosition:
+            target.NumberValue = StringPosition(Text(vars, ins, 2), Text(vars, ins, 3));
+            break;
+        case kFnHexToNum:
+            target.NumberValue = HexToNum(Text(vars, ins, 2));
+            break;
+        case kFnNumToHex:
+            target.StringValue = NumToHex(Number(vars, ins, 2));
+            break;
+    }
+    return t;
+}
+
+}  // namespace elq::lang

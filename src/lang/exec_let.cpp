@@ -1,0 +1,97 @@
+// Executing LET and the effects of writing system variables.
+#include <string>
+
+#include "chains/musical_time.h"
+#include "lang/exec_routines.h"
+#include "lang/run_error.h"
+#include "lang/words.h"
+
+namespace elq::lang {
+
+namespace {
+
+// Runs a time conversion in chain Chain: the conversions follow the CurrentChain.
+template <typename Convert>
+void InChainOfVariable(RunContext& ctx, Convert convert) {
+    const int32_t chain = ctx.vars.Number(kSlotChain);
+    if (!ChainStore::IsDataChain(chain)) throw RunError("Chain is not a chain number");
+    const int saved = ctx.store.CurrentChain();
+    ctx.store.SetCurrentChain(chain);
+    convert();
+    ctx.store.SetCurrentChain(saved);
+}
+
+void EndFolderWithSlash(VariableTable& vars) {
+    std::string& folder = vars.String(kSlotFolderName);
+    const std::string trimmed = Trim(folder);
+    if (!trimmed.empty() && !trimmed.ends_with('/')) folder = trimmed + "/";
+}
+
+void LoadChainHeader(RunContext& ctx) {
+    const int32_t chain = ctx.vars.Number(kSlotChain);
+    if (chain < 1 || chain > kFreeChain) throw RunError("Chain is not a chain number");
+    const ChainHeader& header = ctx.store.Header(chain);
+    ctx.vars.Number(kSlotFileType) = header.FileType;
+    ctx.vars.Number(kSlotDivision) = header.Division;
+}
+
+void TicksToBarPosition(RunContext& ctx) {
+    InChainOfVariable(ctx, [&] {
+        const BarPos pos = BarPosition(ctx.store, ctx.vars.Number(kSlotTicks));
+        ctx.vars.Number(kSlotMeasure) = static_cast<int32_t>(pos.measure);
+        ctx.vars.Number(kSlotBeatInMeasure) = static_cast<int32_t>(pos.beat);
+        ctx.vars.Number(kSlotTickInBeat) = static_cast<int32_t>(pos.tick);
+    });
+}
+
+void BarPositionToTicks(RunContext& ctx) {
+    const std::string text = std::to_string(ctx.vars.Number(kSlotMeasure)) + ":" +
+                             std::to_string(ctx.vars.Number(kSlotBeatInMeasure)) + ":" +
+                             std::to_string(ctx.vars.Number(kSlotTickInBeat));
+    InChainOfVariable(ctx, [&] { ctx.vars.Number(kSlotTicks) = BarTextToTicks(ctx.store, text); });
+}
+
+}  // namespace
+
+void ExecLet(RunContext& ctx, const Instruction& ins) {
+    int32_t t = 0;
+    if (ins.FunctionCode == 0) {
+        t = OperandValueSlot(ctx.vars, ins, 1);
+        Variable& target = ctx.vars[t];
+        const Variable& source = ctx.vars[OperandValueSlot(ctx.vars, ins, 2)];
+        if (target.Type == VarType::kString) {
+            target.StringValue = source.StringValue;
+        } else {
+            target.NumberValue = source.NumberValue;
+        }
+    } else {
+        t = ExecFunction(ctx, ins);
+    }
+    if (t <= kSystemVariableCount) ApplyAssignmentEffects(ctx, t);
+}
+
+void ApplyAssignmentEffects(RunContext& ctx, int32_t slot) {
+    switch (slot) {
+        case kSlotFolderName:
+            EndFolderWithSlash(ctx.vars);
+            break;
+        case kSlotChain:
+            LoadChainHeader(ctx);
+            break;
+        case kSlotTicks:
+            TicksToBarPosition(ctx);
+            break;
+        case kSlotMeasure:
+        case kSlotBeatInMeasure:
+        case kSlotTickInBeat:
+            BarPositionToTicks(ctx);
+            break;
+        default:
+            if (slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount) {
+                ctx.host.ShowControlValue(slot - kSlotControlValue + 1, ctx.vars.Number(slot));
+            }
+            break;
+    }
+}
+
+}  // namespace elq::lang

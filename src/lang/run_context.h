@@ -1,0 +1,24 @@
+// Everything an execute routine may touch, bundled so that routines in other files (event
+// instructions, standby) reach the interpreter's state through one object.
+#pragma once
+
+#include "chains/chain_store.h"
+#include "lang/console.h"
+#include "lang/host.h"
+#include "lang/instruction.h"
+#include "lang/run_state.h"
+#include "lang/variables.h"
+
+namespace elq::lang {
+
+struct RunContext {
+    VariableTable& vars;
+    const InstructionList& code;
+    const SectionStarts& sectionStart;
+    RunState& run;
+    ChainStore& store;
+    Host& host;
+    Console& console;
+};
+
+}  // namespace elq::lang

@@ -1,0 +1,39 @@
+// The front end's view of program text: lines of a section, the words of a line, and the
+// small text helpers that the compiler uses everywhere (only the space counts as white space).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace elq::lang {
+
+// One line of a section text: byte offset of its first character and its length without the
+// CR LF that ends it.
+struct LineSpan {
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+// Lines run up to the next CR; the next line starts two characters later (the LF is skipped).
+// A CR LF at the very end opens no further line; an empty text has no lines.
+std::vector<LineSpan> SplitLines(std::string_view text);
+
+// Words 1 to 13 of a line; index 0 is unused. Empty strings where the line has fewer words.
+constexpr int kMaxWords = 13;
+using Words = std::array<std::string, kMaxWords + 1>;
+
+// Splits a line into words. Returns an error text (a fourteenth word, an unclosed quote) or the
+// empty text. Quotes stay part of their word; ";" outside quotes ends the line.
+std::string SplitWords(std::string_view line, Words& words);
+
+// Removes leading and trailing spaces (tabs are ordinary characters).
+std::string Trim(std::string_view text);
+std::string_view TrimLeft(std::string_view text);
+// ASCII upper case.
+std::string ToUpper(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace elq::lang
