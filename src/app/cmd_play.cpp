@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "app/interrupt_watch.h"
-#include "app/midi_setup.h"
+#include "app/midi_session.h"
 #include "app/terminal_prompts.h"
 #include "chains/chain_store.h"
 #include "chains/clock.h"
@@ -13,7 +13,6 @@
 #include "chains/musical_time.h"
 #include "chains/playback.h"
 #include "chains/smf_reader.h"
-#include "midi/midi_ports.h"
 
 namespace elq::app {
 
@@ -129,23 +128,23 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
 
     InterruptWatch interrupts;  // before the backend starts its threads
     TerminalPrompts prompts(err);
-    RtMidiBackend backend(api);
-    MidiPorts ports(backend, prompts);
-    if (std::string error = OpenNamedPorts(ports, options.midi); !error.empty()) {
+    MidiSession midi(api, prompts);
+    if (std::string error = midi.Open(options.midi); !error.empty()) {
         err << "elqworks: " << error << "\n";
         return 1;
     }
-    const int port = ports.Outputs().FirstSelectedOutPort();
-    if (!ports.Outputs().IsOpen(port)) return 1;  // the reason has been shown
-    ports.Outputs().SetCurrentOutPort(port);
+    OutputPorts& outputs = midi.Ports().Outputs();
+    const int port = outputs.FirstSelectedOutPort();
+    if (!outputs.IsOpen(port)) return 1;  // the reason has been shown
+    outputs.SetCurrentOutPort(port);
 
+    prctl(PR_SET_TIMERSLACK, 1UL);  // events go out as soon after their time as the system allows
     SystemClock clock;
     PlayPump pump(interrupts);
-    Playback playback(store, ports.Outputs(), clock, pump);
+    Playback playback(store, outputs, clock, pump);
     pump.SetPlayback(&playback);
     TerminalPlaybackView view(out, startTick);
     playback.Start(view);
-    ports.CloseAllPorts();
     return 0;
 }
 
