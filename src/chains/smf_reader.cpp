@@ -133,6 +133,8 @@ class SmfParser {
         if (!cursor_.Number(smf::kChunkLengthSize, length)) return false;
         const size_t start = cursor_.Pos();
         int64_t ticks = 0;
+        // Each track starts at time 0: searching from the head is the short way there.
+        store_.Header(chain_).Cursor = chain_;
         while (cursor_.Pos() - start < length) {
             if (!ReadEvent(track, ticks)) return false;
         }
