@@ -1,12 +1,151 @@
+#include <sys/prctl.h>
+
+#include <algorithm>
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/interrupt_watch.h"
+#include "app/midi_session.h"
+#include "app/terminal_prompts.h"
+#include "chains/chain_store.h"
+#include "chains/clock.h"
+#include "chains/event_pump.h"
+#include "chains/musical_time.h"
+#include "chains/playback.h"
+#include "chains/smf_reader.h"
 
 namespace elq::app {
 
-int CmdPlay(const Args& /*args*/, std::ostream& /*out*/, std::ostream& err) {
-    err << "elqworks: 'play' is not available yet\n";
-    return 1;
+namespace {
+
+struct PlayOptions {
+    std::string file;
+    std::string from = "1:01:0000";
+    MidiOptions midi;
+    bool help = false;
+};
+
+void PrintPlayUsage(std::ostream& out) {
+    out << "Usage: elqworks play FILE.mid -o PORT [--from BAR] [--midi-api "
+           "alsa|jack]\n"
+           "Plays a MIDI file on an output port (see 'elqworks ports'), from a "
+           "bar such as\n"
+           "3:01:0000 (default 1:01:0000). Ctrl-C stops it and silences the "
+           "port.\n";
+}
+
+std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            continue;
+        }
+        const bool takesValue = arg == "-o" || arg == "--from" || arg == "--midi-api";
+        if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
+        if (arg == "-o") {
+            options.midi.outputs.push_back(args[++i]);
+        } else if (arg == "--from") {
+            options.from = args[++i];
+        } else if (arg == "--midi-api") {
+            options.midi.api = args[++i];
+        } else if (arg.starts_with("-")) {
+            return "unknown option '" + arg + "'";
+        } else if (!options.file.empty()) {
+            return "more than one file given: '" + arg + "'";
+        } else {
+            options.file = arg;
+        }
+    }
+    if (options.help) return {};
+    if (options.file.empty()) return "play needs a MIDI file";
+    if (options.midi.outputs.empty()) return "play needs an output port (-o PORT)";
+    return {};
+}
+
+// The bar being played, on one line that is rewritten in place.
+class TerminalPlaybackView : public PlaybackView {
+  public:
+    TerminalPlaybackView(std::ostream& out, int32_t startTick) : out_(out), start_(startTick) {}
+    int32_t PlaybackStartTick() override { return start_; }
+    void ShowPlayingBar(int64_t measure) override {
+        if (measure == shown_) return;
+        shown_ = measure;
+        out_ << "\rBar " << measure << "   " << std::flush;
+    }
+    void PlaybackStopped() override {
+        if (shown_ != 0) out_ << "\n";
+    }
+
+  private:
+    std::ostream& out_;
+    int32_t start_;
+    int64_t shown_ = 0;
+};
+
+// Between events: Ctrl-C stops playback.
+class PlayPump : public EventPump {
+  public:
+    explicit PlayPump(InterruptWatch& interrupts) : interrupts_(interrupts) {}
+    void SetPlayback(Playback* playback) { playback_ = playback; }
+    void ProcessEvents() override {
+        if (playback_ != nullptr && interrupts_.Interrupted()) playback_->Stop();
+    }
+
+  private:
+    InterruptWatch& interrupts_;
+    Playback* playback_ = nullptr;
+};
+
+}  // namespace
+
+int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
+    PlayOptions options;
+    if (std::string error = ParsePlayOptions(args, options); !error.empty()) {
+        return UsageError(error, err);
+    }
+    if (options.help) {
+        PrintPlayUsage(out);
+        return 0;
+    }
+    MidiApi api = MidiApi::Alsa;
+    if (std::string error = ChooseMidiApi(options.midi.api, api); !error.empty()) {
+        return UsageError(error, err);
+    }
+    ChainStore store;
+    const SmfReadResult read = LoadMidiFile(store, options.file);
+    if (!read.loaded) {
+        err << "elqworks: " << (read.message.empty() ? "cannot read " + options.file : read.message)
+            << "\n";
+        return 1;
+    }
+    if (!read.message.empty()) err << "elqworks: " << read.message << "\n";
+    if (std::count(options.from.begin(), options.from.end(), ':') != 2 ||
+        NormalizeBarText(store, options.from).empty()) {
+        return UsageError("--from takes a bar such as 3:01:0000, not '" + options.from + "'", err);
+    }
+    const int32_t startTick = BarTextToTicks(store, options.from);
+
+    InterruptWatch interrupts;  // before the backend starts its threads
+    TerminalPrompts prompts(err);
+    MidiSession midi(api, prompts);
+    if (std::string error = midi.Open(options.midi); !error.empty()) {
+        err << "elqworks: " << error << "\n";
+        return 1;
+    }
+    OutputPorts& outputs = midi.Ports().Outputs();
+    const int port = outputs.FirstSelectedOutPort();
+    if (!outputs.IsOpen(port)) return 1;  // the reason has been shown
+    outputs.SetCurrentOutPort(port);
+
+    prctl(PR_SET_TIMERSLACK, 1UL);  // events go out as soon after their time as the system allows
+    SystemClock clock;
+    PlayPump pump(interrupts);
+    Playback playback(store, outputs, clock, pump);
+    pump.SetPlayback(&playback);
+    TerminalPlaybackView view(out, startTick);
+    playback.Start(view);
+    return 0;
 }
 
 }  // namespace elq::app

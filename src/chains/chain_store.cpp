@@ -198,7 +198,9 @@ Pointer ChainStore::SeekFrom(int32_t ticks, Pointer start,
     auto handOver = [&](Pointer p) {
         if (visit && IsEventPointer(p)) visit(Event(p));
     };
-    Pointer p = start != kNoPointer ? start : CurrentChain();
+    // A start that is neither an event nor a chain head (stale, or outside the pool) plays the
+    // current chain from its head.
+    Pointer p = IsLiveEvent(start) || IsDataChain(start) ? start : CurrentChain();
     while (IsEventPointer(Event(p).Next)) {
         handOver(p);
         p = Event(p).Next;

@@ -107,6 +107,8 @@ class ChainStore {
     Pointer TwinOf(Pointer p) const;
     Pointer InsertTwin(Pointer source);
     void MoveTimeSignature(Pointer& e, int32_t newTicks);
+    // Adds shift to the Ticks of every event after p and of their twins.
+    void ShiftEventsAfter(Pointer p, int64_t shift);
 
     std::vector<std::unique_ptr<ChainEvent[]>> blocks_;
     int64_t capacity_ = 0;

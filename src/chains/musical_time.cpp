@@ -93,7 +93,9 @@ bool LeadingNumberTooLarge(std::string_view text) {
 }  // namespace
 
 int64_t EffectiveDivision(const ChainStore& store) {
-    return std::max<int64_t>(1, store.Header(store.CurrentChain()).Division);
+    const int chain = store.CurrentChain();
+    if (!ChainStore::IsDataChain(chain)) return ChainHeader{}.Division;
+    return std::max<int64_t>(1, store.Header(chain).Division);
 }
 
 int EffectiveNumerator(int numerator, int previous) {

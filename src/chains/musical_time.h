@@ -21,7 +21,7 @@ struct BarPos {
     int64_t tick = 0;     // 0 .. Division - 1
 };
 
-// Division of the CurrentChain, at least 1.
+// Division of the CurrentChain, at least 1; 480 when CurrentChain is not a data chain.
 int64_t EffectiveDivision(const ChainStore& store);
 // The numerator a map entry gives the bars after it: its own when at least 1, else previous.
 int EffectiveNumerator(int numerator, int previous);

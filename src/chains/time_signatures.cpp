@@ -51,6 +51,15 @@ void ChainStore::MoveTimeSignature(Pointer& e, int32_t newTicks) {
     }
 }
 
+void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
+    if (shift == 0) return;
+    for (Pointer q = Event(p).Next; IsEventPointer(q); q = Event(q).Next) {
+        Event(q).Ticks = static_cast<int32_t>(Event(q).Ticks + shift);
+        const Pointer twin = Event(q).Status == kMetaTimeSignature ? TwinOf(q) : kNoPointer;
+        if (twin != kNoPointer) Event(twin).Ticks = static_cast<int32_t>(Event(twin).Ticks + shift);
+    }
+}
+
 void ChainStore::AlignTimeSignatures() {
     const int chain = CurrentChain();
     if (MapChain(chain) == 0) return;  // only user chains have a bar grid of their own
@@ -70,8 +79,11 @@ void ChainStore::AlignTimeSignatures() {
             const bool crowded = IsEventPointer(before) && Event(before).Ticks >= ticks - offset;
             const bool forward = offset > division * numerator / 2 || crowded;
             const int64_t move = forward ? numerator * division - offset : -offset;
+            // The events after p have not had the shift yet. They get it before p moves, so that
+            // p lands among events at their real times and the ones it passes keep theirs.
+            ShiftEventsAfter(p, shift);
             MoveTimeSignature(p, static_cast<int32_t>(ticks + move));
-            shift += move;
+            shift = move;
         }
         // The grid counts bars by the map's numerator (a 2/2 bar is four quarter notes long).
         const Pointer mapped = TwinOf(p);

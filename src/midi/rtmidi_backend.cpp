@@ -125,17 +125,19 @@ std::unique_ptr<RtType> MakeRtMidi(MidiApi api, ErrorRecord& errors) {
     }
 }
 
-// Opens our own port (device 0) or connects to the system's port of that name. The result
-// says why not.
+// Opens our own port (device 0) or connects to the system's port of that name through a
+// port named kind and the device's menu number ("Out 3"), which others should not mistake for
+// our own. The result says why not.
 template <class RtType>
 MidiResult OpenPort(RtType& rt, ErrorRecord& errors, int device, const std::string& name,
-                    const char* ownName) {
+                    const char* ownName, const char* kind) {
     if (device == 0) {
         rt.openVirtualPort(ownName);
     } else {
         const int port = FindPort(rt, name);
         if (port < 0) return {kMidiNoDevice, "'" + name + "' is not there any more"};
-        rt.openPort(static_cast<unsigned>(port), ownName);
+        rt.openPort(static_cast<unsigned>(port),
+                    std::string(kind) + " " + std::to_string(device + 1));
     }
     MidiResult result = errors.Take(true);
     if (result.ok() && !rt.isPortOpen() && device != 0) result = {kMidiError, "not opened"};
@@ -211,8 +213,9 @@ MidiResult RtMidiBackend::OpenOutput(int device) {
     auto entry = std::make_unique<OutputDevice>();
     entry->rt = MakeRtMidi<RtMidiOut>(impl_->api, entry->errors);
     if (!entry->rt) return {kMidiNoDriver, "no MIDI system"};
-    MidiResult result = OpenPort(*entry->rt, entry->errors, device,
-                                 impl_->outputs[static_cast<size_t>(device)], kOwnOutputName);
+    MidiResult result =
+        OpenPort(*entry->rt, entry->errors, device, impl_->outputs[static_cast<size_t>(device)],
+                 kOwnOutputName, "Out");
     if (result.ok()) impl_->openOutputs[device] = std::move(entry);
     return result;
 }
@@ -244,7 +247,7 @@ MidiResult RtMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue&
     entry->rt->ignoreTypes(true, false, false);
     entry->rt->setCallback(&OnInput, entry.get());
     MidiResult result = OpenPort(*entry->rt, entry->errors, device,
-                                 impl_->inputs[static_cast<size_t>(device)], kOwnInputName);
+                                 impl_->inputs[static_cast<size_t>(device)], kOwnInputName, "In");
     if (result.ok()) impl_->openInputs[device] = std::move(entry);
     return result;
 }

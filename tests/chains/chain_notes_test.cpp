@@ -158,6 +158,14 @@ TEST_F(NoteEdit, MovingStartAndEndReinsertsInTimeOrder) {
     ExpectConsistent(s);
 }
 
+TEST(NoteEdits, NothingHappensWithoutADataChain) {
+    ChainStore s;
+    s.SetCurrentChain(99);
+    EXPECT_EQ(s.AddNote(0, 0, 10, 60, 100, 1), 0);
+    EXPECT_EQ(s.PoolTop(), 99);
+    ExpectConsistent(s);
+}
+
 TEST(PlaceTrackName, GoesAfterMetaAndLowerTracksBeforeChannelEvents) {
     ChainStore s;
     auto add = [&](int status, int track) {

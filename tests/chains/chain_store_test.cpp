@@ -360,6 +360,11 @@ TEST(ChainStoreSeek, SeekFromFindsTheFirstEventAtOrAfterTheTime) {
         EXPECT_EQ(p, k.expected) << "seek " << k.ticks;
         EXPECT_EQ(visited, k.visited) << "seek " << k.ticks;
     }
+    Pointer gone = Add(s, 2, 500, 144, 60, 1);
+    s.RemoveEvent(gone, false, false);
+    for (Pointer bad : {s.First(kFreeChain), Pointer{99}, Pointer{123456}, Pointer{-2}}) {
+        EXPECT_EQ(s.SeekFrom(250, bad), t2) << bad;
+    }
 }
 
 TEST(ChainStoreKinds, NoteAndChannelTests) {

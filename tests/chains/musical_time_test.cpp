@@ -75,6 +75,14 @@ TEST_F(MusicalTime, ChainsWithoutAMapCountFourBeats) {
     EXPECT_EQ(BarTextToTicks(s, "2:01:0000"), 1920);
 }
 
+TEST_F(MusicalTime, CurrentChainOutsideTheDataChainsCountsInDefaults) {
+    for (int chain : {0, 99, 500, -3}) {
+        s.SetCurrentChain(chain);
+        EXPECT_EQ(TicksToBarText(s, 2401), "2:02:0001") << chain;
+        EXPECT_EQ(BarTextToTicks(s, "2:02:0001"), 2401) << chain;
+    }
+}
+
 TEST_F(MusicalTime, BarTextToTicksReadsEachPart) {
     const std::vector<std::pair<std::string, int32_t>> cases = {
         {"2:05:0000", 3840},

@@ -134,6 +134,18 @@ TEST_F(Align, NumeratorZeroNeitherCrashesNorHangs) {
     EXPECT_EQ(s.Event(next).Ticks, 1920);  // bars keep four beats
 }
 
+TEST_F(Align, RemovingASignatureRealignsTheRest) {
+    Pointer first = Sig(0, 3, 4);
+    const Pointer second = Sig(1440, 4, 4);  // bar 2 of the 3/4 grid
+    Add(s, 1, 2000, 176, 7, 1);
+    s.RemoveEvent(first, false, true);
+    // In 4/4 the second signature sits 1440 into bar 1: on to the next bar line.
+    EXPECT_EQ(s.Event(second).Ticks, 1920);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920, 2480}));
+    EXPECT_EQ(TicksOf(s, 21), (std::vector<int32_t>{1920}));
+    ExpectConsistent(s);
+}
+
 TEST_F(Align, OtherCurrentChainsAreLeftAlone) {
     Add(s, 2, 0, 176, 7, 1);
     s.SetCurrentChain(2);

@@ -1,0 +1,83 @@
+// From an input message queued on the backend's thread to the answer that the main thread sends
+// for it, through the same path as standby: wait on the queue, deliver, send.
+#include <benchmark/benchmark.h>
+
+#include <sys/prctl.h>
+
+#include <thread>
+
+#include "bench_stats.h"
+#include "chains/clock.h"
+#include "chains/prompts.h"
+#include "midi/midi_input_sink.h"
+#include "midi/midi_ports.h"
+#include "midi/short_message.h"
+#include "midi/virtual_midi_backend.h"
+
+namespace {
+
+class QuietPrompts : public elq::Prompts {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+// What a MIDI In section with SENDEVENT does: a note comes back transposed.
+class TransposeSink : public elq::MidiInputSink {
+  public:
+    explicit TransposeSink(elq::OutputPorts& out) : out_(out) {}
+    void MidiMessage(int, int status, int data1, int data2) override {
+        out_.SendShort(elq::PackShort(status, (data1 + 12) & 0x7F, data2));
+        ++answered;
+    }
+    int answered = 0;
+
+  private:
+    elq::OutputPorts& out_;
+};
+
+void BM_InputToAnswer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    for (auto _ : state) {
+        elq::SystemClock clock;
+        QuietPrompts prompts;
+        elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
+        elq::MidiPorts ports(backend, prompts);
+        ports.Inputs().SetSelected(0, true);
+        ports.Outputs().SetSelected(0, true);
+        ports.ApplyPortSelection();
+        TransposeSink sink(ports.Outputs());
+
+        std::vector<int64_t> queuedAt(static_cast<size_t>(count));
+        std::thread driver([&] {
+            prctl(PR_SET_TIMERSLACK, 1UL);
+            elq::SystemClock driverClock;
+            for (int i = 0; i < count; ++i) {
+                driverClock.SleepUs(20);  // a dense but steady stream
+                queuedAt[static_cast<size_t>(i)] = driverClock.NowUs();
+                backend.Inject(0, {0x90, static_cast<uint8_t>(i % 100), 100});
+            }
+        });
+        while (sink.answered < count) {
+            ports.InputQueue().WaitForMessage(1000);
+            ports.DeliverPendingInput(sink);
+        }
+        driver.join();
+
+        std::vector<int64_t> latency;
+        for (int i = 0; i < count; ++i) {
+            const auto k = static_cast<size_t>(i);
+            latency.push_back(backend.Sent()[k].timeUs - queuedAt[k]);
+        }
+        state.counters["p50_us"] = elq::bench::Percentile(latency, 0.50);
+        state.counters["p99_us"] = elq::bench::Percentile(latency, 0.99);
+        state.counters["max_us"] = static_cast<double>(latency.back());
+    }
+}
+BENCHMARK(BM_InputToAnswer)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// Reading and writing MIDI files of 1,000,000 events: format 0, and format 1 with 16
+// interleaved tracks. Also the memory a loaded 1,000,000-event chain takes.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../tests/chains/smf_test_files.h"
+#include "chains/chain_store.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
+
+namespace {
+
+constexpr int kEvents = 1'000'000;
+
+const std::string& File(int format) {
+    static const std::string zero = elq::test::GeneratedMidiFile(0, 1, kEvents);
+    static const std::string one = elq::test::GeneratedMidiFile(1, 16, kEvents);
+    return format == 0 ? zero : one;
+}
+
+int64_t EventsOf(const elq::ChainStore& store) {
+    int64_t count = 0;
+    for (elq::Pointer p = store.First(1); elq::ChainStore::IsEventPointer(p);
+         p = store.Event(p).Next) {
+        ++count;
+    }
+    return count;
+}
+
+void BM_Read(benchmark::State& state) {
+    const std::string& file = File(static_cast<int>(state.range(0)));
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<elq::ChainStore>();
+        state.ResumeTiming();
+        elq::ReadMidiBytes(*store, file, "bench.mid");
+        state.PauseTiming();
+        events = EventsOf(*store);
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_Read)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
+
+void BM_Write(benchmark::State& state) {
+    elq::ChainStore store;
+    elq::ReadMidiBytes(store, File(static_cast<int>(state.range(0))), "bench.mid");
+    const int64_t events = EventsOf(store);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string written = elq::BuildMidiBytes(store);
+        bytes = written.size();
+        benchmark::DoNotOptimize(written.data());
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Write)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process in kB, from /proc/self/status.
+double ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+void BM_LoadedChainMemory(benchmark::State& state) {
+    const std::string& file = File(0);
+    double megabytes = 0;
+    for (auto _ : state) {
+        const double before = ResidentKb();
+        auto store = std::make_unique<elq::ChainStore>();
+        elq::ReadMidiBytes(*store, file, "bench.mid");
+        megabytes = (ResidentKb() - before) / 1024;
+        benchmark::DoNotOptimize(store.get());
+    }
+    state.counters["MB"] = megabytes;
+}
+BENCHMARK(BM_LoadedChainMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

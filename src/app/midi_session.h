@@ -1,0 +1,35 @@
+// The MIDI side of a command: the backend the options choose, the port tables with the ports
+// they name opened, and a clock whose waits wake for MIDI input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/midi_setup.h"
+#include "midi/input_waking_clock.h"
+#include "midi/midi_ports.h"
+#include "midi/rtmidi_backend.h"
+
+namespace elq::app {
+
+class MidiSession {
+  public:
+    // Reaches the MIDI system of api and lists its devices; messages go to prompts.
+    MidiSession(MidiApi api, Prompts& prompts);
+    ~MidiSession();
+
+    // Selects and opens the ports options names; MIDI errors have been shown through the
+    // prompts. Returns an error text for ports that cannot be found, empty otherwise.
+    std::string Open(const MidiOptions& options);
+
+    MidiPorts& Ports() { return ports_; }
+    // Sleeps end early when MIDI input arrives.
+    Clock& WakingClock() { return clock_; }
+
+  private:
+    RtMidiBackend backend_;
+    MidiPorts ports_;
+    InputWakingClock clock_;
+};
+
+}  // namespace elq::app

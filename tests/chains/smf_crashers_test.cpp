@@ -1,0 +1,37 @@
+// Inputs that once broke the MIDI file reader (found by fuzz/smf_reader_fuzz): each must load
+// into a sound chain whose written file reads back whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "chains/chain_test_util.h"
+#include "chains/safe_file.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
+
+namespace elq {
+namespace {
+
+TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ELQ_TEST_DATA_DIR "/smf-crashers")) {
+        SCOPED_TRACE(entry.path().string());
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(entry.path().string(), bytes).ok);
+        ChainStore store;
+        const SmfReadResult result = ReadMidiBytes(store, bytes, "crasher.mid");
+        test::ExpectConsistent(store);
+        if (result.loaded) {
+            ChainStore again;
+            EXPECT_EQ(ReadMidiBytes(again, BuildMidiBytes(store), "again.mid").status,
+                      SmfReadStatus::kRead);
+            test::ExpectConsistent(again);
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace elq

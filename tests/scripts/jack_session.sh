@@ -1,0 +1,57 @@
+# Sourced by the JACK script tests: a private JACK server with the dummy driver (no sound card
+# needed) and helpers that start clients and stop everything on exit.
+# Period 1024: at small periods JACK now and then drops a MIDI message in a late cycle.
+
+export JACK_DEFAULT_SERVER="elqtest-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+jack_pids=()
+jack_work="$(mktemp -d)"
+
+jack_cleanup() {
+    local pid
+    for pid in "${jack_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${jack_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$jack_work"
+}
+trap jack_cleanup EXIT
+
+# Starts the server; exits the test with a message (and success) when jackd cannot run here.
+jack_start_server() {
+    if ! command -v jackd >/dev/null; then
+        echo "SKIP: jackd is not installed"
+        exit 0
+    fi
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
+        >"$jack_work/jackd.log" 2>&1 &
+    jack_pids+=($!)
+    if ! timeout 15 jack_wait -w -t 10 >/dev/null 2>&1; then
+        echo "SKIP: the JACK server did not start:"
+        cat "$jack_work/jackd.log"
+        exit 0
+    fi
+}
+
+# Starts a client in the background (its output into the file given first) and records it.
+jack_start_client() {
+    local log="$1"
+    shift
+    "$@" >"$log" 2>&1 &
+    jack_pids+=($!)
+}
+
+# Waits up to 10 s for a JACK port whose name contains the text.
+jack_wait_port() {
+    local i
+    for i in $(seq 100); do
+        jack_lsp 2>/dev/null | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: port '$1' did not appear"
+    jack_lsp
+    return 1
+}
+
+# The MIDI messages a jack_midi_dump log shows, as lower-case hex bytes ("90 3c 64"), in order.
+jack_dumped_messages() {
+    sed -n 's/^ *[0-9]*: \(\([0-9a-f][0-9a-f] \?\)*\).*/\1/p' "$1" | sed 's/ *$//'
+}
