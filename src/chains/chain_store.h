@@ -71,13 +71,18 @@ class ChainStore {
     Pointer FindPosition(int32_t ticks, int chain);
     Pointer InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1, int data2,
                         const std::string& text, Pointer partner, int track, bool makeTwin);
+    // Unlinks p onto the free list and sets p to the record before it. Does nothing for 0,
+    // heads, free records and pointers outside the pool. A time signature's twin goes only where
+    // the two link to each other.
     void RemoveEvent(Pointer& p, bool withPartner, bool withTwin);
     void ClearChain(int chain);
-    // Walks from start (0: head of CurrentChain) to the first event with Ticks >= ticks, handing
-    // every event it passes or lands on to visit (playback takes the tempo from them).
+    // Walks from start (0 or a stale pointer: head of CurrentChain) to the first event with Ticks
+    // >= ticks, handing every event it passes or lands on to visit (playback takes the tempo from
+    // them).
     Pointer SeekFrom(int32_t ticks, Pointer start,
                      const std::function<void(const ChainEvent&)>& visit = {});
-    void PairNotes(int chain);
+    void PairNotes(int chain);  // notes with keys outside 0..127 are left unpaired
+    // Only CurrentChain 1..20 has a bar grid; for other chains this does nothing.
     void AlignTimeSignatures();
     void PlaceTrackName(Pointer& p);
     Pointer AddNote(int channel, int32_t onTicks, int32_t offTicks, int key, int velocity,

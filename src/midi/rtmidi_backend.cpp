@@ -1,9 +1,11 @@
 #include "midi/rtmidi_backend.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -17,6 +19,22 @@ namespace {
 
 constexpr const char* kClientName = "Elqworks";
 constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
+
+void IgnoreJackMessage(const char* /*message*/) {}
+void PrintJackMessage(const char* message) {
+    std::fprintf(stderr, "JACK: %s\n", message);
+}
+
+// Whether a JACK server runs, asked without the library's complaints when none does.
+bool JackServerRuns() {
+    jack_set_error_function(&IgnoreJackMessage);
+    jack_set_info_function(&IgnoreJackMessage);
+    jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, nullptr);
+    if (client != nullptr) jack_client_close(client);
+    jack_set_error_function(&PrintJackMessage);
+    jack_set_info_function(&IgnoreJackMessage);
+    return client != nullptr;
+}
 
 // Our code for an RtMidi failure. opening tells a failure to reach the device (someone else
 // holds it) from one to reach the MIDI system at all.
@@ -162,8 +180,9 @@ struct RtMidiBackend::Impl {
 
     // A reachable system lists our own port first, then its own ports.
     void ListDevices() {
-        // Without the sequencer device the ALSA library and RtMidi would only complain at length.
+        // Without a MIDI system its libraries and RtMidi would only complain at length.
         if (api == MidiApi::Alsa && access(kAlsaSequencerDevice, F_OK) != 0) return;
+        if (api == MidiApi::Jack && !JackServerRuns()) return;
         ErrorRecord inErrors;
         ErrorRecord outErrors;
         auto in = MakeRtMidi<RtMidiIn>(api, inErrors);

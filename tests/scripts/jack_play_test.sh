@@ -49,3 +49,29 @@ if [ "$actual" != "${expected%$'\n'}" ]; then
 fi
 grep -q "Bar 1" "$jack_work/play.out" || { echo "FAIL: no bar shown"; exit 1; }
 echo "PASS: 16 notes and 48 silence messages arrived in order"
+
+# Ctrl-C while a long note sounds: playback ends at once and silences the port.
+long_track='\x00\xff\x51\x03\x01\xe8\x48\x00\x90\x3c\x64\xcb\x00\x80\x3c\x40\x00\xff\x2f\x00'
+printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x14' >"$jack_work/long.mid"
+printf "$long_track" >>"$jack_work/long.mid"
+seen=$(jack_dumped_messages "$jack_work/dump.log" | wc -l)
+new_messages() { jack_dumped_messages "$jack_work/dump.log" | tail -n +$((seen + 1)); }
+"$elqworks" play "$jack_work/long.mid" --midi-api jack -o midi-monitor >/dev/null 2>&1 &
+play_pid=$!
+jack_pids+=("$play_pid")
+for _ in $(seq 100); do new_messages | grep -q '90 3c 64' && break; sleep 0.1; done
+kill -INT "$play_pid"
+for _ in $(seq 30); do kill -0 "$play_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$play_pid" 2>/dev/null; then
+    echo "FAIL: play went on after Ctrl-C"
+    exit 1
+fi
+sleep 0.3
+actual="$(new_messages)"
+if [ "$(head -1 <<<"$actual")" != "90 3c 64" ] || [ "$(sed -n 2p <<<"$actual")" != "b0 7b 00" ] ||
+    [ "$(grep -c . <<<"$actual")" -ne 49 ]; then
+    echo "FAIL: after Ctrl-C the monitor received:"
+    echo "$actual" | head
+    exit 1
+fi
+echo "PASS: Ctrl-C stopped playback with silence"
