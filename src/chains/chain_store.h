@@ -112,6 +112,7 @@ class ChainStore {
     Pointer TwinOf(Pointer p) const;
     Pointer InsertTwin(Pointer source);
     void MoveTimeSignature(Pointer& e, int32_t newTicks);
+    void MoveTwin(Pointer twin, Pointer source, int32_t newTicks);
     // Adds shift to the Ticks of every event after p and of their twins.
     void ShiftEventsAfter(Pointer p, int64_t shift);
 

@@ -45,10 +45,18 @@ void ChainStore::MoveTimeSignature(Pointer& e, int32_t newTicks) {
     RemoveEvent(removed, false, false);
     e = InsertAfter(chain, FindPosition(newTicks, chain), newTicks, old.Status, old.Data1,
                     old.Data2, old.Text, twin, old.Track, false);
-    if (twin != kNoPointer) {
-        Event(twin).Ticks = newTicks;
-        Event(twin).Partner = e;
-    }
+    if (twin != kNoPointer) MoveTwin(twin, e, newTicks);
+}
+
+// The twin moves to its new time's place in the map, so that the map keeps the order of the
+// user chain's signatures, which the bar grid relies on.
+void ChainStore::MoveTwin(Pointer twin, Pointer source, int32_t newTicks) {
+    const int map = Event(twin).Chain;
+    const ChainEvent old = Event(twin);
+    Pointer removed = twin;
+    RemoveEvent(removed, false, false);
+    Event(source).Partner = InsertAfter(map, FindPosition(newTicks, map), newTicks, old.Status,
+                                        old.Data1, old.Data2, old.Text, source, old.Track, false);
 }
 
 void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
