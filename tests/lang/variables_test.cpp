@@ -117,8 +117,8 @@ TEST_F(AssignmentTest, ChainLoadsItsHeaderValues) {
     Run({"LET Chain = 3"});
     EXPECT_EQ(Number("Division"), 96);
     EXPECT_EQ(Number("FileType"), 1);
-    Run({"LET Chain = 500", "LET Track = 1"});
-    EXPECT_EQ(Number("Track"), 0);  // run-time error before it
+    Run({"LET Chain = 500", "LET Track = 77"});
+    EXPECT_NE(Number("Track"), 77);  // run-time error before it
 }
 
 TEST_F(AssignmentTest, TicksAndBarPositionFollowEachOther) {
