@@ -63,6 +63,44 @@ void BM_Write(benchmark::State& state) {
 }
 BENCHMARK(BM_Write)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
 
+// A format-0 file of note pairs with a 4/4 time signature on every fourth bar line: every
+// signature read realigns the chain so far.
+std::string FileWithTimeSignatures(int events) {
+    using elq::test::Bytes;
+    std::string track;
+    int delta = 0;
+    for (int pair = 0; pair < events / 2; ++pair) {
+        const int key = 36 + pair % 48;
+        if (pair % 64 == 0) {
+            track += Bytes({delta, 0xFF, 0x58, 4, 4, 2, 24, 8});
+            delta = 0;
+        }
+        track += Bytes({delta, 0x90, key, 100, 60, 0x80, key, 0});
+        delta = 60;
+    }
+    track += elq::test::kEndOfTrack;
+    return elq::test::MidiFile(0, 480, {track});
+}
+
+void BM_ReadWithTimeSignatures(benchmark::State& state) {
+    const std::string file = FileWithTimeSignatures(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<elq::ChainStore>();
+        state.ResumeTiming();
+        elq::ReadMidiBytes(*store, file, "bench.mid");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadWithTimeSignatures)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 // Resident memory of the process in kB, from /proc/self/status.
 double ResidentKb() {
     std::ifstream status("/proc/self/status");

@@ -25,6 +25,9 @@ constexpr uint8_t kMetaEvent = 0xFF;
 // Program change (C0..CF) and channel aftertouch (D0..DF) carry one data byte.
 constexpr uint8_t kFirstOneDataByteStatus = 0xC0;
 constexpr uint8_t kLastOneDataByteStatus = 0xDF;
+constexpr bool HasOneDataByte(int status) {
+    return status >= kFirstOneDataByteStatus && status <= kLastOneDataByteStatus;
+}
 constexpr uint8_t kNoteOffBase = 0x80;
 constexpr uint8_t kNoteOnBase = 0x90;
 constexpr uint8_t kHighestDataByte = 0x7F;

@@ -66,10 +66,6 @@ int64_t TempoFromMicroseconds(std::string_view data) {
     return std::min<int64_t>(RoundHalfEven(perMinute), kFastestTempo);
 }
 
-bool HasOneDataByte(int status) {
-    return status >= smf::kFirstOneDataByteStatus && status <= smf::kLastOneDataByteStatus;
-}
-
 // One reading of a file into a chain.
 class SmfParser {
   public:
@@ -133,6 +129,8 @@ class SmfParser {
         if (!cursor_.Number(smf::kChunkLengthSize, length)) return false;
         const size_t start = cursor_.Pos();
         int64_t ticks = 0;
+        // Each track starts at time 0: searching from the head is the short way there.
+        store_.Header(chain_).Cursor = chain_;
         while (cursor_.Pos() - start < length) {
             if (!ReadEvent(track, ticks)) return false;
         }
@@ -191,7 +189,7 @@ class SmfParser {
             data1 = first;
         }
         runningStatus_ = status;
-        if (!HasOneDataByte(status) && !cursor_.Byte(data2)) return false;
+        if (!smf::HasOneDataByte(status) && !cursor_.Byte(data2)) return false;
         if ((status & 0xF0) == smf::kNoteOnBase && data2 == 0) {
             status = smf::kNoteOffBase | (status & 0x0F);
         }

@@ -35,10 +35,6 @@ int DataByte(int value) {
     return std::clamp(value, 0, int{smf::kHighestDataByte});
 }
 
-bool HasOneDataByte(int status) {
-    return status >= smf::kFirstOneDataByteStatus && status <= smf::kLastOneDataByteStatus;
-}
-
 // The exponent of a denominator that is a power of two; other denominators are written as 16.
 int DenominatorPower(int denominator) {
     for (int power = 0; power < 15; ++power) {
@@ -87,7 +83,7 @@ void AppendEventBytes(std::string& out, ChainEvent& event) {
     if (status >= smf::kNoteOffBase) {
         AppendByte(out, status);
         AppendByte(out, DataByte(event.Data1));
-        if (!HasOneDataByte(status)) AppendByte(out, DataByte(event.Data2));
+        if (!smf::HasOneDataByte(status)) AppendByte(out, DataByte(event.Data2));
     } else if (status == kMetaTempo) {
         if (event.Data1 <= 0) event.Data1 = kDefaultTempo;
         AppendTempo(out, event.Data1);
@@ -153,6 +149,22 @@ std::vector<TrackData> BuildTracks(ChainStore& store, int chain, int chunks,
     return tracks;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory* memory) {
+    if (memory == nullptr)
+        return prompts.AskOkCancel("File " + path + " already exists, overwrite?");
+    if (memory->answer == OverwriteAnswer::kNone) {
+        const bool ok = prompts.AskOkCancel(
+            "File " + path + " already exists, overwrite? (same answer for all files)");
+        memory->answer = ok ? OverwriteAnswer::kOverwrite : OverwriteAnswer::kSkip;
+    }
+    return memory->answer == OverwriteAnswer::kOverwrite;
+}
+
 }  // namespace
 
 std::vector<int> ListTracks(const ChainStore& store) {
@@ -209,26 +221,6 @@ std::string MidiFilePath(const std::string& path) {
     if (trimmed.find('.', nameStart) == std::string::npos) trimmed += ".mid";
     return trimmed;
 }
-
-namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory* memory) {
-    if (memory == nullptr)
-        return prompts.AskOkCancel("File " + path + " already exists, overwrite?");
-    if (memory->answer == OverwriteAnswer::kNone) {
-        const bool ok = prompts.AskOkCancel(
-            "File " + path + " already exists, overwrite? (same answer for all files)");
-        memory->answer = ok ? OverwriteAnswer::kOverwrite : OverwriteAnswer::kSkip;
-    }
-    return memory->answer == OverwriteAnswer::kOverwrite;
-}
-
-}  // namespace
 
 SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts& prompts,
                              OverwriteMemory* memory) {
