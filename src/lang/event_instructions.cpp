@@ -1,20 +1,37 @@
-// Placeholders until the event instructions are written: they compile like instructions
-// without words and do nothing when executed.
+// Compile routines of the event instructions.
 #include "lang/event_instructions.h"
 
 namespace elq::lang {
 
-std::string CompileSetEvent(CompileContext& ctx) {
-    return CompileNoWords(ctx, Op::kSetEvent);
+namespace {
+
+// The operand of SETEVENT and INSERTEVENT: a variable or a constant.
+std::string CompileOneOperand(CompileContext& ctx, Op op, const std::string& word) {
+    const OperandRef operand = ResolveOperand(ctx.vars, word);
+    if (operand.slot <= 0) return "Unknown variable " + word;
+    if (!ctx.Word(3).empty()) return "Unexpected extra word: " + ctx.Word(3);
+    const int32_t index = ctx.Emit(op);
+    ctx.code[index].SetOperand(1, operand);
+    return {};
 }
+
+}  // namespace
+
+std::string CompileSetEvent(CompileContext& ctx) {
+    if (ctx.Word(2).empty()) return "Instruction incomplete";
+    return CompileOneOperand(ctx, Op::kSetEvent, ctx.Word(2));
+}
+
+std::string CompileInsertEvent(CompileContext& ctx) {
+    const std::string word = ctx.Word(2);
+    return CompileOneOperand(ctx, Op::kInsertEvent, word.empty() ? "0" : word);
+}
+
 std::string CompileSetNextEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kSetNextEvent);
 }
 std::string CompileSetPreviousEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kSetPreviousEvent);
-}
-std::string CompileInsertEvent(CompileContext& ctx) {
-    return CompileNoWords(ctx, Op::kInsertEvent);
 }
 std::string CompileUpdateEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kUpdateEvent);
@@ -36,22 +53,6 @@ std::string CompileClearChain(CompileContext& ctx) {
 }
 std::string CompileSendEvent(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kSendEvent);
-}
-
-void ExecSetEvent(RunContext&, const Instruction&) {}
-void ExecSetNextEvent(RunContext&, const Instruction&) {}
-void ExecSetPreviousEvent(RunContext&, const Instruction&) {}
-void ExecInsertEvent(RunContext&, const Instruction&) {}
-void ExecUpdateEvent(RunContext&, const Instruction&) {}
-void ExecDeleteEvent(RunContext&, const Instruction&) {}
-void ExecSaveFile(RunContext&, const Instruction&) {}
-void ExecLoadFile(RunContext&, const Instruction&) {}
-void ExecUpdateChains(RunContext&, const Instruction&) {}
-void ExecClearChain(RunContext&, const Instruction&) {}
-void ExecSendEvent(RunContext&, const Instruction&) {}
-
-void LoadEventVariables(RunContext& ctx) {
-    if (ctx.vars.Number(kSlotPointer) == 0) ctx.vars.Number(kSlotPointer) = 1;
 }
 
 }  // namespace elq::lang

@@ -194,7 +194,7 @@ void RunProgram(RunContext& ctx) {
     run.Standby = false;
     run.InputDone = true;
     run.EndedByError = false;
-    run.OverwriteAnswer = 0;
+    run.Overwrite = OverwriteMemory();
     run.Walk = FileWalk();
     run.Random.seed(static_cast<std::mt19937::result_type>(ctx.host.GetClock().NowUs()));
     SetStartVariables(ctx);

@@ -1,13 +1,13 @@
 #include "lang/midi_file_loading.h"
 
+#include "chains/smf_reader.h"
 #include "lang/run_context.h"
 
 namespace elq::lang {
 
-// The MIDI file reader is not wired in yet: no file loads.
-bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& /*path*/) {
+bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path) {
     ctx.store.SetCurrentChain(chain);
-    return false;
+    return ReadMidiFile(ctx.store, path, ctx.host);
 }
 
 }  // namespace elq::lang

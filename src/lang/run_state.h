@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "chains/smf_writer.h"
 #include "lang/file_walk.h"
 
 namespace elq::lang {
@@ -20,7 +21,7 @@ struct RunState {
     int32_t ProgramCounter = 0;  // instruction being executed (for queries; see RunSection)
     std::array<bool, 256> KeyDown{};
     std::string CurrentFilePath;  // last file loaded by the walk or LOADFILE; kept between runs
-    int OverwriteAnswer = 0;      // SAVEFILE's answer for this run; 0 while not asked
+    OverwriteMemory Overwrite;    // SAVEFILE's overwrite answer, asked at most once per run
     FileWalk Walk;
     std::mt19937 Random;  // RANDOM; seeded from the clock at every run
 };

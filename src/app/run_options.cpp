@@ -1,0 +1,117 @@
+#include "app/run_options.h"
+
+#include <ostream>
+
+#include "lang/folder_list_file.h"
+
+namespace elq::app {
+
+namespace {
+
+struct OptionRow {
+    const char* shortName;  // "" when there is none
+    const char* longName;
+    bool takesValue;
+    // Applies the option; returns an error text, empty on success.
+    std::string (*apply)(RunOptions& options, const std::string& value);
+};
+
+std::string ApplyHelp(RunOptions& options, const std::string&) {
+    options.help = true;
+    return {};
+}
+
+std::string ApplyQuiet(RunOptions& options, const std::string&) {
+    options.quiet = true;
+    return {};
+}
+
+std::string ApplyFolder(RunOptions& options, const std::string& value) {
+    options.folders.push_back(value);
+    return {};
+}
+
+std::string ApplyFolderList(RunOptions& options, const std::string& value) {
+    std::vector<std::string> folders;
+    if (std::string error = lang::ReadFolderListFile(value, folders); !error.empty()) return error;
+    options.folders.insert(options.folders.end(), folders.begin(), folders.end());
+    return {};
+}
+
+std::string ApplyOverwrite(RunOptions& options, const std::string& value) {
+    if (value == "ask") {
+        options.overwrite = OverwriteMode::kAsk;
+    } else if (value == "all") {
+        options.overwrite = OverwriteMode::kAll;
+    } else if (value == "none") {
+        options.overwrite = OverwriteMode::kNone;
+    } else {
+        return "--overwrite takes ask, all or none, not '" + value + "'";
+    }
+    options.overwriteGiven = true;
+    return {};
+}
+
+constexpr OptionRow kOptions[] = {
+    {"-h", "--help", false, ApplyHelp},        {"-q", "--quiet", false, ApplyQuiet},
+    {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
+    {"", "--overwrite", true, ApplyOverwrite},
+};
+
+// The row whose name arg is; for "--name=value" forms, value receives the part after "=".
+const OptionRow* FindOption(const std::string& arg, std::string& inlineValue, bool& hasInline) {
+    const size_t equals = arg.find('=');
+    hasInline = arg.starts_with("--") && equals != std::string::npos;
+    const std::string name = hasInline ? arg.substr(0, equals) : arg;
+    if (hasInline) inlineValue = arg.substr(equals + 1);
+    for (const OptionRow& row : kOptions) {
+        if (name == row.shortName || name == row.longName) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ParseRunOptions(const Args& args, RunOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("-") || arg == "-") {
+            if (!options.programPath.empty()) return "more than one program given: '" + arg + "'";
+            options.programPath = arg;
+            continue;
+        }
+        std::string value;
+        bool hasInline = false;
+        const OptionRow* row = FindOption(arg, value, hasInline);
+        if (row == nullptr) return "unknown option '" + arg + "'";
+        if (row->takesValue && !hasInline) {
+            if (i + 1 >= args.size()) return std::string(row->longName) + " needs a value";
+            value = args[++i];
+        } else if (!row->takesValue && hasInline) {
+            return std::string(row->longName) + " takes no value";
+        }
+        if (std::string error = row->apply(options, value); !error.empty()) return error;
+    }
+    if (options.programPath.empty() && !options.help) return "no program given";
+    return {};
+}
+
+void PrintRunUsage(std::ostream& out) {
+    out << "Usage: elqworks run PROGRAM [options]\n"
+           "\n"
+           "Compiles and runs an ELQ program (.elq file or text form) with the console on the\n"
+           "terminal. Ctrl-C stops the program.\n"
+           "\n"
+           "Options:\n"
+           "  -q, --quiet              leave out the ========== progress lines\n"
+           "  -f, --folder DIR         add DIR to the folders FOREACHFILE walks (repeatable)\n"
+           "  --folder-list FILE.mfl   add the folders listed in FILE.mfl\n"
+           "  --overwrite=ask|all|none answer SAVEFILE's overwrite question (default: ask on a\n"
+           "                           terminal, otherwise none)\n"
+           "  -h, --help               show this help\n"
+           "\n"
+           "Exit status: 0 when the program ran (also after a run-time error or Ctrl-C), 2 on a\n"
+           "compile error, 1 when the program cannot be read or the options are wrong.\n";
+}
+
+}  // namespace elq::app

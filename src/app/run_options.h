@@ -1,0 +1,30 @@
+// The options of `elqworks run`. Each option is one row of a table in run_options.cpp, so that
+// a new option is a field here and a row there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+
+namespace elq::app {
+
+// How SAVEFILE's question before overwriting a file is answered.
+enum class OverwriteMode { kAsk, kAll, kNone };
+
+struct RunOptions {
+    std::string programPath;
+    bool help = false;
+    bool quiet = false;                // leave out the "==========" progress lines
+    std::vector<std::string> folders;  // the selected folders, in order
+    bool overwriteGiven = false;
+    OverwriteMode overwrite = OverwriteMode::kAsk;
+};
+
+// Fills options from the arguments after "run". Returns an error text, empty on success;
+// --help needs no program.
+std::string ParseRunOptions(const Args& args, RunOptions& options);
+
+void PrintRunUsage(std::ostream& out);
+
+}  // namespace elq::app

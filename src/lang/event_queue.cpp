@@ -1,0 +1,198 @@
+// The pending-change queue: INSERTEVENT, UPDATEEVENT and DELETEEVENT append records to the
+// PendingChain, and UPDATECHAINS applies them in order. The queue lets a program change a
+// chain while it walks it.
+#include <unordered_set>
+
+#include "lang/event_instructions.h"
+#include "lang/event_types.h"
+#include "lang/run_error.h"
+
+namespace elq::lang {
+
+namespace {
+
+// The queued change's target chain must be one the store keeps events in; anything else
+// (0, the queue itself, the free list) is an error of the program rather than a place to write.
+int TargetChain(const VariableTable& vars) {
+    const int32_t chain = vars[kSlotChain].NumberValue;
+    if (chain < 1 || chain >= kPendingChain) throw RunError("no such chain");
+    return chain;
+}
+
+// Statuses that an event in a chain can have. The store's own markers (heads, free records)
+// and numbers beyond a byte would make a record that the store no longer treats as an event.
+bool IsStorableStatus(int32_t status) {
+    return status == kStatusSysEx || (status >= 0 && status <= 255);
+}
+
+void Enqueue(RunContext& ctx, int kind, int chain, const ChainEvent& values, int32_t length) {
+    ChainStore& store = ctx.store;
+    Pointer q = kNoPointer;
+    try {
+        q = store.InsertAfter(kPendingChain, store.Last(kPendingChain), values.Ticks, values.Status,
+                              values.Data1, values.Data2, values.Text, values.Partner, values.Track,
+                              false);
+    } catch (const PoolFullError& full) {
+        throw RunError(full.what());
+    }
+    if (q == kNoPointer) return;
+    ChainEvent& record = store.Event(q);
+    record.Chain = static_cast<int16_t>(chain);
+    record.Scratch = kind;
+    record.PendingLength = length;
+}
+
+// The new event that the event variables describe, for INSERTEVENT and UPDATEEVENT. False when
+// its status cannot be stored.
+bool EventFromVariables(const VariableTable& vars, ChainEvent& event) {
+    const int32_t type = vars[kSlotType].NumberValue;
+    const int32_t metaType = vars[kSlotMetaType].NumberValue;
+    const int32_t status = StatusFromType(type, vars[kSlotChannel].NumberValue, metaType);
+    if (!IsStorableStatus(status)) return false;
+    event.Ticks = vars[kSlotTicks].NumberValue;
+    event.Status = static_cast<int16_t>(status);
+    event.Data1 = static_cast<int16_t>(vars[kSlotDatabyte1].NumberValue);
+    event.Data2 = static_cast<int16_t>(vars[kSlotDatabyte2].NumberValue);
+    const std::string& text = vars[kSlotText].StringValue;
+    event.Text = KeepsPlainText(type, metaType) ? text : NormalizeHexText(text);
+    event.Track = static_cast<int16_t>(vars[kSlotTrack].NumberValue);
+    return true;
+}
+
+bool IsNoteOnStatus(int status) {
+    return status >= 144 && status <= 159;
+}
+
+int32_t NoteLengthFor(const VariableTable& vars, const ChainEvent& event) {
+    return IsNoteOnStatus(event.Status) ? vars[kSlotNoteLength].NumberValue : 0;
+}
+
+// Applies the queue. The records of the queue are collected first so that no queued change
+// can address the queue itself, whatever pointers a program hands it.
+class QueueApplier {
+  public:
+    explicit QueueApplier(ChainStore& store) : store_(store) {
+        for (Pointer q = store.First(kPendingChain); ChainStore::IsEventPointer(q);
+             q = store.Event(q).Next) {
+            queued_.insert(q);
+        }
+    }
+
+    void ApplyAll() {
+        for (Pointer q = store_.First(kPendingChain); ChainStore::IsEventPointer(q);
+             q = store_.Event(q).Next) {
+            const ChainEvent change = store_.Event(q);  // a copy: inserts may grow the pool
+            switch (change.Scratch) {
+                case kPendingInsert:
+                    Insert(change, HintPosition(change));
+                    break;
+                case kPendingUpdate:
+                    Remove(change.Partner);
+                    Insert(change, store_.FindPosition(change.Ticks, change.Chain));
+                    break;
+                case kPendingDelete:
+                    Remove(change.Partner);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+  private:
+    // The record after which an insert goes: the program's hint when it lies in the target
+    // chain at the right time, otherwise where the time belongs.
+    Pointer HintPosition(const ChainEvent& change) {
+        const Pointer h = change.Partner;
+        if (IsPlaceInChain(h, change.Chain)) {
+            const ChainEvent& hint = store_.Event(h);
+            const Pointer after = hint.Next;
+            const bool fits =
+                hint.Ticks <= change.Ticks &&
+                (!ChainStore::IsEventPointer(after) || store_.Event(after).Ticks >= change.Ticks);
+            if (fits) return h;
+        }
+        return store_.FindPosition(change.Ticks, change.Chain);
+    }
+
+    // The head of chain or one of its events (not a queued record that names chain).
+    bool IsPlaceInChain(Pointer p, int chain) const {
+        if (p == chain) return true;
+        return p > 0 && ChainStore::IsEventPointer(p) && store_.IsValidPointer(p) &&
+               store_.Event(p).Chain == chain && !queued_.contains(p);
+    }
+
+    void Remove(Pointer target) {
+        if (queued_.contains(target) || !store_.IsValidPointer(target)) return;
+        store_.RemoveEvent(target, true, true);
+    }
+
+    void Insert(const ChainEvent& change, Pointer position) {
+        const int chain = change.Chain;
+        const Pointer on =
+            store_.InsertAfter(chain, position, change.Ticks, change.Status, change.Data1,
+                               change.Data2, change.Text, kNoPointer, change.Track, true);
+        if (!IsNoteOnStatus(change.Status) || change.PendingLength < 0) return;
+        int32_t offTicks = 0;
+        if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
+            throw RunError("note end beyond the largest time");
+        }
+        const Pointer off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain),
+                                               offTicks, change.Status - 16, change.Data1,
+                                               change.Data2, change.Text, on, change.Track, true);
+        store_.Event(on).Partner = off;
+    }
+
+    ChainStore& store_;
+    std::unordered_set<Pointer> queued_;
+};
+
+}  // namespace
+
+void ExecInsertEvent(RunContext& ctx, const Instruction& ins) {
+    const int32_t type = ctx.vars[kSlotType].NumberValue;
+    const bool storable = (type >= kTypeNoteOn && type <= kTypeChannelAftertouch) ||
+                          type == kTypeSysEx || type == kTypeOther;
+    ChainEvent event;
+    if (!storable || !EventFromVariables(ctx.vars, event)) return;
+    event.Partner = ctx.vars[OperandValueSlot(ctx.vars, ins, 1)].NumberValue;
+    Enqueue(ctx, kPendingInsert, TargetChain(ctx.vars), event, NoteLengthFor(ctx.vars, event));
+}
+
+void ExecUpdateEvent(RunContext& ctx, const Instruction&) {
+    if (ctx.vars[kSlotType].NumberValue == kTypeNone) return;
+    const Pointer p = ctx.vars[kSlotPointer].NumberValue;
+    ChainEvent event;
+    if (p <= kLastUserChain || !EventFromVariables(ctx.vars, event)) return;
+    event.Partner = p;
+    Enqueue(ctx, kPendingUpdate, TargetChain(ctx.vars), event, NoteLengthFor(ctx.vars, event));
+}
+
+void ExecDeleteEvent(RunContext& ctx, const Instruction&) {
+    const Pointer p = ctx.vars[kSlotPointer].NumberValue;
+    if (p <= kLastUserChain) return;
+    if (!ctx.store.IsValidPointer(p)) throw RunError("pointer outside the event pool");
+    // A free record or a chain head has nothing to delete, and a copy of it in the queue would
+    // carry the store's own marker.
+    if (!ctx.store.IsLiveEvent(p)) return;
+    ChainEvent event = ctx.store.Event(p);  // a copy: enqueuing may grow the pool
+    event.Partner = p;
+    Enqueue(ctx, kPendingDelete, event.Chain, event, 0);
+}
+
+void ExecUpdateChains(RunContext& ctx, const Instruction&) {
+    ChainStore& store = ctx.store;
+    try {
+        QueueApplier(store).ApplyAll();
+    } catch (const PoolFullError& full) {
+        throw RunError(full.what());
+    }
+    for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain)
+        store.PairNotes(chain);
+    store.ClearChain(kPendingChain);
+    store.SetCurrentChain(1);
+    store.Header(1).Cursor = 1;
+    ctx.vars.Number(kSlotPointer) = 1;
+}
+
+}  // namespace elq::lang

@@ -1,0 +1,18 @@
+// Folder list files (.mfl): plain text, one folder per line, each line ended by CR LF. On
+// reading every line is one entry, empty lines included; the last line may lack its line end,
+// and a line ended by LF alone counts as a line too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace elq::lang {
+
+std::vector<std::string> ParseFolderList(std::string_view bytes);
+
+// Reads the folder list file at path into folders. Returns an error text naming the file, empty
+// on success; folders is unchanged on failure.
+std::string ReadFolderListFile(const std::string& path, std::vector<std::string>& folders);
+
+}  // namespace elq::lang

@@ -1,0 +1,67 @@
+#include "app/run_options.h"
+
+#include <gtest/gtest.h>
+
+#include "lang/folder_list_file.h"
+#include "lang/scratch_folder.h"
+
+namespace elq::app {
+namespace {
+
+TEST(RunOptions, ReadsEveryOptionInOrder) {
+    test::ScratchFolder folder;
+    test::ScratchFolder::Write(folder / "list.mfl", "/a\r\n\r\n/b c");
+    RunOptions options;
+    ASSERT_EQ(ParseRunOptions({"-f", "/x", "prog.txt", "--folder=/y", "--folder-list",
+                               folder / "list.mfl", "-q", "--overwrite", "all", "--folder", "/z"},
+                              options),
+              "");
+    EXPECT_EQ(options.programPath, "prog.txt");
+    EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.folders, (std::vector<std::string>{"/x", "/y", "/a", "", "/b c", "/z"}));
+    EXPECT_TRUE(options.overwriteGiven);
+    EXPECT_EQ(options.overwrite, OverwriteMode::kAll);
+}
+
+TEST(RunOptions, Defaults) {
+    RunOptions options;
+    ASSERT_EQ(ParseRunOptions({"p.elq"}, options), "");
+    EXPECT_FALSE(options.quiet);
+    EXPECT_TRUE(options.folders.empty());
+    EXPECT_FALSE(options.overwriteGiven);
+    RunOptions help;
+    ASSERT_EQ(ParseRunOptions({"--help"}, help), "");
+    EXPECT_TRUE(help.help);
+}
+
+TEST(RunOptions, Errors) {
+    struct Case {
+        Args args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, "no program given"},
+        {{"-q"}, "no program given"},
+        {{"a", "b"}, "more than one program given: 'b'"},
+        {{"a", "-x"}, "unknown option '-x'"},
+        {{"a", "--folder"}, "--folder needs a value"},
+        {{"a", "--quiet=yes"}, "--quiet takes no value"},
+        {{"a", "--overwrite=some"}, "--overwrite takes ask, all or none, not 'some'"},
+        {{"a", "--folder-list", "/no/such/list.mfl"}, "Cannot open /no/such/list.mfl"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        const std::string error = ParseRunOptions(c.args, options);
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+}
+
+TEST(FolderListFile, EveryLineIsAnEntry) {
+    EXPECT_EQ(lang::ParseFolderList(""), std::vector<std::string>{});
+    EXPECT_EQ(lang::ParseFolderList("C:\\a\r\nD:\\b\r\n"),
+              (std::vector<std::string>{"C:\\a", "D:\\b"}));
+    EXPECT_EQ(lang::ParseFolderList("\r\n/x\n/y"), (std::vector<std::string>{"", "/x", "/y"}));
+}
+
+}  // namespace
+}  // namespace elq::app
