@@ -217,12 +217,14 @@ CompileResult Interpreter::Compile(const SectionTexts& texts) {
     host_.ProcessEvents();
     CompileResult result = CompileSections(texts, !host_.SelectedFolders().empty(), program_);
     compiled_ = result.ok;
+    if (compiled_) compiledVars_ = program_.vars;
     if (!result.ok) console_.AppendLine(kErrorPrefix + result.error.message);
     return result;
 }
 
 void Interpreter::Run() {
     if (!compiled_) return;
+    program_.vars = compiledVars_;
     run_.Running = true;
     RunProgram(ctx_);
 }

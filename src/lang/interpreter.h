@@ -46,7 +46,8 @@ class Interpreter {
     // Empties the console, writes the compiling line, compiles; on an error writes
     // "***Error*** " + message. The program stays runnable only after a successful compile.
     CompileResult Compile(const SectionTexts& texts);
-    // Runs the program of the last successful compile; returns at once when there is none.
+    // Runs the program of the last successful compile, from the variable values the compile
+    // left (so every run starts fresh); returns at once when there is none.
     void Run();
     // Compile, and Run when that succeeded.
     CompileResult CompileAndRun(const SectionTexts& texts);
@@ -72,6 +73,7 @@ class Interpreter {
   private:
     Host& host_;
     CompiledProgram program_;
+    VariableTable compiledVars_;  // the table as the compile left it
     RunState run_;
     Console console_;
     RunContext ctx_;
