@@ -58,6 +58,11 @@ void ConsoleEcho::Finish() {
     out_.flush();
 }
 
+void ConsoleEcho::LineEndedOutside() {
+    Finish();
+    lineStarted_ = false;
+}
+
 void ConsoleEcho::Put(char c) {
     if (quiet_ && !lineStarted_) {
         held_ += c;

@@ -18,6 +18,10 @@ class ConsoleEcho {
     // Writes whatever is still held back (a CR, the start of a line).
     void Finish();
 
+    // The current line was ended where this echo does not see it (a reply typed on the
+    // terminal): the next text starts a new line.
+    void LineEndedOutside();
+
     // True when the last text written did not end its line.
     bool InsideLine() const { return lineStarted_ || !held_.empty(); }
 

@@ -29,16 +29,14 @@ inline std::string ShellQuote(const std::string& word) {
     return quoted + "'";
 }
 
-// elqworks with args, standard input from input; setup is shell text put before the command
-// (for example "cd DIR &&").
-inline BinaryResult RunElqworks(const std::vector<std::string>& args, const std::string& input = "",
-                                const std::string& setup = "") {
+// Runs argv (argv[0] the program) with input on standard input.
+inline BinaryResult RunCommand(const std::vector<std::string>& argv, const std::string& input) {
     ScratchFolder io;
     ScratchFolder::Write(io / "in", input);
-    std::string command = setup + " " + ShellQuote(ELQWORKS_BINARY);
-    for (const std::string& arg : args)
-        command += " " + ShellQuote(arg);
-    command += " <" + ShellQuote(io / "in") + " >" + ShellQuote(io / "out") + " 2>" +
+    std::string command;
+    for (const std::string& arg : argv)
+        command += ShellQuote(arg) + " ";
+    command += "<" + ShellQuote(io / "in") + " >" + ShellQuote(io / "out") + " 2>" +
                ShellQuote(io / "err");
     const int raw = std::system(command.c_str());
     BinaryResult result;
@@ -46,6 +44,14 @@ inline BinaryResult RunElqworks(const std::vector<std::string>& args, const std:
     result.out = ScratchFolder::Read(io / "out");
     result.err = ScratchFolder::Read(io / "err");
     return result;
+}
+
+// elqworks with args.
+inline BinaryResult RunElqworks(const std::vector<std::string>& args,
+                                const std::string& input = "") {
+    std::vector<std::string> argv = {ELQWORKS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv, input);
 }
 
 }  // namespace elq::test

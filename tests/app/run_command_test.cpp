@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/run_binary.h"
+#include "chains/chain_store.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
+#include "lang/program_file.h"
+#include "lang/scratch_folder.h"
+
+namespace elq {
+namespace {
+
+using test::RunElqworks;
+using test::ScratchFolder;
+
+constexpr const char* kRunning = "========== Running... ==========\n";
+constexpr const char* kFinished = "========== Finished ============\n";
+
+// A MIDI file of notes at keys first, first + 1, ... one beat apart.
+void WriteNotes(const std::string& path, int first, int count) {
+    ChainStore store;
+    store.Header(1).Division = 96;
+    store.Header(1).FileType = 1;
+    for (int i = 0; i < count; ++i) {
+        store.AddNote(0, i * 96, i * 96 + 48, first + i, 100, 1);
+    }
+    store.SetCurrentChain(1);
+    ScratchFolder::Write(path, BuildMidiBytes(store));
+}
+
+// The keys of the note-ons of a MIDI file.
+std::vector<int> NoteKeys(const std::string& path) {
+    ChainStore store;
+    EXPECT_TRUE(LoadMidiFile(store, path).loaded) << path;
+    std::vector<int> keys;
+    for (Pointer p = store.First(1); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
+        if (store.IsNoteOn(p)) keys.push_back(store.Event(p).Data1);
+    }
+    return keys;
+}
+
+class RunCommandTest : public ::testing::Test {
+  protected:
+    std::string Program(const std::string& text, const std::string& name = "p.txt") {
+        ScratchFolder::Write(folder / name, text);
+        return folder / name;
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(RunCommandTest, ConsoleGoesToStandardOutputLineByLine) {
+    const auto run = RunElqworks({"run", Program("DISPLAY 'a'\nDISPLAY 'b' 1\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("========== Compiling... ========\n") + kRunning + "a \nb 1 \n" +
+                           kFinished);
+    EXPECT_EQ(run.err, "");
+    const auto quiet = RunElqworks({"run", "--quiet", Program("DISPLAY 'a'\n")});
+    EXPECT_EQ(quiet.out, "a \n");
+}
+
+TEST_F(RunCommandTest, InputReadsLinesFromStandardInput) {
+    const std::string program = Program(
+        "DECLARE N NUMERIC\nDECLARE S STRING\nINPUT N\nINPUT S\nINPUT S\n"
+        "DISPLAY N '[' S ']'\n");
+    const auto run = RunElqworks({"run", "-q", program}, "12abc\r\nbig band\n");
+    EXPECT_EQ(run.out, "N? 12abc\nS? big band\nS? \n12 [  ] \n");  // end of input: empty
+}
+
+TEST_F(RunCommandTest, BinaryProgramsRunToo) {
+    ProgramDocument document = NewProgramDocument();
+    document.SectionTexts[0] = "DISPLAY ControlValue@2";
+    document.ControlSettings[1].Initial = 17;
+    ASSERT_EQ(WriteProgramFile(folder / "p.elq", document), "");
+    EXPECT_EQ(RunElqworks({"run", "-q", folder / "p.elq"}).out, "17 \n");
+}
+
+TEST_F(RunCommandTest, ExitStatusTellsWhatHappened) {
+    const auto compileError =
+        RunElqworks({"run", Program("[Main]\nDISPLAY 1\nIF 1 = 1\nLET Nothing = 2\nENDIF\n")});
+    EXPECT_EQ(compileError.status, 2);
+    EXPECT_NE(compileError.out.find("***Error*** "), std::string::npos);
+    EXPECT_EQ(compileError.err, "Main line 3:   LET Nothing = 2\n");
+
+    const auto sectionError = RunElqworks({"run", Program("[Mouse]\n\nFOO\n")});
+    EXPECT_EQ(sectionError.status, 2);
+    EXPECT_EQ(sectionError.err, "Mouse line 2: FOO\n");
+
+    const auto runtimeError = RunElqworks(
+        {"run", "-q", Program("DECLARE Z NUMERIC\nLET Z = DIVIDE 1 Z\nDISPLAY 'never'\n")});
+    EXPECT_EQ(runtimeError.status, 0);
+    EXPECT_EQ(runtimeError.out, "");
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"run"},
+                                                 {"run", folder / "missing.txt"},
+                                                 {"run", "-x", "p"},
+                                                 {"run", Program(""), "--overwrite=maybe"}}) {
+        const auto bad = RunElqworks(args);
+        EXPECT_EQ(bad.status, 1) << args.back();
+        EXPECT_NE(bad.err, "") << args.back();
+    }
+}
+
+TEST_F(RunCommandTest, BatchTransposesEveryFileOfTheFolders) {
+    std::filesystem::create_directories(folder / "in1");
+    std::filesystem::create_directories(folder / "in2");
+    std::filesystem::create_directories(folder / "out");
+    WriteNotes(folder / "in1/a.mid", 60, 3);
+    WriteNotes(folder / "in1/b.mid", 40, 2);
+    WriteNotes(folder / "in2/c.mid", 70, 1);
+    ScratchFolder::Write(folder / "list.mfl", folder / "in2" + "\r\n");
+    const std::string program = Program(
+        "FOREACHFILE\n"
+        "  SETEVENT 1\n"
+        "  SETNEXTEVENT\n"
+        "  DOWHILE Pointer > 20\n"
+        "    IF Type = 1\n"
+        "      LET Databyte1 = ADD Databyte1 12\n"
+        "      UPDATEEVENT\n"
+        "    ENDIF\n"
+        "    SETNEXTEVENT\n"
+        "  LOOP\n"
+        "  UPDATECHAINS\n"
+        "  LET FolderName = '" +
+        folder / "out" +
+        "'\n"
+        "  SAVEFILE\n"
+        "  DISPLAY FileName\n"
+        "NEXTFILE\n");
+    const auto run = RunElqworks(
+        {"run", "-q", program, "-f", folder / "in1", "--folder-list", folder / "list.mfl"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a.mid \nb.mid \nc.mid \n");
+    EXPECT_EQ(run.err, "");  // no progress line when standard error is not a terminal
+    EXPECT_EQ(NoteKeys(folder / "out/a.mid"), (std::vector<int>{72, 73, 74}));
+    EXPECT_EQ(NoteKeys(folder / "out/b.mid"), (std::vector<int>{52, 53}));
+    EXPECT_EQ(NoteKeys(folder / "out/c.mid"), (std::vector<int>{82}));
+}
+
+TEST_F(RunCommandTest, OverwriteIsRefusedUnlessAllowed) {
+    WriteNotes(folder / "x.mid", 60, 1);
+    const std::string before = ScratchFolder::Read(folder / "x.mid");
+    const std::string program =
+        Program("SETEVENT 2\nLET FolderName = '" + folder.path().string() +
+                "'\nLET FileName = 'x.mid'\nLET Chain = 2\nSAVEFILE\nSAVEFILE\n");
+
+    const auto refused = RunElqworks({"run", "-q", program});
+    EXPECT_EQ(ScratchFolder::Read(folder / "x.mid"), before);
+    EXPECT_NE(refused.err.find("already exists, overwrite?"), std::string::npos);
+
+    const auto asked = RunElqworks({"run", "-q", program, "--overwrite=ask"}, "n\n");
+    EXPECT_EQ(ScratchFolder::Read(folder / "x.mid"), before);
+    EXPECT_NE(asked.err.find("[y/N]"), std::string::npos);
+
+    RunElqworks({"run", "-q", program, "--overwrite", "ask"}, "Y\n");
+    EXPECT_NE(ScratchFolder::Read(folder / "x.mid"), before);  // chain 2 is empty
+
+    WriteNotes(folder / "x.mid", 60, 1);
+    RunElqworks({"run", "-q", program, "--overwrite=all"});
+    EXPECT_NE(ScratchFolder::Read(folder / "x.mid"), before);
+}
+
+TEST_F(RunCommandTest, MessageBoxesGoToStandardError) {
+    ScratchFolder::Write(folder / "bad.mid", std::string("MThd\0\0\0\6\0\2\0\1\0\x60", 14));
+    const auto run =
+        RunElqworks({"run", "-q",
+                     Program("LET FolderName = '" + folder.path().string() +
+                             "'\nLET FileName = 'bad.mid'\nLOADFILE\nDISPLAY 'done'\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "done \n");
+    EXPECT_NE(run.err, "");
+}
+
+TEST_F(RunCommandTest, InternalClockDrivesStandby) {
+    const auto run = RunElqworks(
+        {"run", "-q",
+         Program("STARTCLOCK\nSTARTSTANDBY\nDISPLAY Clock\n[MIDI Clocks]\nIF Clock = 5\n"
+                 "STOPSTANDBY\nENDIF\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "5 \n");
+}
+
+TEST_F(RunCommandTest, CtrlCStopsStandby) {
+    // Waits for the running line before sending the interrupt.
+    const std::string program = Program("STARTSTANDBY\nDISPLAY 'after'\n");
+    const auto run = test::RunCommand(
+        {"bash", "-c",
+         "\"$0\" run \"$1\" > \"$2\" & pid=$!; for i in $(seq 500); do "
+         "grep -q Running \"$2\" && break; sleep 0.01; done; kill -INT $pid; wait $pid; "
+         "echo $? >> \"$2\"; cat \"$2\"",
+         ELQWORKS_BINARY, program, folder / "out.txt"},
+        "");
+    EXPECT_EQ(run.out, std::string("========== Compiling... ========\n") + kRunning +
+                           "========== Stopped =============\n" + kFinished + "0\n");
+}
+
+}  // namespace
+}  // namespace elq
