@@ -105,6 +105,7 @@ std::string CompileNoWords(CompileContext& ctx, Op op) {
 CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
                               CompiledProgram& out) {
     CompileResult result;
+    result.formatted = texts;  // sections after a faulty one stay as they were
     out.vars.Reset();
     out.code.Reset();
     out.sectionStart.fill(0);

@@ -40,8 +40,10 @@ struct CompileError {
 
 struct CompileResult {
     bool ok = false;
-    SectionTexts formatted;  // the re-indented texts; the editors show them afterwards
-    CompileError error;      // when !ok
+    // The texts for the editors to show afterwards: re-indented up to the section that failed,
+    // the later ones unchanged.
+    SectionTexts formatted;
+    CompileError error;  // when !ok
 };
 
 // Compiles the program into out (which is reset first). foldersSelected tells FOREACHFILE

@@ -151,12 +151,14 @@ TEST(CompileErrorPlaceTest, ErrorInALaterSectionSelectsItsLine) {
     lang::SectionTexts texts;
     texts[0] = "DECLARE N NUMERIC";
     texts[1] = Lines({"LET N = 1", "   IF N = 1", "  LET N = x", "ENDIF"});
+    texts[2] = "  untouched\r\n";
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(result.error.message, "Unknown variable or function: X");
     EXPECT_EQ(result.error.section, 1);
     EXPECT_EQ(result.formatted[1], Lines({"LET N = 1", "IF N = 1", "  LET N = x", "ENDIF"}));
+    EXPECT_EQ(result.formatted[2], texts[2]);
     EXPECT_EQ(result.error.offset, 21u);
     EXPECT_EQ(result.error.length, 11u);  // leading spaces included
 }

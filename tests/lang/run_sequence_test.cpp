@@ -86,5 +86,22 @@ TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunSilently) {
     EXPECT_EQ(Output(), (Strings{lang::kStoppedLine}));
 }
 
+TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {
+    lang::SectionTexts texts;
+    texts[0] = Lines({"DECLARE A NUMERIC", "DECLARE After NUMERIC", "DECLARE M NUMERIC"});
+    texts[3] = Lines({"INPUT A", "LET After = 1"});
+    texts[4] = Lines({"LET M = ADD M 1"});
+    ASSERT_TRUE(interpreter.Compile(texts).ok);
+    host.replies = {"42"};
+    host.onYield = [&] {
+        if (Number("M") == 0) lang::RunSection(interpreter.Context(), 4, 1, 1, 0, 0);
+    };
+    interpreter.State().Running = true;
+    lang::RunSection(interpreter.Context(), 3, 1, 65, 0, 0);
+    EXPECT_EQ(Number("M"), 1);
+    EXPECT_EQ(Number("A"), 42);
+    EXPECT_EQ(Number("After"), 1);
+}
+
 }  // namespace
 }  // namespace elq::test
