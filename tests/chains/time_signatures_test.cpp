@@ -4,6 +4,7 @@
 
 #include "chain_test_util.h"
 #include "chains/chain_store.h"
+#include "chains/musical_time.h"
 
 namespace elq {
 namespace {
@@ -132,6 +133,27 @@ TEST_F(Align, NumeratorZeroNeitherCrashesNorHangs) {
     Sig(0, 0, 4);
     const Pointer next = Sig(2020, 3, 4);
     EXPECT_EQ(s.Event(next).Ticks, 1920);  // bars keep four beats
+}
+
+// A signature that jumps forward over another one changes the grid under it; the map keeps
+// the chain's order and both end on bar lines.
+TEST_F(Align, SignaturesJumpedOverAreAlignedAgain) {
+    const Pointer a = Sig(6485, 3, 8);   // back to 5760
+    const Pointer b = Sig(7165, 6, 16);  // forward to 7200
+    Add(s, 1, 8000, 176, 7, 1);
+    Sig(1994, 6, 2);  // back to 1920: a bar is 12 beats from there on
+    for (Pointer p : Events(s, 1)) {
+        if (s.Event(p).Status != kMetaTimeSignature) continue;
+        const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+        EXPECT_EQ(pos.beat, 1) << s.Event(p).Ticks;
+        EXPECT_EQ(pos.tick, 0) << s.Event(p).Ticks;
+    }
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920, 7680, 7680, 10474}));
+    std::vector<Pointer> sources;
+    for (Pointer twin : Events(s, 21))
+        sources.push_back(s.Event(twin).Partner);
+    EXPECT_EQ(sources, (std::vector<Pointer>{s.First(1), a, b}));
+    ExpectConsistent(s);
 }
 
 TEST_F(Align, RemovingASignatureRealignsTheRest) {
