@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "chain_test_util.h"
@@ -154,6 +156,38 @@ TEST_F(Align, SignaturesJumpedOverAreAlignedAgain) {
         sources.push_back(s.Event(twin).Partner);
     EXPECT_EQ(sources, (std::vector<Pointer>{s.First(1), a, b}));
     ExpectConsistent(s);
+}
+
+// Random chains built by inserting events and signatures in any order: the chain and its map
+// stay in time order, in step with each other, and every signature sits on a bar line.
+TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 1000; ++round) {
+        ChainStore s;
+        s.Header(1).Division = std::array<int, 4>{96, 480, 7, 1}[rng() % 4];
+        const int events = static_cast<int>(rng() % 25);
+        for (int i = 0; i < events; ++i) {
+            const auto ticks = static_cast<int32_t>(rng() % 30000);
+            if (rng() % 3 == 0) {
+                const int num = static_cast<int>(rng() % 9);
+                Add(s, 1, ticks, kMetaTimeSignature, num, 1 << (1 + rng() % 4));
+            } else {
+                Add(s, 1, ticks, 176, 7, 1);
+            }
+        }
+        ExpectConsistent(s);
+        std::vector<Pointer> sources;
+        for (Pointer twin : Events(s, 21))
+            sources.push_back(s.Event(twin).Partner);
+        std::vector<Pointer> signatures;
+        for (Pointer p : Events(s, 1)) {
+            if (s.Event(p).Status != kMetaTimeSignature) continue;
+            signatures.push_back(p);
+            const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+            ASSERT_TRUE(pos.beat == 1 && pos.tick == 0) << "round " << round;
+        }
+        ASSERT_EQ(sources, signatures) << "round " << round;
+    }
 }
 
 TEST_F(Align, RemovingASignatureRealignsTheRest) {
