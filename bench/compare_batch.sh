@@ -11,7 +11,7 @@ elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" python3-mido time
 python=/usr/bin/python3  # Debian's, which has mido
 files=${1:-200}
 events=${2:-10000}
-build="$here/build"
+build="${ELQ_BUILD_DIR:-$here/build}"  # a Release build of elqworks
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DELQ_TESTS=OFF >&2
 fi
