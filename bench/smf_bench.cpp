@@ -48,6 +48,19 @@ void BM_Read(benchmark::State& state) {
 }
 BENCHMARK(BM_Read)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
 
+// Loading into a store that already holds a file of the same size, as a batch run does: the
+// old events are cleared and their records reused.
+void BM_Reload(benchmark::State& state) {
+    const std::string& file = File(static_cast<int>(state.range(0)));
+    elq::ChainStore store;
+    elq::ReadMidiBytes(store, file, "bench.mid");
+    const int64_t events = EventsOf(store);
+    for (auto _ : state)
+        elq::ReadMidiBytes(store, file, "bench.mid");
+    state.SetItemsProcessed(state.iterations() * events);
+}
+BENCHMARK(BM_Reload)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
+
 void BM_Write(benchmark::State& state) {
     elq::ChainStore store;
     elq::ReadMidiBytes(store, File(static_cast<int>(state.range(0))), "bench.mid");

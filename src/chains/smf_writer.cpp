@@ -106,6 +106,7 @@ void AppendEventBytes(std::string& out, ChainEvent& event) {
 
 // Track data of one chunk as it is being built.
 struct TrackData {
+    int track = 0;
     std::string bytes;
     int32_t lastTicks = 0;
 };
@@ -135,17 +136,36 @@ void AppendTrackChunk(std::string& out, std::string& data) {
     out += data;
 }
 
-// Builds every chunk's data in one walk of the chain: chunkOfTrack maps a track number's slot
-// to its chunk, or -1 for events that are not written.
-std::vector<TrackData> BuildTracks(ChainStore& store, int chain, int chunks,
-                                   const std::vector<int8_t>* chunkOfTrack) {
-    std::vector<TrackData> tracks(static_cast<size_t>(chunks));
+// One chunk with every event of the chain.
+std::vector<TrackData> BuildSingleTrack(ChainStore& store, int chain) {
+    std::vector<TrackData> tracks(1);
     for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         ChainEvent& event = store.Event(p);
-        if (!IsWritten(event.Status)) continue;
-        const int chunk = chunkOfTrack ? (*chunkOfTrack)[TrackSlot(event.Track)] : 0;
-        if (chunk >= 0) AppendEvent(tracks[static_cast<size_t>(chunk)], event);
+        if (IsWritten(event.Status)) AppendEvent(tracks[0], event);
     }
+    return tracks;
+}
+
+// One chunk per track number, in one walk of the chain: the first 127 distinct numbers met
+// (those ListTracks gives) get a chunk each, sorted ascending at the end; events with other
+// numbers are not written.
+std::vector<TrackData> BuildTracksByNumber(ChainStore& store, int chain) {
+    constexpr int8_t kUnseen = -1, kNotListed = -2;
+    std::vector<int8_t> chunkOf(kTrackSlots, kUnseen);
+    std::vector<TrackData> tracks;
+    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
+        ChainEvent& event = store.Event(p);
+        int8_t& chunk = chunkOf[TrackSlot(event.Track)];
+        if (chunk == kUnseen) {
+            const bool room = tracks.size() < size_t{smf::kMaxTrackChunks};
+            chunk = room ? static_cast<int8_t>(tracks.size()) : kNotListed;
+            if (room) tracks.push_back({event.Track, {}, 0});
+        }
+        if (chunk >= 0 && IsWritten(event.Status))
+            AppendEvent(tracks[static_cast<size_t>(chunk)], event);
+    }
+    std::sort(tracks.begin(), tracks.end(),
+              [](const TrackData& a, const TrackData& b) { return a.track < b.track; });
     return tracks;
 }
 
@@ -186,21 +206,8 @@ std::vector<int> ListTracks(const ChainStore& store) {
 std::string BuildMidiBytes(ChainStore& store) {
     const int chain = store.CurrentChain();
     ChainHeader& header = store.Header(chain);
-    std::vector<TrackData> tracks;
-    if (header.FileType == 1) {
-        const std::vector<int> listed = ListTracks(store);
-        if (listed.size() > 1) {
-            std::vector<int8_t> chunkOfTrack(kTrackSlots, -1);
-            for (size_t i = 0; i < listed.size(); ++i) {
-                chunkOfTrack[TrackSlot(listed[i])] = static_cast<int8_t>(i);
-            }
-            tracks = BuildTracks(store, chain, static_cast<int>(listed.size()), &chunkOfTrack);
-        } else {
-            tracks = BuildTracks(store, chain, static_cast<int>(listed.size()), nullptr);
-        }
-    } else {
-        tracks = BuildTracks(store, chain, 1, nullptr);
-    }
+    std::vector<TrackData> tracks =
+        header.FileType == 1 ? BuildTracksByNumber(store, chain) : BuildSingleTrack(store, chain);
     header.Cursor = chain;
     std::string out;
     size_t total = 14;
