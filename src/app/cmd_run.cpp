@@ -32,13 +32,6 @@ class NoMidiOutputs : public MidiSender {
     int current_ = 0;
 };
 
-lang::SectionTexts SectionsOf(const ProgramDocument& document) {
-    lang::SectionTexts texts;
-    for (size_t s = 0; s < texts.size(); ++s)
-        texts[s] = document.SectionTexts[s];
-    return texts;
-}
-
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
     const lang::CompileError& error = result.error;
@@ -65,7 +58,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         PrintRunUsage(out);
         return 0;
     }
-    ProgramDocument document;
+    lang::ProgramDocument document;
     if (std::string error = LoadProgram(options.programPath, document); !error.empty()) {
         err << "elqworks run: " << error << "\n";
         return 1;
@@ -84,14 +77,14 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     SystemClock clock;
     NoMidiOutputs midi;
     TerminalHost host(terminal, options, clock, midi);
-    for (int n = 1; n <= kControlCount; ++n) {
+    for (int n = 1; n <= lang::kControlCount; ++n) {
         host.SetControlValue(n, document.ControlSettings[static_cast<size_t>(n - 1)].Initial);
     }
 
     ChainStore store;
     lang::Interpreter interpreter(store, host);
     host.Attach(interpreter);
-    const lang::CompileResult result = interpreter.CompileAndRun(SectionsOf(document));
+    const lang::CompileResult result = interpreter.CompileAndRun(document.SectionTexts);
     host.Finish();
     if (!result.ok) {
         PrintErrorLine(result, err);
