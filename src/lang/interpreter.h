@@ -2,8 +2,8 @@
 //
 // Typical use:
 //     Interpreter interpreter(store, host);
-//     CompileResult result = interpreter.Compile(texts);  // show result.formatted; on error,
-//     if (result.ok) interpreter.Run();                    // show result.error.section and
+//     CompileResult result = interpreter.CompileProgram(texts);  // show result.formatted; on
+//     error, if (result.ok) interpreter.Run();                    // show result.error.section and
 //                                                          // select its line
 // Run returns when Main has finished, was stopped or met a run-time error. While it runs, the
 // host's ProcessEvents may call Stop, EnterPressed, and (in standby) RunSection for the event
@@ -45,7 +45,7 @@ class Interpreter {
 
     // Empties the console, writes the compiling line, compiles; on an error writes
     // "***Error*** " + message. The program stays runnable only after a successful compile.
-    CompileResult Compile(const SectionTexts& texts);
+    CompileResult CompileProgram(const SectionTexts& texts);
     // Runs the program of the last successful compile, from the variable values the compile
     // left (so every run starts fresh); returns at once when there is none.
     void Run();
