@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kExitCompileError = 2;
 
-lang::SectionTexts SectionsOf(const ProgramDocument& document) {
-    lang::SectionTexts texts;
-    for (size_t s = 0; s < texts.size(); ++s)
-        texts[s] = document.SectionTexts[s];
-    return texts;
-}
-
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
     const lang::CompileError& error = result.error;
@@ -56,7 +49,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         err << "elqworks run: " << error << "\n";
         return 1;
     }
-    ProgramDocument document;
+    lang::ProgramDocument document;
     if (std::string error = LoadProgram(options.programPath, document); !error.empty()) {
         err << "elqworks run: " << error << "\n";
         return 1;
@@ -80,14 +73,14 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     }
     TerminalHost host(terminal, options, midi.WakingClock(), midi.Ports().Outputs());
     host.AttachMidiInput(midi.Ports());
-    for (int n = 1; n <= kControlCount; ++n) {
+    for (int n = 1; n <= lang::kControlCount; ++n) {
         host.SetControlValue(n, document.ControlSettings[static_cast<size_t>(n - 1)].Initial);
     }
 
     ChainStore store;
     lang::Interpreter interpreter(store, host);
     host.Attach(interpreter);
-    const lang::CompileResult result = interpreter.CompileAndRun(SectionsOf(document));
+    const lang::CompileResult result = interpreter.CompileAndRun(document.SectionTexts);
     host.Finish();
     if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();
     if (!result.ok) {
