@@ -223,7 +223,7 @@ CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
 }
 
 void Interpreter::Run() {
-    if (!compiled_) return;
+    if (!compiled_ || run_.Running) return;
     program_.vars = compiledVars_;
     run_.Running = true;
     RunProgram(ctx_);

@@ -47,7 +47,7 @@ class Interpreter {
     // "***Error*** " + message. The program stays runnable only after a successful compile.
     CompileResult CompileProgram(const SectionTexts& texts);
     // Runs the program of the last successful compile, from the variable values the compile
-    // left (so every run starts fresh); returns at once when there is none.
+    // left (so every run starts fresh); returns at once when there is none or a run is going.
     void Run();
     // Compile, and Run when that succeeded.
     CompileResult CompileAndRun(const SectionTexts& texts);
@@ -62,6 +62,9 @@ class Interpreter {
     bool IsRunning() const { return run_.Running; }
     bool IsStandby() const { return run_.Standby; }
     bool IsWaitingForInput() const { return !run_.InputDone; }
+    // In standby with no INPUT waiting, the console hands the focus on to the Stop button so
+    // that typing reaches the PC Key section.
+    bool ConsolePassesFocus() const { return run_.InputDone && run_.Standby && run_.Running; }
 
     Console& GetConsole() { return console_; }
     const Console& GetConsole() const { return console_; }

@@ -103,5 +103,17 @@ TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {
     EXPECT_EQ(Number("After"), 1);
 }
 
+TEST_F(RunSequenceTest, RunDuringARunIsIgnored) {
+    int nested = 0;
+    host.onYield = [&] {
+        if (!interpreter.IsRunning()) return;
+        if (nested++ == 0) interpreter.Run();
+        interpreter.Stop();
+    };
+    Run({"DECLARE N NUMERIC", "DOWHILE 1 = 1", "LET N = ADD N 1", "LOOP"});
+    EXPECT_EQ(console().Text(), Lines({lang::kCompilingLine, lang::kRunningLine, lang::kStoppedLine,
+                                       lang::kFinishedLine, ""}));
+}
+
 }  // namespace
 }  // namespace elq::test
