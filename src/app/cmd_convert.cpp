@@ -28,12 +28,12 @@ int CmdConvert(const Args& args, std::ostream& out, std::ostream& err) {
         PrintConvertUsage(err);
         return 1;
     }
-    ProgramDocument document;
-    if (std::string error = LoadProgram(args[0], document); !error.empty()) {
+    lang::ProgramDocument document;
+    if (std::string error = lang::LoadProgram(args[0], document); !error.empty()) {
         err << "elqworks convert: " << error << "\n";
         return 1;
     }
-    if (std::string error = SaveProgram(args[1], document); !error.empty()) {
+    if (std::string error = lang::SaveProgram(args[1], document); !error.empty()) {
         err << "elqworks convert: " << error << "\n";
         return 1;
     }

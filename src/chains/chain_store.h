@@ -111,8 +111,8 @@ class ChainStore {
     void Unlink(Pointer p);
     Pointer TwinOf(Pointer p) const;
     Pointer InsertTwin(Pointer source);
-    void MoveTimeSignature(Pointer& e, int32_t newTicks);
-    void MoveTwin(Pointer twin, Pointer source, int32_t newTicks);
+    void Relocate(Pointer p, int32_t ticks);
+    void MoveTimeSignature(Pointer e, int32_t newTicks);
     // Adds shift to the Ticks of every event after p and of their twins.
     void ShiftEventsAfter(Pointer p, int64_t shift);
 

@@ -112,7 +112,7 @@ BarPos BarPosition(const ChainStore& store, int64_t ticks) {
     const int64_t beats = (d - tick) / division;
     const int64_t beat = beats % walk.Numerator();
     const int64_t measure = walk.FirstMeasure() + (beats - beat) / walk.Numerator();
-    return {measure + 1, beat + 1, tick};
+    return {measure + 1, beat + 1, tick, walk.Numerator()};
 }
 
 std::string TicksToBarText(const ChainStore& store, int64_t ticks) {

@@ -16,9 +16,10 @@
 namespace elq {
 
 struct BarPos {
-    int64_t measure = 1;  // from 1
-    int64_t beat = 1;     // from 1
-    int64_t tick = 0;     // 0 .. Division - 1
+    int64_t measure = 1;     // from 1
+    int64_t beat = 1;        // from 1
+    int64_t tick = 0;        // 0 .. Division - 1
+    int64_t beatsInBar = 4;  // length of this bar in beats
 };
 
 // Division of the CurrentChain, at least 1; 480 when CurrentChain is not a data chain.

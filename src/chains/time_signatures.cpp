@@ -37,26 +37,21 @@ Pointer ChainStore::TwinOf(Pointer p) const {
     return twin.Status == kMetaTimeSignature && twin.Partner == p ? q : kNoPointer;
 }
 
-void ChainStore::MoveTimeSignature(Pointer& e, int32_t newTicks) {
-    const int chain = CurrentChain();
-    const Pointer twin = TwinOf(e);
-    const ChainEvent old = Event(e);
-    Pointer removed = e;
-    RemoveEvent(removed, false, false);
-    e = InsertAfter(chain, FindPosition(newTicks, chain), newTicks, old.Status, old.Data1,
-                    old.Data2, old.Text, twin, old.Track, false);
-    if (twin != kNoPointer) MoveTwin(twin, e, newTicks);
+// Moves a record to its place for a new time, keeping its pointer and its links to partners.
+void ChainStore::Relocate(Pointer p, int32_t ticks) {
+    const int chain = Event(p).Chain;
+    if (Header(chain).Cursor == p) Header(chain).Cursor = Event(p).Prev;
+    Unlink(p);
+    Event(p).Ticks = ticks;
+    LinkAfter(p, FindPosition(ticks, chain));
 }
 
-// The twin moves to its new time's place in the map, so that the map keeps the order of the
-// user chain's signatures, which the bar grid relies on.
-void ChainStore::MoveTwin(Pointer twin, Pointer source, int32_t newTicks) {
-    const int map = Event(twin).Chain;
-    const ChainEvent old = Event(twin);
-    Pointer removed = twin;
-    RemoveEvent(removed, false, false);
-    Event(source).Partner = InsertAfter(map, FindPosition(newTicks, map), newTicks, old.Status,
-                                        old.Data1, old.Data2, old.Text, source, old.Track, false);
+// The twin moves with its signature and takes the same place among its map's entries, so that
+// the map lists the signatures in the order the chain has them.
+void ChainStore::MoveTimeSignature(Pointer e, int32_t newTicks) {
+    const Pointer twin = TwinOf(e);
+    Relocate(e, newTicks);
+    if (twin != kNoPointer) Relocate(twin, newTicks);
 }
 
 void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
@@ -72,26 +67,27 @@ void ChainStore::AlignTimeSignatures() {
     const int chain = CurrentChain();
     if (MapChain(chain) == 0) return;  // only user chains have a bar grid of their own
     const int64_t division = EffectiveDivision(*this);
-    int64_t shift = 0;
     int numerator = 4;
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
-        Event(p).Ticks = static_cast<int32_t>(Event(p).Ticks + shift);
         if (Event(p).Status != kMetaTimeSignature) continue;
-        const Pointer twin = TwinOf(p);
-        if (twin != kNoPointer) Event(twin).Ticks = static_cast<int32_t>(Event(twin).Ticks + shift);
         const int32_t ticks = Event(p).Ticks;
         const BarPos pos = BarPosition(*this, ticks);
         const int64_t offset = (pos.beat - 1) * division + pos.tick;
         if (offset > 0) {
+            // The next bar line is one bar of the grid at this point after the last one.
+            const int64_t bar = pos.beatsInBar * division;
             const Pointer before = Event(p).Prev;
             const bool crowded = IsEventPointer(before) && Event(before).Ticks >= ticks - offset;
             const bool forward = offset > division * numerator / 2 || crowded;
-            const int64_t move = forward ? numerator * division - offset : -offset;
-            // The events after p have not had the shift yet. They get it before p moves, so that
-            // p lands among events at their real times and the ones it passes keep theirs.
-            ShiftEventsAfter(p, shift);
+            const int64_t move = forward ? bar - offset : -offset;
             MoveTimeSignature(p, static_cast<int32_t>(ticks + move));
-            shift = move;
+            ShiftEventsAfter(p, move);
+            // Events it jumped over keep their times but now lie on another grid: a time
+            // signature among them needs aligning again, so the walk goes back over them.
+            if (Event(p).Prev != before) {
+                p = before;
+                continue;
+            }
         }
         // The grid counts bars by the map's numerator (a 2/2 bar is four quarter notes long).
         const Pointer mapped = TwinOf(p);

@@ -1,15 +1,6 @@
 #include "lang/program_document.h"
 
-namespace elq {
-
-namespace {
-constexpr std::array<std::string_view, kSectionCount> kSectionNames = {
-    "Main", "MIDI In", "MIDI Clocks", "PC Key", "Mouse"};
-}  // namespace
-
-std::string_view SectionName(int section) {
-    return kSectionNames.at(static_cast<size_t>(section));
-}
+namespace elq::lang {
 
 ControlSetting DefaultControlSetting(int control) {
     ControlSetting setting;
@@ -25,4 +16,4 @@ ProgramDocument NewProgramDocument() {
     return document;
 }
 
-}  // namespace elq
+}  // namespace elq::lang

@@ -5,24 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-namespace elq {
+#include "lang/instruction.h"
+#include "lang/variables.h"
 
-constexpr int kSectionCount = 5;
-constexpr int kControlCount = 5;
-
-// Section numbers, in the order of the section selector and of the program file.
-enum SectionNumber : int {
-    kSectionMain = 0,
-    kSectionMidiIn = 1,
-    kSectionMidiClocks = 2,
-    kSectionPcKey = 3,
-    kSectionMouse = 4,
-};
-
-// "Main", "MIDI In", "MIDI Clocks", "PC Key", "Mouse"; section must be 0..4.
-std::string_view SectionName(int section);
+namespace elq::lang {
 
 // Settings of one on-screen control.
 struct ControlSetting {
@@ -48,4 +35,4 @@ struct ProgramDocument {
 // Empty sections and default control settings.
 ProgramDocument NewProgramDocument();
 
-}  // namespace elq
+}  // namespace elq::lang

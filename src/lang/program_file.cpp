@@ -1,12 +1,14 @@
 #include "lang/program_file.h"
 
+#include "lang/compiler.h"
+
 #include <cstdint>
 #include <optional>
 
 #include "chains/safe_file.h"
 #include "lang/program_file_format.h"
 
-namespace elq {
+namespace elq::lang {
 
 namespace {
 
@@ -65,7 +67,9 @@ std::string CheckLengths(const ProgramDocument& document) {
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string& text = document.SectionTexts[static_cast<size_t>(s)];
         if (text.size() > kMaxTextBytes) {
-            return TooLongMessage("the " + std::string(SectionName(s)) + " section", text.size());
+            return TooLongMessage(
+                "the " + std::string(kSectionNames[static_cast<size_t>(s)]) + " section",
+                text.size());
         }
     }
     for (int n = 1; n <= kControlCount; ++n) {
@@ -130,4 +134,4 @@ std::string ReadProgramFile(const std::string& path, ProgramDocument& document) 
     return DecodeProgramFile(bytes, document);
 }
 
-}  // namespace elq
+}  // namespace elq::lang

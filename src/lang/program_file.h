@@ -7,7 +7,7 @@
 
 #include "lang/program_document.h"
 
-namespace elq {
+namespace elq::lang {
 
 // The message for a file that does not begin with "ELQ".
 constexpr std::string_view kNotElqMessage = "This is not an ELQ file!";
@@ -27,4 +27,4 @@ std::string WriteProgramFile(const std::string& path, const ProgramDocument& doc
 // Reads the program file at path into document (unchanged on failure).
 std::string ReadProgramFile(const std::string& path, ProgramDocument& document);
 
-}  // namespace elq
+}  // namespace elq::lang

@@ -7,7 +7,7 @@
 #include "lang/program_file_format.h"
 #include "lang/program_text.h"
 
-namespace elq {
+namespace elq::lang {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string SaveProgram(const std::string& path, const ProgramDocument& document
     return WriteFileSafely(path, text).message;
 }
 
-}  // namespace elq
+}  // namespace elq::lang

@@ -7,7 +7,7 @@
 
 #include "lang/program_document.h"
 
-namespace elq {
+namespace elq::lang {
 
 // True for the bytes of a binary program file: "ELQ" followed by a version field whose bytes
 // are not text (or cut off). A text program never holds those control bytes there.
@@ -22,4 +22,4 @@ std::string LoadProgram(const std::string& path, ProgramDocument& document);
 // Writes document to path in the form its extension asks for.
 std::string SaveProgram(const std::string& path, const ProgramDocument& document);
 
-}  // namespace elq
+}  // namespace elq::lang

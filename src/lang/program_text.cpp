@@ -1,5 +1,7 @@
 #include "lang/program_text.h"
 
+#include "lang/compiler.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,14 +9,14 @@
 #include <optional>
 #include <vector>
 
-namespace elq {
+namespace elq::lang {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
@@ -34,7 +36,7 @@ struct Header {
 };
 
 std::optional<int> ParseInt(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -45,16 +47,16 @@ std::optional<int> ParseInt(std::string_view text) {
 }
 
 std::optional<Header> ParseHeader(std::string_view line) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.size() < 3 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
     const std::string inner = Lower(trimmed.substr(1, trimmed.size() - 2));
     for (int s = 0; s < kSectionCount; ++s) {
-        if (inner == Lower(SectionName(s))) return Header{false, s};
+        if (inner == Lower(kSectionNames[static_cast<size_t>(s)])) return Header{false, s};
     }
     constexpr std::string_view kControl = "control";
     if (inner.starts_with(kControl) && inner.size() > kControl.size() &&
         kBlanks.find(inner[kControl.size()]) != std::string_view::npos) {
-        const std::string_view digits = Trim(std::string_view(inner).substr(kControl.size()));
+        const std::string_view digits = TrimBlanks(std::string_view(inner).substr(kControl.size()));
         const bool allDigits =
             !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
                 return std::isdigit(static_cast<unsigned char>(c));
@@ -67,7 +69,7 @@ std::optional<Header> ParseHeader(std::string_view line) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -91,7 +93,7 @@ std::string ApplyControlLine(std::string_view line, ControlSetting& setting) {
         return "expected Label=, Initial=, Minimum= or Maximum=, found \"" + std::string(line) +
                "\"";
     }
-    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
     const std::string_view value = line.substr(equals + 1);
     if (key == "label") {
         setting.Label = std::string(value);
@@ -102,19 +104,22 @@ std::string ApplyControlLine(std::string_view line, ControlSetting& setting) {
                      : key == "maximum" ? &setting.Maximum
                                         : nullptr;
     if (field == nullptr)
-        return "unknown control setting \"" + std::string(Trim(line.substr(0, equals))) + "\"";
+        return "unknown control setting \"" + std::string(TrimBlanks(line.substr(0, equals))) +
+               "\"";
     std::optional<int> number = ParseInt(value);
-    if (!number) return "\"" + std::string(Trim(value)) + "\" is not a whole number";
+    if (!number) return "\"" + std::string(TrimBlanks(value)) + "\" is not a whole number";
     *field = *number;
     return {};
 }
 
 std::string CheckWritable(const ProgramDocument& document) {
     for (int s = 0; s < kSectionCount; ++s) {
-        for (std::string_view line : SplitLines(document.SectionTexts[static_cast<size_t>(s)])) {
+        for (std::string_view line :
+             SplitTextLines(document.SectionTexts[static_cast<size_t>(s)])) {
             if (ParseHeader(line)) {
-                return "The " + std::string(SectionName(s)) + " section holds the line \"" +
-                       std::string(line) + "\", which the text form would read as a header.";
+                return "The " + std::string(kSectionNames[static_cast<size_t>(s)]) +
+                       " section holds the line \"" + std::string(line) +
+                       "\", which the text form would read as a header.";
             }
         }
     }
@@ -128,7 +133,7 @@ std::string CheckWritable(const ProgramDocument& document) {
 }
 
 void WriteSection(std::string& out, int section, const std::string& text) {
-    out += "[" + std::string(SectionName(section)) + "]\n";
+    out += "[" + std::string(kSectionNames[static_cast<size_t>(section)]) + "]\n";
     std::string_view rest = text;
     while (true) {
         const size_t end = rest.find("\r\n");
@@ -165,7 +170,7 @@ std::string ProgramToText(const ProgramDocument& document, std::string& text) {
         const std::string& section = document.SectionTexts[static_cast<size_t>(s)];
         if (!section.empty()) {
             WriteSection(out, s, section);
-        } else if (s == kSectionMain) {
+        } else if (s == kMainSection) {
             out += "[Main]\n";  // the header alone: an empty line would read back as CR LF
         }
     }
@@ -181,9 +186,9 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     ProgramDocument read = NewProgramDocument();
     std::array<std::vector<std::string_view>, kSectionCount> sectionLines;
-    std::vector<std::string_view>* lines = &sectionLines[kSectionMain];
+    std::vector<std::string_view>* lines = &sectionLines[kMainSection];
     ControlSetting* control = nullptr;
-    const std::vector<std::string_view> allLines = SplitLines(text);
+    const std::vector<std::string_view> allLines = SplitTextLines(text);
     for (size_t i = 0; i < allLines.size(); ++i) {
         const std::string_view line = allLines[i];
         if (std::optional<Header> header = ParseHeader(line)) {
@@ -191,7 +196,7 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
                 lines = &sectionLines[static_cast<size_t>(header->number)];
                 control = nullptr;
             } else if (header->number < 1 || header->number > kControlCount) {
-                return LineError(i + 1, "there is no " + std::string(Trim(line)) +
+                return LineError(i + 1, "there is no " + std::string(TrimBlanks(line)) +
                                             "; controls are numbered 1 to 5");
             } else {
                 control = &read.ControlSettings[static_cast<size_t>(header->number - 1)];
@@ -199,7 +204,7 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
             }
         } else if (lines != nullptr) {
             lines->push_back(line);
-        } else if (!Trim(line).empty()) {
+        } else if (!TrimBlanks(line).empty()) {
             if (std::string error = ApplyControlLine(line, *control); !error.empty()) {
                 return LineError(i + 1, error);
             }
@@ -212,4 +217,4 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
     return {};
 }
 
-}  // namespace elq
+}  // namespace elq::lang

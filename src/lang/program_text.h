@@ -31,7 +31,7 @@
 
 #include "lang/program_document.h"
 
-namespace elq {
+namespace elq::lang {
 
 // The text form of document, in text. Fails when a section holds a line that reads as a header.
 std::string ProgramToText(const ProgramDocument& document, std::string& text);
@@ -40,4 +40,4 @@ std::string ProgramToText(const ProgramDocument& document, std::string& text);
 // message names the line number.
 std::string ProgramFromText(std::string_view text, ProgramDocument& document);
 
-}  // namespace elq
+}  // namespace elq::lang

@@ -69,10 +69,10 @@ TEST_F(RunCommandTest, InputReadsLinesFromStandardInput) {
 }
 
 TEST_F(RunCommandTest, BinaryProgramsRunToo) {
-    ProgramDocument document = NewProgramDocument();
+    lang::ProgramDocument document = lang::NewProgramDocument();
     document.SectionTexts[0] = "DISPLAY ControlValue@2";
     document.ControlSettings[1].Initial = 17;
-    ASSERT_EQ(WriteProgramFile(folder / "p.elq", document), "");
+    ASSERT_EQ(lang::WriteProgramFile(folder / "p.elq", document), "");
     EXPECT_EQ(RunElqworks({"run", "-q", folder / "p.elq"}).out, "17 \n");
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "chain_test_util.h"
 #include "chains/chain_store.h"
+#include "chains/musical_time.h"
 
 namespace elq {
 namespace {
@@ -132,6 +135,59 @@ TEST_F(Align, NumeratorZeroNeitherCrashesNorHangs) {
     Sig(0, 0, 4);
     const Pointer next = Sig(2020, 3, 4);
     EXPECT_EQ(s.Event(next).Ticks, 1920);  // bars keep four beats
+}
+
+// A signature that jumps forward over another one changes the grid under it; the map keeps
+// the chain's order and both end on bar lines.
+TEST_F(Align, SignaturesJumpedOverAreAlignedAgain) {
+    const Pointer a = Sig(6485, 3, 8);   // back to 5760
+    const Pointer b = Sig(7165, 6, 16);  // forward to 7200
+    Add(s, 1, 8000, 176, 7, 1);
+    Sig(1994, 6, 2);  // back to 1920: a bar is 12 beats from there on
+    for (Pointer p : Events(s, 1)) {
+        if (s.Event(p).Status != kMetaTimeSignature) continue;
+        const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+        EXPECT_EQ(pos.beat, 1) << s.Event(p).Ticks;
+        EXPECT_EQ(pos.tick, 0) << s.Event(p).Ticks;
+    }
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920, 7680, 7680, 10474}));
+    std::vector<Pointer> sources;
+    for (Pointer twin : Events(s, 21))
+        sources.push_back(s.Event(twin).Partner);
+    EXPECT_EQ(sources, (std::vector<Pointer>{s.First(1), a, b}));
+    ExpectConsistent(s);
+}
+
+// Random chains built by inserting events and signatures in any order: the chain and its map
+// stay in time order, in step with each other, and every signature sits on a bar line.
+TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 1000; ++round) {
+        ChainStore s;
+        s.Header(1).Division = std::array<int, 4>{96, 480, 7, 1}[rng() % 4];
+        const int events = static_cast<int>(rng() % 25);
+        for (int i = 0; i < events; ++i) {
+            const auto ticks = static_cast<int32_t>(rng() % 30000);
+            if (rng() % 3 == 0) {
+                const int num = static_cast<int>(rng() % 9);
+                Add(s, 1, ticks, kMetaTimeSignature, num, 1 << (1 + rng() % 4));
+            } else {
+                Add(s, 1, ticks, 176, 7, 1);
+            }
+        }
+        ExpectConsistent(s);
+        std::vector<Pointer> sources;
+        for (Pointer twin : Events(s, 21))
+            sources.push_back(s.Event(twin).Partner);
+        std::vector<Pointer> signatures;
+        for (Pointer p : Events(s, 1)) {
+            if (s.Event(p).Status != kMetaTimeSignature) continue;
+            signatures.push_back(p);
+            const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+            ASSERT_TRUE(pos.beat == 1 && pos.tick == 0) << "round " << round;
+        }
+        ASSERT_EQ(sources, signatures) << "round " << round;
+    }
 }
 
 TEST_F(Align, RemovingASignatureRealignsTheRest) {

@@ -6,7 +6,7 @@
 
 #include "lang/scratch_folder.h"
 
-namespace elq {
+namespace elq::lang {
 namespace {
 
 using test::ScratchFolder;
@@ -139,4 +139,4 @@ TEST(ProgramFile, MissingFileIsAnError) {
 }
 
 }  // namespace
-}  // namespace elq
+}  // namespace elq::lang

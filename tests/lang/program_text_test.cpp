@@ -4,8 +4,9 @@
 
 #include "lang/program_file.h"
 #include "lang/program_load.h"
+#include "lang/standby.h"
 
-namespace elq {
+namespace elq::lang {
 namespace {
 
 ProgramDocument Read(std::string_view text) {
@@ -23,8 +24,8 @@ std::string Write(const ProgramDocument& document) {
 
 TEST(ProgramText, WritesSectionsAndChangedControls) {
     ProgramDocument document = NewProgramDocument();
-    document.SectionTexts[kSectionMain] = "STARTSTANDBY\r\nDISPLAY 'end'";
-    document.SectionTexts[kSectionMidiIn] = "STOPSTANDBY\r\n";
+    document.SectionTexts[kMainSection] = "STARTSTANDBY\r\nDISPLAY 'end'";
+    document.SectionTexts[kMidiInSection] = "STOPSTANDBY\r\n";
     document.ControlSettings[2] = {"Speed", 10, -20, 200};
     EXPECT_EQ(Write(document),
               "[Main]\nSTARTSTANDBY\nDISPLAY 'end'\n"
@@ -58,16 +59,16 @@ TEST(ProgramText, ReadsHandWrittenText) {
         "LABEL=On/off\n"
         "[Main]\n"
         "DISPLAY A");
-    EXPECT_EQ(document.SectionTexts[kSectionMain], "LET A = 1\r\nDISPLAY A");
-    EXPECT_EQ(document.SectionTexts[kSectionMidiClocks], "DISPLAY Clock");
-    EXPECT_EQ(document.SectionTexts[kSectionPcKey], "");
+    EXPECT_EQ(document.SectionTexts[kMainSection], "LET A = 1\r\nDISPLAY A");
+    EXPECT_EQ(document.SectionTexts[kMidiClocksSection], "DISPLAY Clock");
+    EXPECT_EQ(document.SectionTexts[kPcKeySection], "");
     EXPECT_EQ(document.ControlSettings[4], (ControlSetting{"On/off", 64, 0, 1}));
     EXPECT_EQ(document.ControlSettings[0], DefaultControlSetting(1));
 }
 
 TEST(ProgramText, BracketedLinesThatAreNotHeadersStayInTheSection) {
     const ProgramDocument document = Read("[Main] x\n[Controls 1]\n[Control]\n[MIDI  In]");
-    EXPECT_EQ(document.SectionTexts[kSectionMain],
+    EXPECT_EQ(document.SectionTexts[kMainSection],
               "[Main] x\r\n[Controls 1]\r\n[Control]\r\n[MIDI  In]");
 }
 
@@ -95,13 +96,13 @@ TEST(ProgramText, BadControlLinesAreReportedWithTheirLineNumber) {
 
 TEST(ProgramText, RefusesSectionLinesThatWouldReadAsHeaders) {
     ProgramDocument document = NewProgramDocument();
-    document.SectionTexts[kSectionMouse] = "DISPLAY 1\r\n [mouse] ";
+    document.SectionTexts[kMouseSection] = "DISPLAY 1\r\n [mouse] ";
     std::string text = "unchanged";
     EXPECT_EQ(ProgramToText(document, text),
               "The Mouse section holds the line \" [mouse] \", which the text form would read as "
               "a header.");
     EXPECT_EQ(text, "unchanged");
-    document.SectionTexts[kSectionMouse] = "[Control 9]";
+    document.SectionTexts[kMouseSection] = "[Control 9]";
     EXPECT_NE(ProgramToText(document, text), "");
 }
 
@@ -118,4 +119,4 @@ TEST(ProgramLoad, TellsTheFormByContentAndExtension) {
 }
 
 }  // namespace
-}  // namespace elq
+}  // namespace elq::lang

@@ -2,6 +2,15 @@
 # needed) and helpers that start clients and stop everything on exit.
 # Period 1024: at small periods JACK now and then drops a MIDI message in a late cycle.
 
+# JACK keeps a registry of at most eight servers in /dev/shm and does not always clear its
+# entry when a server ends. Where we may, the test runs with a /dev/shm of its own, so that
+# nothing is left behind and parallel runs do not meet.
+if [ -z "${ELQ_JACK_PRIVATE_SHM:-}" ] && unshare -m true 2>/dev/null; then
+    export ELQ_JACK_PRIVATE_SHM=1
+    exec unshare -m bash -c '{ mount -t tmpfs tmpfs /dev/shm || true; } && exec bash "$@"' \
+        bash "${BASH_SOURCE[1]}" "$@"
+fi
+
 export JACK_DEFAULT_SERVER="elqtest-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 jack_pids=()

@@ -1,0 +1,119 @@
+// From an input message queued on the backend's thread to the answer that a standby program's
+// SENDEVENT hands to the backend: the real interpreter, port tables and input queue, with the
+// virtual backend and the system clock.
+#include <benchmark/benchmark.h>
+
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/standby_midi_sink.h"
+#include "bench_stats.h"
+#include "chains/chain_store.h"
+#include "lang/host.h"
+#include "lang/interpreter.h"
+#include "midi/input_waking_clock.h"
+#include "midi/midi_ports.h"
+#include "midi/virtual_midi_backend.h"
+
+namespace {
+
+class StandbyHost : public elq::lang::Host {
+  public:
+    StandbyHost(elq::MidiPorts& ports, elq::VirtualMidiBackend& backend, size_t answers)
+        : ports_(ports), backend_(backend), answers_(answers), clock_(ports.InputQueue()) {}
+    void Attach(elq::lang::Interpreter& interpreter) {
+        interpreter_ = &interpreter;
+        sink_ = std::make_unique<elq::app::StandbyMidiSink>(interpreter);
+    }
+
+    // Driver thread: returns once the program waits in standby.
+    void WaitForStandby() {
+        while (!standby_)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+
+    void ProcessEvents() override {
+        if (interpreter_->IsStandby()) standby_ = true;
+        ports_.DeliverPendingInput(*sink_);
+        if (backend_.Sent().size() >= answers_) interpreter_->Stop();
+    }
+    elq::Clock& GetClock() override { return clock_; }
+    std::vector<std::string> SelectedFolders() override { return {}; }
+    int32_t ControlValue(int) override { return 0; }
+    void ShowControlValue(int, int32_t) override {}
+    elq::MidiSender& Midi() override { return ports_.Outputs(); }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+
+  private:
+    elq::MidiPorts& ports_;
+    elq::VirtualMidiBackend& backend_;
+    size_t answers_;
+    elq::InputWakingClock clock_;
+    elq::lang::Interpreter* interpreter_ = nullptr;
+    std::unique_ptr<elq::app::StandbyMidiSink> sink_;
+    std::atomic<bool> standby_ = false;
+};
+
+const elq::lang::SectionTexts kTranspose = {
+    "STARTSTANDBY\r\n",
+    "IF Type <= 2\r\nLET Databyte1 = ADD Databyte1 12\r\nENDIF\r\nSENDEVENT\r\n", "", "", ""};
+
+class QuietPrompts : public elq::Prompts {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+void BM_StandbyAnswer(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    for (auto _ : state) {
+        elq::SystemClock clock;
+        QuietPrompts prompts;
+        elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
+        elq::MidiPorts ports(backend, prompts);
+        ports.Inputs().SetSelected(0, true);
+        ports.Outputs().SetSelected(0, true);
+        ports.ApplyPortSelection();
+        StandbyHost host(ports, backend, count);
+        elq::ChainStore store;
+        elq::lang::Interpreter interpreter(store, host);
+        host.Attach(interpreter);
+        if (!interpreter.CompileProgram(kTranspose).ok) {
+            state.SkipWithError("the program does not compile");
+            return;
+        }
+        std::vector<int64_t> queuedAt(count);
+        std::thread driver([&] {
+            prctl(PR_SET_TIMERSLACK, 1UL);
+            elq::SystemClock driverClock;
+            host.WaitForStandby();  // what comes before standby is lost for the program
+            for (size_t i = 0; i < count; ++i) {
+                driverClock.SleepUs(20);  // a dense but steady stream
+                queuedAt[i] = driverClock.NowUs();
+                backend.Inject(0, {0x90, static_cast<uint8_t>(i % 100), 100});
+            }
+        });
+        interpreter.Run();
+        driver.join();
+
+        std::vector<int64_t> latency;
+        for (size_t i = 0; i < count; ++i)
+            latency.push_back(backend.Sent()[i].timeUs - queuedAt[i]);
+        state.counters["p50_us"] = elq::bench::Percentile(latency, 0.50);
+        state.counters["p99_us"] = elq::bench::Percentile(latency, 0.99);
+        state.counters["max_us"] = static_cast<double>(latency.back());
+    }
+}
+BENCHMARK(BM_StandbyAnswer)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

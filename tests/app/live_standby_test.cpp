@@ -1,0 +1,126 @@
+// A standby program fed through the port tables: input from the backend's thread reaches the
+// MIDI In section on the main thread, and SENDEVENT answers on the first selected output.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/standby_midi_sink.h"
+#include "chains/chain_store.h"
+#include "lang/host.h"
+#include "lang/interpreter.h"
+#include "midi/input_waking_clock.h"
+#include "midi/midi_ports.h"
+#include "midi/virtual_midi_backend.h"
+
+namespace elq::app {
+namespace {
+
+class QuietPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+// Delivers MIDI input at every yield and stops the run once `answers` messages went out (or
+// after a minute, so that a lost message fails the test instead of hanging it).
+class LiveHost : public lang::Host {
+  public:
+    LiveHost(MidiPorts& ports, VirtualMidiBackend& backend, size_t answers)
+        : ports_(ports), backend_(backend), answers_(answers), clock_(ports.InputQueue()) {
+        deadline_ = clock_.NowUs() + 60'000'000;
+    }
+    void Attach(lang::Interpreter& interpreter) {
+        interpreter_ = &interpreter;
+        sink_ = std::make_unique<StandbyMidiSink>(interpreter);
+    }
+    void WaitForStandby() const {
+        while (!standby_)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+
+    void ProcessEvents() override {
+        if (interpreter_->IsStandby()) standby_ = true;
+        ports_.DeliverPendingInput(*sink_);
+        if (backend_.Sent().size() >= answers_ || clock_.NowUs() > deadline_) interpreter_->Stop();
+    }
+    Clock& GetClock() override { return clock_; }
+    std::vector<std::string> SelectedFolders() override { return {}; }
+    int32_t ControlValue(int) override { return 0; }
+    void ShowControlValue(int, int32_t) override {}
+    MidiSender& Midi() override { return ports_.Outputs(); }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+
+  private:
+    MidiPorts& ports_;
+    VirtualMidiBackend& backend_;
+    size_t answers_;
+    InputWakingClock clock_;
+    int64_t deadline_;
+    lang::Interpreter* interpreter_ = nullptr;
+    std::unique_ptr<StandbyMidiSink> sink_;
+    std::atomic<bool> standby_ = false;
+};
+
+class LiveStandbyTest : public ::testing::Test {
+  protected:
+    void SelectPorts(int input, int output) {
+        ports.Inputs().SetSelected(input, true);
+        ports.Outputs().SetSelected(output, true);
+        ports.ApplyPortSelection();
+    }
+    // Runs the program while `inject` feeds input from another thread once standby has begun.
+    void Run(const std::string& midiIn, size_t answers, std::function<void()> inject) {
+        LiveHost host(ports, backend, answers);
+        ChainStore store;
+        lang::Interpreter interpreter(store, host);
+        host.Attach(interpreter);
+        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok);
+        std::thread driver([&] {
+            host.WaitForStandby();
+            inject();
+        });
+        interpreter.Run();
+        driver.join();
+    }
+
+    SystemClock clock;
+    QuietPrompts prompts;
+    VirtualMidiBackend backend{clock, {"Elqworks In", "Keys"}, {"Elqworks Out", "Synth"}};
+    MidiPorts ports{backend, prompts};
+};
+
+TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
+    SelectPorts(1, 1);
+    constexpr int kCount = 3000;
+    Run("IF Type <= 2\r\nLET Databyte1 = ADD Databyte1 12\r\nENDIF\r\nSENDEVENT", kCount, [&] {
+        for (int i = 0; i < kCount; ++i) {
+            backend.Inject(1,
+                           {uint8_t(i % 2 ? 0x80 : 0x90), uint8_t(i % 100), uint8_t(1 + i / 100)});
+        }
+    });
+    ASSERT_EQ(backend.Sent().size(), size_t{kCount});
+    for (int i = 0; i < kCount; ++i) {
+        const auto& sent = backend.Sent()[static_cast<size_t>(i)];
+        ASSERT_EQ(sent.bytes, (std::vector<uint8_t>{uint8_t(i % 2 ? 0x80 : 0x90),
+                                                    uint8_t(i % 100 + 12), uint8_t(1 + i / 100)}))
+            << i;
+        EXPECT_EQ(sent.device, 1);  // MidiOut starts at the first selected output
+    }
+}
+
+TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {
+    SelectPorts(1, 0);
+    Run("LET Databyte2 = MidiIn\r\nSENDEVENT", 1, [&] { backend.Inject(1, {0xB3, 7, 100}); });
+    ASSERT_EQ(backend.Sent().size(), 1u);
+    EXPECT_EQ(backend.Sent()[0].bytes, (std::vector<uint8_t>{0xB3, 7, 2}));
+    EXPECT_EQ(backend.Sent()[0].device, 0);
+}
+
+}  // namespace
+}  // namespace elq::app
