@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     elq::ChainStore store;
     FuzzHost host;
     elq::lang::Interpreter interpreter(store, host);
-    if (!interpreter.Compile(texts).ok) return 0;
+    if (!interpreter.CompileProgram(texts).ok) return 0;
     host.interpreter = &interpreter;
     interpreter.Run();
     return 0;
