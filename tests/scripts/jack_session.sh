@@ -64,3 +64,13 @@ jack_wait_port() {
 jack_dumped_messages() {
     sed -n 's/^ *[0-9]*: \(\([0-9a-f][0-9a-f] \?\)*\).*/\1/p' "$1" | sed 's/ *$//'
 }
+
+# Waits up to 10 s until the dump log holds at least n messages.
+jack_wait_messages() {
+    local log="$1" n="$2" i
+    for i in $(seq 100); do
+        [ "$(jack_dumped_messages "$log" | grep -c .)" -ge "$n" ] && return 0
+        sleep 0.1
+    done
+    return 0  # the caller's comparison reports what is missing
+}

@@ -43,7 +43,7 @@ if kill -0 "$run_pid" 2>/dev/null; then
     echo "FAIL: the program did not end on Ctrl-C"
     exit 1
 fi
-sleep 0.3
+for _ in $(seq 50); do jack_dumped_messages "$jack_work/dump.log" | grep -q '^bf 7b 00' && break; sleep 0.1; done
 
 messages="$(jack_dumped_messages "$jack_work/dump.log")"
 notes="$(grep -E '^[89]0 ' <<<"$messages" || true)"
