@@ -46,7 +46,7 @@ void BM_MainLoopLetAddDoWhile(benchmark::State& state) {
     elq::lang::SectionTexts texts;
     texts[0] = "DECLARE N NUMERIC\r\nDECLARE Sum NUMERIC\r\nDOWHILE N < " +
                std::to_string(iterations) + "\r\nLET N = ADD N 1\r\nLET Sum = ADD N N 3\r\nLOOP";
-    if (!interpreter.Compile(texts).ok) {
+    if (!interpreter.CompileProgram(texts).ok) {
         state.SkipWithError("program does not compile");
         return;
     }

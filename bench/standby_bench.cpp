@@ -86,7 +86,7 @@ void BM_StandbyAnswer(benchmark::State& state) {
         elq::ChainStore store;
         elq::lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        if (!interpreter.Compile(kTranspose).ok) {
+        if (!interpreter.CompileProgram(kTranspose).ok) {
             state.SkipWithError("the program does not compile");
             return;
         }

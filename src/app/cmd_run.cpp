@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/midi_session.h"
 #include "app/run_options.h"
 #include "app/terminal_host.h"
 #include "chains/chain_store.h"
-#include "chains/clock.h"
 #include "lang/interpreter.h"
 #include "lang/program_load.h"
 
@@ -17,20 +17,6 @@ namespace elq::app {
 namespace {
 
 constexpr int kExitCompileError = 2;
-
-// Until ports are chosen on the command line, nothing is sent anywhere.
-class NoMidiOutputs : public MidiSender {
-  public:
-    int CurrentOutPort() const override { return current_; }
-    void SetCurrentOutPort(int index) override { current_ = index; }
-    int FirstSelectedOutPort() const override { return -1; }
-    void SendShort(uint32_t) override {}
-    void SendHexText(const std::string&) override {}
-    void Silence() override {}
-
-  private:
-    int current_ = 0;
-};
 
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
@@ -58,6 +44,11 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         PrintRunUsage(out);
         return 0;
     }
+    MidiApi midiApi = MidiApi::Alsa;
+    if (std::string error = ChooseMidiApi(options.midi.api, midiApi); !error.empty()) {
+        err << "elqworks run: " << error << "\n";
+        return 1;
+    }
     lang::ProgramDocument document;
     if (std::string error = LoadProgram(options.programPath, document); !error.empty()) {
         err << "elqworks run: " << error << "\n";
@@ -74,9 +65,14 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
                                           isatty(STDIN_FILENO) == 1,
                                           isatty(STDERR_FILENO) == 1,
                                           TerminalWidth(STDERR_FILENO)};
-    SystemClock clock;
-    NoMidiOutputs midi;
-    TerminalHost host(terminal, options, clock, midi);
+    TerminalPrompts midiPrompts(err);
+    MidiSession midi(midiApi, midiPrompts);
+    if (std::string error = midi.Open(options.midi); !error.empty()) {
+        err << "elqworks run: " << error << "\n";
+        return 1;
+    }
+    TerminalHost host(terminal, options, midi.WakingClock(), midi.Ports().Outputs());
+    host.AttachMidiInput(midi.Ports());
     for (int n = 1; n <= lang::kControlCount; ++n) {
         host.SetControlValue(n, document.ControlSettings[static_cast<size_t>(n - 1)].Initial);
     }
@@ -86,6 +82,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     host.Attach(interpreter);
     const lang::CompileResult result = interpreter.CompileAndRun(document.SectionTexts);
     host.Finish();
+    if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();
     if (!result.ok) {
         PrintErrorLine(result, err);
         return kExitCompileError;

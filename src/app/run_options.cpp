@@ -52,10 +52,26 @@ std::string ApplyOverwrite(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplyMidiIn(RunOptions& options, const std::string& value) {
+    options.midi.inputs.push_back(value);
+    return {};
+}
+
+std::string ApplyMidiOut(RunOptions& options, const std::string& value) {
+    options.midi.outputs.push_back(value);
+    return {};
+}
+
+std::string ApplyMidiApi(RunOptions& options, const std::string& value) {
+    options.midi.api = value;
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
     {"-h", "--help", false, ApplyHelp},        {"-q", "--quiet", false, ApplyQuiet},
     {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
-    {"", "--overwrite", true, ApplyOverwrite},
+    {"", "--overwrite", true, ApplyOverwrite}, {"-i", "--midi-in", true, ApplyMidiIn},
+    {"-o", "--midi-out", true, ApplyMidiOut},  {"", "--midi-api", true, ApplyMidiApi},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -108,6 +124,11 @@ void PrintRunUsage(std::ostream& out) {
            "  --folder-list FILE.mfl   add the folders listed in FILE.mfl\n"
            "  --overwrite=ask|all|none answer SAVEFILE's overwrite question (default: ask on a\n"
            "                           terminal, otherwise none)\n"
+           "  -i, --midi-in PORT       open MIDI input PORT: its number in 'elqworks ports' or a\n"
+           "                           part of its name (repeatable)\n"
+           "  -o, --midi-out PORT      open MIDI output PORT (repeatable); MidiOut starts at the\n"
+           "                           first of them in the ports list\n"
+           "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after a run-time error or Ctrl-C), 2 on a\n"

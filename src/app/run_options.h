@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/midi_setup.h"
 
 namespace elq::app {
 
@@ -19,6 +20,7 @@ struct RunOptions {
     std::vector<std::string> folders;  // the selected folders, in order
     bool overwriteGiven = false;
     OverwriteMode overwrite = OverwriteMode::kAsk;
+    MidiOptions midi;  // -i, -o, --midi-api
 };
 
 // Fills options from the arguments after "run". Returns an error text, empty on success;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/standby_midi_sink.h"
+
 namespace elq::app {
 
 namespace {
@@ -41,6 +43,10 @@ int32_t TerminalHost::ControlValue(int control) {
 void TerminalHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
     if (terminal_.interrupts.Interrupted()) interpreter_->Stop();
+    if (midiPorts_ != nullptr) {
+        StandbyMidiSink sink(*interpreter_);
+        midiPorts_->DeliverPendingInput(sink);
+    }
     if (interpreter_->IsWaitingForInput() && interpreter_->IsRunning()) ReadInputReply();
     progress_.Update(interpreter_->State().Walk);
 }

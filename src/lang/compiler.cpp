@@ -108,11 +108,11 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
     result.formatted = texts;  // sections after a faulty one stay as they were
     out.vars.Reset();
     out.code.Reset();
-    out.sectionStart.fill(0);
+    out.SectionStart.fill(0);
     CompileContext ctx{{}, out.vars, out.code, foldersSelected};
     std::vector<SourceLine> sources(1);
     for (int s = 0; s < kSectionCount; ++s) {
-        out.sectionStart[static_cast<size_t>(s)] = out.code.Count() + 1;
+        out.SectionStart[static_cast<size_t>(s)] = out.code.Count() + 1;
         result.formatted[static_cast<size_t>(s)] = FormatSection(texts[static_cast<size_t>(s)]);
         if (!CompileSectionLines(ctx, result.formatted[static_cast<size_t>(s)], s, sources,
                                  result.error)) {

@@ -24,7 +24,7 @@ extern const std::array<const char*, kSectionCount> kSectionNames;
 struct CompiledProgram {
     VariableTable vars;
     InstructionList code;
-    SectionStarts sectionStart{};
+    SectionStarts SectionStart{};
 };
 
 // Where a compile failed. section is the section to show (0..4); when hasLine, offset and

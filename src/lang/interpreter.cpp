@@ -41,7 +41,7 @@ void Execute(RunContext& ctx, int section) {
     const bool yields = section == kMainSection;
     YieldGate gate(ctx.host);
     int budget = 1;
-    int32_t pc = ctx.sectionStart[static_cast<size_t>(section)];
+    int32_t pc = ctx.SectionStart[static_cast<size_t>(section)];
     while (pc >= 1 && pc <= code.Count()) {
         const Instruction& ins = code[pc];
         run.ProgramCounter = pc;
@@ -206,12 +206,12 @@ void RunProgram(RunContext& ctx) {
 }
 
 Interpreter::Interpreter(ChainStore& store, Host& host)
-    : host_(host), ctx_{program_.vars, program_.code, program_.sectionStart, run_, store,
+    : host_(host), ctx_{program_.vars, program_.code, program_.SectionStart, run_, store,
                         host,          console_} {
     console_.SetObserver(&host);
 }
 
-CompileResult Interpreter::Compile(const SectionTexts& texts) {
+CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
     console_.Clear();
     console_.AppendLine(kCompilingLine);
     host_.ProcessEvents();
@@ -223,14 +223,14 @@ CompileResult Interpreter::Compile(const SectionTexts& texts) {
 }
 
 void Interpreter::Run() {
-    if (!compiled_) return;
+    if (!compiled_ || run_.Running) return;
     program_.vars = compiledVars_;
     run_.Running = true;
     RunProgram(ctx_);
 }
 
 CompileResult Interpreter::CompileAndRun(const SectionTexts& texts) {
-    CompileResult result = Compile(texts);
+    CompileResult result = CompileProgram(texts);
     if (result.ok) Run();
     return result;
 }

@@ -2,8 +2,8 @@
 //
 // Typical use:
 //     Interpreter interpreter(store, host);
-//     CompileResult result = interpreter.Compile(texts);  // show result.formatted; on error,
-//     if (result.ok) interpreter.Run();                    // show result.error.section and
+//     CompileResult result = interpreter.CompileProgram(texts);  // show result.formatted; on
+//     error, if (result.ok) interpreter.Run();                    // show result.error.section and
 //                                                          // select its line
 // Run returns when Main has finished, was stopped or met a run-time error. While it runs, the
 // host's ProcessEvents may call Stop, EnterPressed, and (in standby) RunSection for the event
@@ -45,9 +45,9 @@ class Interpreter {
 
     // Empties the console, writes the compiling line, compiles; on an error writes
     // "***Error*** " + message. The program stays runnable only after a successful compile.
-    CompileResult Compile(const SectionTexts& texts);
+    CompileResult CompileProgram(const SectionTexts& texts);
     // Runs the program of the last successful compile, from the variable values the compile
-    // left (so every run starts fresh); returns at once when there is none.
+    // left (so every run starts fresh); returns at once when there is none or a run is going.
     void Run();
     // Compile, and Run when that succeeded.
     CompileResult CompileAndRun(const SectionTexts& texts);
@@ -62,6 +62,9 @@ class Interpreter {
     bool IsRunning() const { return run_.Running; }
     bool IsStandby() const { return run_.Standby; }
     bool IsWaitingForInput() const { return !run_.InputDone; }
+    // In standby with no INPUT waiting, the console hands the focus on to the Stop button so
+    // that typing reaches the PC Key section.
+    bool ConsolePassesFocus() const { return run_.InputDone && run_.Standby && run_.Running; }
 
     Console& GetConsole() { return console_; }
     const Console& GetConsole() const { return console_; }

@@ -14,7 +14,7 @@ namespace elq::lang {
 struct RunContext {
     VariableTable& vars;
     const InstructionList& code;
-    const SectionStarts& sectionStart;
+    const SectionStarts& SectionStart;
     RunState& run;
     ChainStore& store;
     Host& host;

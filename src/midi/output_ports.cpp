@@ -113,4 +113,14 @@ void OutputPorts::Silence() {
     }
 }
 
+void OutputPorts::SilenceAllOpen() {
+    const int current = current_;
+    for (int device = 0; device < kTableSize; ++device) {
+        if (!open_[static_cast<size_t>(device)]) continue;
+        current_ = device;
+        Silence();
+    }
+    current_ = current;
+}
+
 }  // namespace elq

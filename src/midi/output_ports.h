@@ -48,6 +48,8 @@ class OutputPorts : public MidiSender {
     void SendShort(uint32_t message) override;
     void SendHexText(const std::string& hexText) override;
     void Silence() override;
+    // Silence on every open output, as when a command is interrupted; the current port stays.
+    void SilenceAllOpen();
 
     void SendNoteOn(int channel, int key, int velocity);
     void SendNoteOff(int channel, int key, int velocity);

@@ -80,7 +80,7 @@ class LiveStandbyTest : public ::testing::Test {
         ChainStore store;
         lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        ASSERT_TRUE(interpreter.Compile({"STARTSTANDBY", midiIn, "", "", ""}).ok);
+        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok);
         std::thread driver([&] {
             host.WaitForStandby();
             inject();

@@ -27,7 +27,7 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
     ASSERT_TRUE(CompileTexts(texts, program).ok);
     const lang::InstructionList& code = program.code;
     ASSERT_EQ(code.Count(), 10);
-    EXPECT_EQ(program.sectionStart, (lang::SectionStarts{1, 7, 8, 9, 10}));
+    EXPECT_EQ(program.SectionStart, (lang::SectionStarts{1, 7, 8, 9, 10}));
 
     struct Row {
         Op op;

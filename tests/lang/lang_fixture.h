@@ -31,7 +31,7 @@ class LangTest : public ::testing::Test {
     lang::CompileResult Compile(const std::vector<std::string>& main) {
         lang::SectionTexts texts;
         texts[0] = Lines(main);
-        return interpreter.Compile(texts);
+        return interpreter.CompileProgram(texts);
     }
 
     // Compiles and runs a Main section; fails the test when it does not compile.

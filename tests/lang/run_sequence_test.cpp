@@ -61,7 +61,7 @@ TEST_F(RunSequenceTest, EventSectionRunsInsideAYieldWithoutDisturbingMain) {
     host.onYield = [&] {
         if (interpreter.IsRunning()) lang::RunSection(interpreter.Context(), 4, 1, 2, 77, 0);
     };
-    ASSERT_TRUE(interpreter.Compile(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
     interpreter.Run();
     EXPECT_EQ(Output().back(), "hits 3 ");
 }
@@ -76,7 +76,7 @@ TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunSilently) {
             lang::RunSection(interpreter.Context(), 3, 1, 65, 0, 0);
         }
     };
-    ASSERT_TRUE(interpreter.Compile(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
     interpreter.Run();
     EXPECT_EQ(Output(), (Strings{}));
     EXPECT_FALSE(interpreter.IsRunning());
@@ -91,7 +91,7 @@ TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {
     texts[0] = Lines({"DECLARE A NUMERIC", "DECLARE After NUMERIC", "DECLARE M NUMERIC"});
     texts[3] = Lines({"INPUT A", "LET After = 1"});
     texts[4] = Lines({"LET M = ADD M 1"});
-    ASSERT_TRUE(interpreter.Compile(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
     host.replies = {"42"};
     host.onYield = [&] {
         if (Number("M") == 0) lang::RunSection(interpreter.Context(), 4, 1, 1, 0, 0);
@@ -101,6 +101,18 @@ TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {
     EXPECT_EQ(Number("M"), 1);
     EXPECT_EQ(Number("A"), 42);
     EXPECT_EQ(Number("After"), 1);
+}
+
+TEST_F(RunSequenceTest, RunDuringARunIsIgnored) {
+    int nested = 0;
+    host.onYield = [&] {
+        if (!interpreter.IsRunning()) return;
+        if (nested++ == 0) interpreter.Run();
+        interpreter.Stop();
+    };
+    Run({"DECLARE N NUMERIC", "DOWHILE 1 = 1", "LET N = ADD N 1", "LOOP"});
+    EXPECT_EQ(console().Text(), Lines({lang::kCompilingLine, lang::kRunningLine, lang::kStoppedLine,
+                                       lang::kFinishedLine, ""}));
 }
 
 }  // namespace

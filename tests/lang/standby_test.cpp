@@ -16,7 +16,7 @@ class StandbyTest : public test::LangTest {
                      const std::vector<std::string>& mouse = {}) {
         SectionTexts texts = {test::Lines(main), test::Lines(midiIn), test::Lines(clocks),
                               test::Lines(keys), test::Lines(mouse)};
-        const CompileResult result = interpreter.Compile(texts);
+        const CompileResult result = interpreter.CompileProgram(texts);
         ASSERT_TRUE(result.ok) << result.error.message;
         interpreter.Run();
     }

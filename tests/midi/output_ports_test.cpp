@@ -56,6 +56,18 @@ TEST_F(OutputPortsTest, SilenceSendsFortyEightMessagesChannelByChannel) {
         EXPECT_EQ(message.device, 1);
 }
 
+TEST_F(OutputPortsTest, SilenceAllOpenReachesEveryOpenOutput) {
+    Out().SetSelected(0, true);
+    Out().SetSelected(2, true);
+    ports.ApplyPortSelection();
+    Out().SetCurrentOutPort(1);
+    Out().SilenceAllOpen();
+    ASSERT_EQ(backend.Sent().size(), 96u);
+    EXPECT_EQ(backend.Sent()[0].device, 0);
+    EXPECT_EQ(backend.Sent()[48].device, 2);
+    EXPECT_EQ(Out().CurrentOutPort(), 1);
+}
+
 TEST_F(OutputPortsTest, SendingWithoutAnOpenPortIsSilent) {
     Out().SetCurrentOutPort(1);
     Out().SendShort(PackShort(0x90, 60, 100));

@@ -31,7 +31,7 @@ timeout 30 "$elqworks" play "$jack_work/keys.mid" --midi-api jack -o midi-monito
     cat "$jack_work/play.err"
     exit 1
 }
-sleep 0.5  # two periods for the last messages to pass through the monitor
+jack_wait_messages "$jack_work/dump.log" 64
 
 expected=""
 for k in 0 1 2 3 4 5 6 7; do
@@ -66,7 +66,7 @@ if kill -0 "$play_pid" 2>/dev/null; then
     echo "FAIL: play went on after Ctrl-C"
     exit 1
 fi
-sleep 0.3
+jack_wait_messages "$jack_work/dump.log" $((seen + 49))
 actual="$(new_messages)"
 if [ "$(head -1 <<<"$actual")" != "90 3c 64" ] || [ "$(sed -n 2p <<<"$actual")" != "b0 7b 00" ] ||
     [ "$(grep -c . <<<"$actual")" -ne 49 ]; then

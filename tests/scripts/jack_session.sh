@@ -2,6 +2,15 @@
 # needed) and helpers that start clients and stop everything on exit.
 # Period 1024: at small periods JACK now and then drops a MIDI message in a late cycle.
 
+# JACK keeps a registry of at most eight servers in /dev/shm and does not always clear its
+# entry when a server ends. Where we may, the test runs with a /dev/shm of its own, so that
+# nothing is left behind and parallel runs do not meet.
+if [ -z "${ELQ_JACK_PRIVATE_SHM:-}" ] && unshare -m true 2>/dev/null; then
+    export ELQ_JACK_PRIVATE_SHM=1
+    exec unshare -m bash -c '{ mount -t tmpfs tmpfs /dev/shm || true; } && exec bash "$@"' \
+        bash "${BASH_SOURCE[1]}" "$@"
+fi
+
 export JACK_DEFAULT_SERVER="elqtest-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 jack_pids=()
@@ -54,4 +63,14 @@ jack_wait_port() {
 # The MIDI messages a jack_midi_dump log shows, as lower-case hex bytes ("90 3c 64"), in order.
 jack_dumped_messages() {
     sed -n 's/^ *[0-9]*: \(\([0-9a-f][0-9a-f] \?\)*\).*/\1/p' "$1" | sed 's/ *$//'
+}
+
+# Waits up to 10 s until the dump log holds at least n messages.
+jack_wait_messages() {
+    local log="$1" n="$2" i
+    for i in $(seq 100); do
+        [ "$(jack_dumped_messages "$log" | grep -c .)" -ge "$n" ] && return 0
+        sleep 0.1
+    done
+    return 0  # the caller's comparison reports what is missing
 }
