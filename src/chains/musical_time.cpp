@@ -102,6 +102,22 @@ int EffectiveNumerator(int numerator, int previous) {
     return numerator >= 1 ? numerator : previous;
 }
 
+bool MapOnBarLines(const ChainStore& store) {
+    const int map = ChainStore::MapChain(store.CurrentChain());
+    if (map == 0) return true;
+    const int64_t division = EffectiveDivision(store);
+    SegmentWalk walk(store);
+    for (Pointer p = store.First(map); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
+        const int64_t ticks = store.Event(p).Ticks;
+        while (walk.HasNext() && walk.NextTicks() < ticks)
+            walk.Advance();
+        // Beat and tick of the entry are both zero exactly when it is a whole number of bars
+        // into the segment before it.
+        if ((ticks - walk.Start()) % (division * walk.Numerator()) != 0) return false;
+    }
+    return true;
+}
+
 BarPos BarPosition(const ChainStore& store, int64_t ticks) {
     const int64_t division = EffectiveDivision(store);
     SegmentWalk walk(store);

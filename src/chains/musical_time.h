@@ -28,6 +28,9 @@ int64_t EffectiveDivision(const ChainStore& store);
 int EffectiveNumerator(int numerator, int previous);
 
 BarPos BarPosition(const ChainStore& store, int64_t ticks);
+// True when every entry of the current chain's time-signature map lies on a bar line of the
+// grid before it: then aligning the signatures would move nothing. One pass over the map.
+bool MapOnBarLines(const ChainStore& store);
 // "2:02:0001": measure, beat to two digits, tick to four digits.
 std::string TicksToBarText(const ChainStore& store, int64_t ticks);
 // 0 for a text without two ":". The result is clamped to the int32 range.

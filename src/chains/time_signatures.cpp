@@ -66,6 +66,10 @@ void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
 void ChainStore::AlignTimeSignatures() {
     const int chain = CurrentChain();
     if (MapChain(chain) == 0) return;  // only user chains have a bar grid of their own
+    // Every signature has its twin in the map, so when the map is on bar lines the walk below
+    // would change nothing. Loading a file realigns after each signature; this keeps that
+    // from walking the whole chain every time.
+    if (MapOnBarLines(*this)) return;
     const int64_t division = EffectiveDivision(*this);
     int numerator = 4;
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
