@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times `elqworks dump` against a python3-mido parse of the same generated files (1,000,000
 # events: format 0, and format 1 with 16 interleaved tracks) and prints the ratio.
+# ELQ_BUILD_DIR picks the build folder (default build/, as run.sh uses).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" python3-mido time
 python=/usr/bin/python3  # Debian's, which has mido
-build="$here/build"
+build="${ELQ_BUILD_DIR:-$here/build}"  # any Release build folder will do
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DELQ_TESTS=OFF >&2
 fi

@@ -63,7 +63,7 @@ int64_t TempoFromMicroseconds(std::string_view data) {
     }
     if (micros == 0) return kFastestTempo;
     const double perMinute = static_cast<double>(smf::kMicrosecondsPerMinute) / micros;
-    return std::min<int64_t>(RoundHalfEven(perMinute), kFastestTempo);
+    return std::min(static_cast<int64_t>(RoundHalfEven(perMinute)), kFastestTempo);
 }
 
 // One reading of a file into a chain.

@@ -1,7 +1,7 @@
 // The pending-change queue: INSERTEVENT, UPDATEEVENT and DELETEEVENT append records to the
 // PendingChain, and UPDATECHAINS applies them in order. The queue lets a program change a
 // chain while it walks it.
-#include <unordered_set>
+#include <vector>
 
 #include "lang/event_instructions.h"
 #include "lang/event_types.h"
@@ -71,10 +71,11 @@ int32_t NoteLengthFor(const VariableTable& vars, const ChainEvent& event) {
 // can address the queue itself, whatever pointers a program hands it.
 class QueueApplier {
   public:
-    explicit QueueApplier(ChainStore& store) : store_(store) {
+    explicit QueueApplier(ChainStore& store)
+        : store_(store), queued_(static_cast<size_t>(store.PoolTop()) + 1) {
         for (Pointer q = store.First(kPendingChain); ChainStore::IsEventPointer(q);
              q = store.Event(q).Next) {
-            queued_.insert(q);
+            queued_[static_cast<size_t>(q)] = true;
         }
     }
 
@@ -119,11 +120,11 @@ class QueueApplier {
     bool IsPlaceInChain(Pointer p, int chain) const {
         if (p == chain) return true;
         return p > 0 && ChainStore::IsEventPointer(p) && store_.IsValidPointer(p) &&
-               store_.Event(p).Chain == chain && !queued_.contains(p);
+               store_.Event(p).Chain == chain && !IsQueued(p);
     }
 
     void Remove(Pointer target) {
-        if (queued_.contains(target) || !store_.IsValidPointer(target)) return;
+        if (!store_.IsValidPointer(target) || IsQueued(target)) return;
         store_.RemoveEvent(target, true, true);
     }
 
@@ -143,8 +144,13 @@ class QueueApplier {
         store_.Event(on).Partner = off;
     }
 
+    // Records of the queue; inserts only take records beyond them or from the free list.
+    bool IsQueued(Pointer p) const {
+        return static_cast<size_t>(p) < queued_.size() && queued_[static_cast<size_t>(p)];
+    }
+
     ChainStore& store_;
-    std::unordered_set<Pointer> queued_;
+    std::vector<bool> queued_;
 };
 
 }  // namespace

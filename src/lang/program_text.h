@@ -19,7 +19,9 @@
 // Line ends: the text form ends every line with LF; on reading, LF and CR LF both end a line.
 // A section's lines become its text joined by CR LF, the editor's line end, with none after
 // the last; so a section text that ends in CR LF is written with a final empty line and comes
-// back the same. A UTF-8 byte order mark at the start is skipped. Text is kept as its bytes.
+// back the same. A UTF-8 byte order mark at the start is skipped. Text is kept as its bytes,
+// with two exceptions that the editor never produces: a lone LF inside a section text comes
+// back as CR LF, and a CR at the very end of a line is read as part of its line end.
 //
 // The writer writes every non-empty section under its header, and [Control N] blocks only for
 // controls whose settings differ from the defaults. A section line that itself looks like a

@@ -1,0 +1,30 @@
+// Reads arbitrary bytes as a binary program file and as the text form. Neither may crash; a
+// binary file that reads must write back to bytes that read as the same document.
+// Build it in the fuzz build of scripts/fuzz.sh (target program_file_fuzz).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "lang/program_file.h"
+#include "lang/program_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    elq::lang::ProgramDocument document;
+    if (elq::lang::DecodeProgramFile(bytes, document).empty()) {
+        std::string written;
+        elq::lang::ProgramDocument again;
+        if (!elq::lang::EncodeProgramFile(document, written).empty() ||
+            !elq::lang::DecodeProgramFile(written, again).empty() || !(again == document)) {
+            std::abort();
+        }
+    }
+    elq::lang::ProgramDocument fromText;
+    if (elq::lang::ProgramFromText(bytes, fromText).empty()) {
+        std::string text;
+        (void)elq::lang::ProgramToText(fromText, text);
+    }
+    return 0;
+}
