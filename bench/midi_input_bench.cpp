@@ -55,7 +55,9 @@ void BM_InputToAnswer(benchmark::State& state) {
             prctl(PR_SET_TIMERSLACK, 1UL);
             elq::SystemClock driverClock;
             for (int i = 0; i < count; ++i) {
-                driverClock.SleepUs(20);  // a dense but steady stream
+                // 5,000 messages a second: five times what a MIDI cable carries, so that a stall
+                // of the machine shows as the latency of a few messages, not of a pile-up.
+                driverClock.SleepUs(200);
                 queuedAt[static_cast<size_t>(i)] = driverClock.NowUs();
                 backend.Inject(0, {0x90, static_cast<uint8_t>(i % 100), 100});
             }
@@ -72,6 +74,7 @@ void BM_InputToAnswer(benchmark::State& state) {
             latency.push_back(backend.Sent()[k].timeUs - queuedAt[k]);
         }
         state.counters["p50_us"] = elq::bench::Percentile(latency, 0.50);
+        state.counters["p90_us"] = elq::bench::Percentile(latency, 0.90);
         state.counters["p99_us"] = elq::bench::Percentile(latency, 0.99);
         state.counters["max_us"] = static_cast<double>(latency.back());
     }

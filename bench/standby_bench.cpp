@@ -96,7 +96,9 @@ void BM_StandbyAnswer(benchmark::State& state) {
             elq::SystemClock driverClock;
             host.WaitForStandby();  // what comes before standby is lost for the program
             for (size_t i = 0; i < count; ++i) {
-                driverClock.SleepUs(20);  // a dense but steady stream
+                // 5,000 messages a second: five times what a MIDI cable carries, so that a stall
+                // of the machine shows as the latency of a few messages, not of a pile-up.
+                driverClock.SleepUs(200);
                 queuedAt[i] = driverClock.NowUs();
                 backend.Inject(0, {0x90, static_cast<uint8_t>(i % 100), 100});
             }
