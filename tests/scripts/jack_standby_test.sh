@@ -32,7 +32,11 @@ jack_start_client "$jack_work/seq.log" jack_midiseq seq 24000 0 60 2000 6000 62 
 seq_pid=${jack_pids[-1]}
 jack_wait_port "seq:out"
 jack_connect seq:out "$own_in"
-sleep 2
+# Let at least 16 notes through (about two seconds; longer on a busy machine).
+for _ in $(seq 150); do
+    [ "$(jack_dumped_messages "$jack_work/dump.log" | grep -cE '^[89]0 ')" -ge 16 ] && break
+    sleep 0.1
+done
 kill "$seq_pid"
 wait "$seq_pid" 2>/dev/null || true
 sleep 0.5  # the last notes pass through the program and the monitor
