@@ -2,16 +2,12 @@
 
 namespace elq {
 
-namespace {
-
-int HexDigit(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 std::string ToHexText(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -30,8 +26,8 @@ std::string HexTextToBytes(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size() / 3 + 1);
     for (size_t i = 0; i + 1 < text.size(); i += 3) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) continue;
         bytes += static_cast<char>(high * 16 + low);
     }

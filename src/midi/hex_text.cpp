@@ -1,5 +1,8 @@
 #include "midi/hex_text.h"
 
+#include <algorithm>
+
+#include "chains/hex_text.h"
 #include "midi/short_message.h"
 
 namespace elq {
@@ -7,10 +10,7 @@ namespace elq {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
+    return std::max(0, HexDigitValue(c));
 }
 
 // The byte whose two digits start at pos; a character that is no hexadecimal digit counts as 0.
