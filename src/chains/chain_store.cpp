@@ -40,7 +40,7 @@ void ChainStore::GrowPool() {
     const int64_t wanted = capacity_ + kCapacityStep;
     try {
         while (static_cast<int64_t>(blocks_.size()) * kBlockSize <= wanted) {
-            blocks_.push_back(std::make_unique<ChainEvent[]>(kBlockSize));
+            blocks_.push_back(NewRecordBlock(kBlockSize));
         }
     } catch (const std::bad_alloc&) {
         throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));

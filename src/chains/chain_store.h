@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chains/chain_event.h"
+#include "chains/record_block.h"
 
 namespace elq {
 
@@ -96,7 +97,7 @@ class ChainStore {
   private:
     // Records live in fixed blocks that never move, so a ChainEvent& stays valid while the pool
     // grows. Record 0 is unused.
-    static constexpr int kBlockBits = 10;
+    static constexpr int kBlockBits = 17;  // 9 MiB of records
     static constexpr Pointer kBlockSize = Pointer{1} << kBlockBits;
     static constexpr int64_t kCapacityStep = 1000;
     static size_t BlockOf(Pointer p) { return static_cast<size_t>(p) >> kBlockBits; }
@@ -116,7 +117,7 @@ class ChainStore {
     // Adds shift to the Ticks of every event after p and of their twins.
     void ShiftEventsAfter(Pointer p, int64_t shift);
 
-    std::vector<std::unique_ptr<ChainEvent[]>> blocks_;
+    std::vector<RecordBlock> blocks_;
     int64_t capacity_ = 0;
     int64_t free_count_ = 0;
     std::array<ChainHeader, 100> headers_{};
