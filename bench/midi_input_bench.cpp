@@ -16,13 +16,6 @@
 
 namespace {
 
-class QuietPrompts : public elq::Prompts {
-  public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
 // What a MIDI In section with SENDEVENT does: a note comes back transposed.
 class TransposeSink : public elq::MidiInputSink {
   public:
@@ -42,7 +35,7 @@ void BM_InputToAnswer(benchmark::State& state) {
     prctl(PR_SET_TIMERSLACK, 1UL);
     for (auto _ : state) {
         elq::SystemClock clock;
-        QuietPrompts prompts;
+        elq::QuietPrompts prompts;
         elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
         elq::MidiPorts ports(backend, prompts);
         ports.Inputs().SetSelected(0, true);

@@ -18,13 +18,6 @@
 
 namespace {
 
-class QuietPrompts : public elq::Prompts {
-  public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
 class NoPump : public elq::EventPump {
   public:
     void ProcessEvents() override {}
@@ -55,7 +48,7 @@ void BM_PlaybackLateness(benchmark::State& state) {
     prctl(PR_SET_TIMERSLACK, 1UL);
     for (auto _ : state) {
         elq::SystemClock clock;
-        QuietPrompts prompts;
+        elq::QuietPrompts prompts;
         elq::VirtualMidiBackend backend(clock, {}, {"Out"});
         elq::MidiPorts ports(backend, prompts);
         ports.Outputs().SetSelected(0, true);

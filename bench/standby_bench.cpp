@@ -64,19 +64,12 @@ const elq::lang::SectionTexts kTranspose = {
     "STARTSTANDBY\r\n",
     "IF Type <= 2\r\nLET Databyte1 = ADD Databyte1 12\r\nENDIF\r\nSENDEVENT\r\n", "", "", ""};
 
-class QuietPrompts : public elq::Prompts {
-  public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
 void BM_StandbyAnswer(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     prctl(PR_SET_TIMERSLACK, 1UL);
     for (auto _ : state) {
         elq::SystemClock clock;
-        QuietPrompts prompts;
+        elq::QuietPrompts prompts;
         elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
         elq::MidiPorts ports(backend, prompts);
         ports.Inputs().SetSelected(0, true);

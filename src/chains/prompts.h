@@ -8,7 +8,7 @@
 namespace elq {
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // A message box with an OK button. title is empty for the program's default title.
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
@@ -16,6 +16,15 @@ public:
     virtual bool AskOkCancel(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+};
+
+// Shows nothing and answers every question with Cancel or No: for benchmarks, fuzzing and
+// tests that do not look at prompts.
+class QuietPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
 };
 
 }  // namespace elq

@@ -18,13 +18,6 @@
 namespace elq::app {
 namespace {
 
-class QuietPrompts : public Prompts {
-  public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
 // Delivers MIDI input at every yield and stops the run once `answers` messages went out (or
 // after a minute, so that a lost message fails the test instead of hanging it).
 class LiveHost : public lang::Host {
