@@ -104,10 +104,12 @@ std::string ApplyControlLine(std::string_view line, ControlSetting& setting) {
                      : key == "maximum" ? &setting.Maximum
                                         : nullptr;
     if (field == nullptr)
-        return "unknown control setting \"" + std::string(TrimBlanks(line.substr(0, equals))) +
-               "\"";
+        return std::string("unknown control setting \"")
+            .append(TrimBlanks(line.substr(0, equals)))
+            .append("\"");
     std::optional<int> number = ParseInt(value);
-    if (!number) return "\"" + std::string(TrimBlanks(value)) + "\" is not a whole number";
+    if (!number)
+        return std::string("\"").append(TrimBlanks(value)).append("\" is not a whole number");
     *field = *number;
     return {};
 }
@@ -133,7 +135,9 @@ std::string CheckWritable(const ProgramDocument& document) {
 }
 
 void WriteSection(std::string& out, int section, const std::string& text) {
-    out += "[" + std::string(kSectionNames[static_cast<size_t>(section)]) + "]\n";
+    out += '[';
+    out += kSectionNames[static_cast<size_t>(section)];
+    out += "]\n";
     std::string_view rest = text;
     while (true) {
         const size_t end = rest.find("\r\n");
