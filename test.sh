@@ -17,7 +17,9 @@ else
     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DELQ_WERROR=ON -DELQ_TESTS=ON "${flags[@]}" >&2
+    # The benchmarks are built (not run) so that they keep compiling as the code changes.
+    cmake -S "$here" -B "$build" -G Ninja -DELQ_WERROR=ON -DELQ_TESTS=ON -DELQ_BENCH=ON \
+        "${flags[@]}" >&2
 fi
 cmake --build "$build" >&2
 ctest --test-dir "$build" --output-on-failure -j2

@@ -2,7 +2,7 @@
 # Everything it prints goes to standard error.
 
 ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config librtmidi-dev)
-ELQ_TEST_PACKAGES=(libgtest-dev libgmock-dev jackd2 python3-mido)
+ELQ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev jackd2 python3-mido)
 
 elq_missing_packages() {
     local pkg

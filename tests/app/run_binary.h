@@ -36,8 +36,9 @@ inline BinaryResult RunCommand(const std::vector<std::string>& argv, const std::
     std::string command;
     for (const std::string& arg : argv)
         command += ShellQuote(arg) + " ";
-    command += "<" + ShellQuote(io / "in") + " >" + ShellQuote(io / "out") + " 2>" +
-               ShellQuote(io / "err");
+    command.append("<").append(ShellQuote(io / "in"));
+    command.append(" >").append(ShellQuote(io / "out"));
+    command.append(" 2>").append(ShellQuote(io / "err"));
     const int raw = std::system(command.c_str());
     BinaryResult result;
     result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
