@@ -16,10 +16,8 @@ else
     build="$here/build-test"
     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    # The benchmarks are built (not run) so that they keep compiling as the code changes.
-    cmake -S "$here" -B "$build" -G Ninja -DELQ_WERROR=ON -DELQ_TESTS=ON -DELQ_BENCH=ON \
-        "${flags[@]}" >&2
-fi
+# The benchmarks are built (not run) so that they keep compiling as the code changes.
+cmake -S "$here" -B "$build" -G Ninja -DELQ_WERROR=ON -DELQ_TESTS=ON -DELQ_BENCH=ON \
+    "${flags[@]}" >/dev/null
 cmake --build "$build" >&2
 ctest --test-dir "$build" --output-on-failure -j2
