@@ -1,5 +1,6 @@
 #include "chains/chain_store.h"
 
+#include <algorithm>
 #include <new>
 
 namespace elq {
@@ -39,9 +40,11 @@ void ChainStore::InitStore() {
 void ChainStore::GrowPool() {
     const int64_t wanted = capacity_ + kCapacityStep;
     try {
-        while (static_cast<int64_t>(blocks_.size()) * kBlockSize <= wanted) {
-            blocks_.push_back(NewRecordBlock(kBlockSize));
-        }
+        const auto end = static_cast<size_t>(wanted) + 1;  // records 0..wanted
+        while (blocks_.size() * kBlockSize < end)
+            blocks_.emplace_back(kBlockSize);
+        for (size_t b = static_cast<size_t>(capacity_ + 1) / kBlockSize; b < blocks_.size(); ++b)
+            blocks_[b].ConstructUpTo(std::min<size_t>(kBlockSize, end - b * kBlockSize));
     } catch (const std::bad_alloc&) {
         throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));
     }
