@@ -13,6 +13,7 @@
 #include "midi/midi_ports.h"
 #include "midi/short_message.h"
 #include "midi/virtual_midi_backend.h"
+#include "virtual_ports.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ void BM_InputToAnswer(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     prctl(PR_SET_TIMERSLACK, 1UL);
     for (auto _ : state) {
-        elq::SystemClock clock;
-        elq::QuietPrompts prompts;
-        elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
-        elq::MidiPorts ports(backend, prompts);
-        ports.Inputs().SetSelected(0, true);
-        ports.Outputs().SetSelected(0, true);
-        ports.ApplyPortSelection();
+        elq::bench::VirtualPorts rig;
+        elq::VirtualMidiBackend& backend = rig.backend;
+        elq::MidiPorts& ports = rig.ports;
         TransposeSink sink(ports.Outputs());
 
         std::vector<int64_t> queuedAt(static_cast<size_t>(count));

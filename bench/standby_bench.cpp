@@ -18,6 +18,7 @@
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
+#include "virtual_ports.h"
 
 namespace {
 
@@ -68,13 +69,9 @@ void BM_StandbyAnswer(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     prctl(PR_SET_TIMERSLACK, 1UL);
     for (auto _ : state) {
-        elq::SystemClock clock;
-        elq::QuietPrompts prompts;
-        elq::VirtualMidiBackend backend(clock, {"In"}, {"Out"});
-        elq::MidiPorts ports(backend, prompts);
-        ports.Inputs().SetSelected(0, true);
-        ports.Outputs().SetSelected(0, true);
-        ports.ApplyPortSelection();
+        elq::bench::VirtualPorts rig;
+        elq::VirtualMidiBackend& backend = rig.backend;
+        elq::MidiPorts& ports = rig.ports;
         StandbyHost host(ports, backend, count);
         elq::ChainStore store;
         elq::lang::Interpreter interpreter(store, host);

@@ -1,0 +1,25 @@
+// One virtual MIDI input and output, both selected and open, on the system clock: the setting
+// of the input-to-answer benchmarks.
+#pragma once
+
+#include "chains/clock.h"
+#include "chains/prompts.h"
+#include "midi/midi_ports.h"
+#include "midi/virtual_midi_backend.h"
+
+namespace elq::bench {
+
+struct VirtualPorts {
+    VirtualPorts() {
+        ports.Inputs().SetSelected(0, true);
+        ports.Outputs().SetSelected(0, true);
+        ports.ApplyPortSelection();
+    }
+
+    SystemClock clock;
+    QuietPrompts prompts;
+    VirtualMidiBackend backend{clock, {"In"}, {"Out"}};
+    MidiPorts ports{backend, prompts};
+};
+
+}  // namespace elq::bench
