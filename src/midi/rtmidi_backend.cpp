@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "midi/midi_errors.h"
 #include "midi/midi_input_queue.h"
@@ -240,7 +242,12 @@ MidiResult RtMidiBackend::OpenOutput(int device) {
 }
 
 void RtMidiBackend::CloseOutput(int device) {
-    impl_->openOutputs.erase(device);
+    const auto it = impl_->openOutputs.find(device);
+    if (it == impl_->openOutputs.end()) return;
+    // The MIDI system sends from a buffer of its own (JACK once per period); closing at once
+    // would drop what was just sent, such as the silence at the end of playback.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    impl_->openOutputs.erase(it);
 }
 
 MidiResult RtMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
