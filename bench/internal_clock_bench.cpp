@@ -14,7 +14,7 @@
 
 #include "bench_stats.h"
 #include "chains/chain_store.h"
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "lang/host.h"
 #include "lang/interpreter.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "chains/chain_store.h"
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "lang/interpreter.h"
 #include "midi/midi_sender.h"
 

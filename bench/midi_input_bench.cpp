@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "bench_stats.h"
-#include "chains/clock.h"
-#include "chains/prompts.h"
+#include "base/clock.h"
+#include "base/prompts.h"
 #include "midi/midi_input_sink.h"
 #include "midi/midi_ports.h"
 #include "midi/short_message.h"

@@ -8,11 +8,11 @@
 
 #include "bench_stats.h"
 #include "chains/chain_store.h"
-#include "chains/clock.h"
-#include "chains/event_pump.h"
-#include "chains/numbers.h"
-#include "chains/playback.h"
-#include "chains/prompts.h"
+#include "base/clock.h"
+#include "base/event_pump.h"
+#include "base/numbers.h"
+#include "playback/playback.h"
+#include "base/prompts.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
 

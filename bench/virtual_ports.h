@@ -2,8 +2,8 @@
 // of the input-to-answer benchmarks.
 #pragma once
 
-#include "chains/clock.h"
-#include "chains/prompts.h"
+#include "base/clock.h"
+#include "base/prompts.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
 

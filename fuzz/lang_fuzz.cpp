@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "chains/chain_store.h"
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "lang/interpreter.h"
 
 namespace {

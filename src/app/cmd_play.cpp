@@ -8,10 +8,10 @@
 #include "app/midi_session.h"
 #include "app/terminal_prompts.h"
 #include "chains/chain_store.h"
-#include "chains/clock.h"
-#include "chains/event_pump.h"
+#include "base/clock.h"
+#include "base/event_pump.h"
 #include "chains/musical_time.h"
-#include "chains/playback.h"
+#include "playback/playback.h"
 #include "chains/smf_reader.h"
 
 namespace elq::app {

@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "chains/prompts.h"
+#include "base/prompts.h"
 
 namespace elq::app {
 

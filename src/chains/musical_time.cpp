@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "chains/numbers.h"
+#include "base/numbers.h"
 
 namespace elq {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "chains/hex_text.h"
-#include "chains/numbers.h"
-#include "chains/safe_file.h"
+#include "base/hex_text.h"
+#include "base/numbers.h"
+#include "base/safe_file.h"
 #include "chains/smf_format.h"
 #include "chains/smf_varlen.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "chains/chain_store.h"
-#include "chains/prompts.h"
+#include "base/prompts.h"
 
 namespace elq {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "chains/hex_text.h"
-#include "chains/numbers.h"
-#include "chains/safe_file.h"
+#include "base/hex_text.h"
+#include "base/numbers.h"
+#include "base/safe_file.h"
 #include "chains/smf_format.h"
 #include "chains/smf_varlen.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chains/chain_store.h"
-#include "chains/prompts.h"
+#include "base/prompts.h"
 
 namespace elq {
 

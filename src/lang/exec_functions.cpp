@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "chains/numbers.h"
+#include "base/numbers.h"
 #include "lang/exec_routines.h"
 #include "lang/functions.h"
 #include "lang/run_error.h"

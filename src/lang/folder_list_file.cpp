@@ -1,6 +1,6 @@
 #include "lang/folder_list_file.h"
 
-#include "chains/safe_file.h"
+#include "base/safe_file.h"
 
 namespace elq::lang {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chains/clock.h"
-#include "chains/prompts.h"
+#include "base/clock.h"
+#include "base/prompts.h"
 #include "lang/console.h"
 #include "midi/midi_sender.h"
 

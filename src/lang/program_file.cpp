@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "chains/safe_file.h"
+#include "base/safe_file.h"
 #include "lang/program_file_format.h"
 
 namespace elq::lang {

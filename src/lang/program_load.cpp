@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "chains/safe_file.h"
+#include "base/safe_file.h"
 #include "lang/program_file.h"
 #include "lang/program_file_format.h"
 #include "lang/program_text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "chains/numbers.h"
+#include "base/numbers.h"
 #include "lang/run_error.h"
 #include "lang/words.h"
 

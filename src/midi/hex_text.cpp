@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chains/hex_text.h"
+#include "base/hex_text.h"
 #include "midi/short_message.h"
 
 namespace elq {

@@ -1,6 +1,6 @@
 #include "midi/input_ports.h"
 
-#include "chains/prompts.h"
+#include "base/prompts.h"
 #include "midi/midi_backend.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_sink.h"

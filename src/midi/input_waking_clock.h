@@ -4,7 +4,7 @@
 // sleep, so ending one early changes nothing else.
 #pragma once
 
-#include "chains/clock.h"
+#include "base/clock.h"
 
 namespace elq {
 

@@ -1,6 +1,6 @@
 #include "midi/midi_errors.h"
 
-#include "chains/prompts.h"
+#include "base/prompts.h"
 
 namespace elq {
 

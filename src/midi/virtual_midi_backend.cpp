@@ -1,6 +1,6 @@
 #include "midi/virtual_midi_backend.h"
 
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_queue.h"
 #include "midi/short_message.h"

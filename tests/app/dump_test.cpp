@@ -7,7 +7,7 @@
 #include "app/commands.h"
 #include "app/run_binary.h"
 #include "chains/smf_test_files.h"
-#include "chains/temp_folder.h"
+#include "base/temp_folder.h"
 
 namespace elq::app {
 namespace {

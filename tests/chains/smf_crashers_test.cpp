@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "chains/chain_test_util.h"
-#include "chains/safe_file.h"
+#include "base/safe_file.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 

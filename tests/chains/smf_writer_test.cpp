@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "chains/chain_test_util.h"
-#include "chains/safe_file.h"
-#include "chains/scripted_prompts.h"
+#include "base/safe_file.h"
+#include "base/scripted_prompts.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
-#include "chains/temp_folder.h"
+#include "base/temp_folder.h"
 
 namespace elq {
 namespace {

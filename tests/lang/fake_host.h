@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "lang/host.h"
 #include "lang/interpreter.h"
 #include "midi/midi_sender.h"

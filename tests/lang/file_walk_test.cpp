@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "chains/smf_test_files.h"
-#include "chains/temp_folder.h"
+#include "base/temp_folder.h"
 #include "lang/file_walk.h"
 #include "lang_fixture.h"
 #include "scratch_folder.h"

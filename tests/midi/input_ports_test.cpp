@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_sink.h"
 #include "midi/midi_ports.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_ports.h"
 #include "midi/short_message.h"

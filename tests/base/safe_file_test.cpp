@@ -1,4 +1,4 @@
-#include "chains/safe_file.h"
+#include "base/safe_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "chains/temp_folder.h"
+#include "base/temp_folder.h"
 
 namespace elq {
 namespace {

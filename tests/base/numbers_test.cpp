@@ -1,4 +1,4 @@
-#include "chains/numbers.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "chains/playback.h"
+#include "playback/playback.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "chain_test_util.h"
+#include "chains/chain_test_util.h"
 #include "chains/chain_store.h"
-#include "chains/clock.h"
-#include "chains/event_pump.h"
+#include "base/clock.h"
+#include "base/event_pump.h"
 #include "chains/musical_time.h"
 #include "midi/short_message.h"
 #include "recording_sender.h"

@@ -1,4 +1,4 @@
-#include "chains/clock.h"
+#include "base/clock.h"
 
 #include <chrono>
 #include <thread>

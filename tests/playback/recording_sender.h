@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chains/clock.h"
+#include "base/clock.h"
 #include "midi/midi_sender.h"
 
 namespace elq::test {

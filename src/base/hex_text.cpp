@@ -1,4 +1,4 @@
-#include "chains/hex_text.h"
+#include "base/hex_text.h"
 
 namespace elq {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chains/prompts.h"
+#include "base/prompts.h"
 
 namespace elq::test {
 

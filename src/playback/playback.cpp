@@ -1,12 +1,12 @@
-#include "chains/playback.h"
+#include "playback/playback.h"
 
 #include <algorithm>
 
 #include "chains/chain_store.h"
-#include "chains/clock.h"
-#include "chains/event_pump.h"
+#include "base/clock.h"
+#include "base/event_pump.h"
 #include "chains/musical_time.h"
-#include "chains/numbers.h"
+#include "base/numbers.h"
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
 
