@@ -1,8 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # Everything it prints goes to standard error.
 
-ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config librtmidi-dev)
-ELQ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev jackd2 python3-mido)
+ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config librtmidi-dev libjack-jackd2-dev qt6-base-dev)
+ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido)
 
 elq_missing_packages() {
     local pkg
