@@ -26,7 +26,7 @@ cmake --build "$build" >&2
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 set +e
-ctest --test-dir "$build" --output-on-failure -j2 | tee "$log"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 awk '/^[[:space:]]*[0-9]+ - .* \(Skipped\)$/ {

@@ -1,9 +1,10 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing and checks that
 # the build finds its libraries. Everything it prints goes to standard error.
 
-# libjack-jackd2-dev beside librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
+# libjack-jackd2-dev before librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
 # headers, and installing jackd2 later removes them together with librtmidi-dev.
-ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config librtmidi-dev libjack-jackd2-dev qt6-base-dev)
+ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev librtmidi-dev qt6-base-dev)
 ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido)
 
 # The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds
