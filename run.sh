@@ -6,6 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}"
+elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}"
 
 build="$here/build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DELQ_TESTS=OFF >/dev/null

@@ -6,6 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" "${ELQ_TEST_PACKAGES[@]}"
+elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}" "${ELQ_TEST_LIBRARIES[@]}"
 
 if [ "${ELQ_SANITIZE:-0}" = "1" ]; then
     build="$here/build-asan"
@@ -20,4 +21,17 @@ fi
 cmake -S "$here" -B "$build" -G Ninja -DELQ_WERROR=ON -DELQ_TESTS=ON -DELQ_BENCH=ON \
     "${flags[@]}" >/dev/null
 cmake --build "$build" >&2
-ctest --test-dir "$build" --output-on-failure -j2
+
+# ctest's own summary stays as it is; the tests that could not run follow on one line.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+set +e
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+awk '/^[[:space:]]*[0-9]+ - .* \(Skipped\)$/ {
+        sub(/^[[:space:]]*[0-9]+ - /, ""); sub(/ \(Skipped\)$/, "")
+        list = list (list == "" ? "" : ", ") $0
+    }
+    END { print "Skipped: " (list == "" ? "none" : list) }' "$log"
+exit "$status"

@@ -7,6 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" libbenchmark-dev
+elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}" cmake:benchmark:libbenchmark-dev
 build="$here/build-bench"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DELQ_TESTS=OFF -DELQ_BENCH=ON >&2

@@ -1,8 +1,17 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are missing.
-# Everything it prints goes to standard error.
+# shellcheck shell=bash
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing and checks that
+# the build finds its libraries. Everything it prints goes to standard error.
 
-ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config librtmidi-dev libjack-jackd2-dev qt6-base-dev)
+# libjack-jackd2-dev before librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
+# headers, and installing jackd2 later removes them together with librtmidi-dev.
+ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev librtmidi-dev qt6-base-dev)
 ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido)
+
+# The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds
+# them: "pkg" for pkg_check_modules, "cmake" for find_package.
+ELQ_BUILD_LIBRARIES=(pkg:rtmidi:librtmidi-dev pkg:jack:libjack-jackd2-dev cmake:Qt6Widgets:qt6-base-dev)
+ELQ_TEST_LIBRARIES=(cmake:GTest:libgtest-dev pkg:gmock:libgmock-dev cmake:Qt6Test:qt6-base-dev
+    cmake:benchmark:libbenchmark-dev)
 
 elq_missing_packages() {
     local pkg
@@ -25,4 +34,31 @@ elq_ensure_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
     # shellcheck disable=SC2086
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
+}
+
+# Whether CMake's find_package(NAME) finds a package configuration in the system's usual places.
+elq_has_cmake_package() {
+    local dir
+    for dir in /usr/lib/*/cmake /usr/lib/cmake /usr/share/cmake /usr/local/lib/*/cmake /usr/local/lib/cmake; do
+        compgen -G "$dir/$1/*[Cc]onfig.cmake" >/dev/null && return 0
+    done
+    return 1
+}
+
+# Checks each HOW:NAME:PACKAGE entry; names every library that is missing in one line and fails,
+# so that a broken installation stops here and not halfway through CMake.
+elq_check_libraries() {
+    local entry how name package found missing=""
+    for entry in "$@"; do
+        IFS=: read -r how name package <<<"$entry"
+        case "$how" in
+            pkg) pkg-config --exists "$name" 2>/dev/null && found=1 || found=0 ;;
+            cmake) elq_has_cmake_package "$name" && found=1 || found=0 ;;
+            *) echo "deps.sh: unknown lookup '$how' for $name" >&2; return 1 ;;
+        esac
+        [ "$found" = 1 ] || missing+="${missing:+, }$name (Debian package $package)"
+    done
+    [ -z "$missing" ] && return 0
+    echo "The build cannot find: $missing" >&2
+    return 1
 }

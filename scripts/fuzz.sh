@@ -9,6 +9,7 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" clang libclang-rt-dev
+elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}"
 build="$here/build-fuzz"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -24,19 +24,23 @@ jack_cleanup() {
 }
 trap jack_cleanup EXIT
 
-# Starts the server; exits the test with a message (and success) when jackd cannot run here.
+# Starts the server; when jackd cannot run here, the test ends as skipped (exit 77, which
+# tests/CMakeLists.txt declares as the skip code).
 jack_start_server() {
-    if ! command -v jackd >/dev/null; then
-        echo "SKIP: jackd is not installed"
-        exit 0
-    fi
+    local tool
+    for tool in jackd jack_wait jack_lsp jack_connect jack_midi_dump jack_midiseq; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (Debian package jackd2)"
+            exit 77
+        fi
+    done
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
         >"$jack_work/jackd.log" 2>&1 &
     jack_pids+=($!)
     if ! timeout 15 jack_wait -w -t 10 >/dev/null 2>&1; then
         echo "SKIP: the JACK server did not start:"
         cat "$jack_work/jackd.log"
-        exit 0
+        exit 77
     fi
 }
 

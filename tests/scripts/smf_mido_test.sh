@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Cross-checks `elqworks dump` against an independent parser (python3-mido) on a generated
 # multi-track file: every event, its time, track and bytes must agree. Usage: smf_mido_test.sh ELQWORKS
+# Exits 77 (skipped) without python3-mido.
 set -euo pipefail
 elqworks="$1"
 python=/usr/bin/python3  # Debian's, which has mido
 if ! "$python" -c "import mido" 2>/dev/null; then
-    echo "python3-mido is not installed; skipping"
-    exit 0
+    echo "SKIP: python3-mido is not installed"
+    exit 77
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
