@@ -24,3 +24,5 @@ void EventCell::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 }  // namespace elq::ui
+
+#include "moc_event_cell.cpp"

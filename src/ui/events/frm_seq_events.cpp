@@ -371,3 +371,5 @@ void ExecEventList(const EventListContext& context, QWidget* parent) {
 }
 
 }  // namespace elq::ui
+
+#include "moc_frm_seq_events.cpp"

@@ -22,7 +22,8 @@ void FrmSeqEvents::createInPlaceEditors() {
     text_->setObjectName(QStringLiteral("Text"));
     connect(text_, &InPlaceEditor::finished, this, [this](bool cancelled) {
         FinishText(cancelled);
-        setFocus();
+        // The window takes the keys again once the editor is closed.
+        if (objText_.kind == EditTarget::Kind::None) setFocus();
     });
     connect(text_, &InPlaceEditor::navigationKey, this, [this](int key) {
         HideLists();

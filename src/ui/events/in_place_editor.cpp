@@ -41,3 +41,5 @@ void InPlaceEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 }  // namespace elq::ui
+
+#include "moc_in_place_editor.cpp"
