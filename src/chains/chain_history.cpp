@@ -82,7 +82,8 @@ void ChainHistory::Restore(ChainStore& store, int chain, const Snapshot& s) {
     for (const auto& list : {&s.events, &s.map}) {
         if (list == &s.map && map == 0) break;
         for (const Record& r : *list) {
-            if (r.Partner >= 0) store.Event(pointers[i]).Partner = pointers[size_t(r.Partner)];
+            if (r.Partner >= 0 && static_cast<size_t>(r.Partner) < pointers.size())
+                store.Event(pointers[i]).Partner = pointers[static_cast<size_t>(r.Partner)];
             ++i;
         }
     }

@@ -16,8 +16,9 @@ TEST(QtText, Utf8RoundTrips) {
 
 TEST(QtText, InvalidUtf8ShowsAsWindows1252AndComesBackByteForByte) {
     // "Café" and "€5" in Windows-1252, and the undefined byte 0x81.
-    const std::string bytes = "Caf\xe9 \x80"
-                              "5 \x81";
+    const std::string bytes =
+        "Caf\xe9 \x80"
+        "5 \x81";
     const QString shown = ToQString(bytes);
     EXPECT_EQ(shown, QString::fromUtf8("Café €5 ") + QChar(0x81));
     EXPECT_EQ(ToUtf8(shown, bytes), bytes);

@@ -27,11 +27,7 @@ Rgb ColorOf(RowColor color) {
 
 EventPage::EventPage(ChainStore& store, int chain, EventFilter& filter,
                      const std::vector<std::string>& patchNames, ChainHistory& history)
-    : store_(store),
-      chain_(chain),
-      filter_(filter),
-      patch_names_(patchNames),
-      history_(history) {}
+    : store_(store), chain_(chain), filter_(filter), patch_names_(patchNames), history_(history) {}
 
 std::string EventPage::PatchName(int program) const {
     if (program >= 0 && static_cast<size_t>(program) < patch_names_.size())
@@ -50,7 +46,8 @@ bool EventPage::ListedEvent(Pointer p) const {
 Pointer EventPage::NextEvent(Pointer p) {
     if (p == kNoPointer) return kNoPointer;
     Pointer last = p;
-    for (Pointer q = store_.Event(p).Next; ChainStore::IsEventPointer(q); q = store_.Event(q).Next) {
+    for (Pointer q = store_.Event(p).Next; ChainStore::IsEventPointer(q);
+         q = store_.Event(q).Next) {
         if (ListedEvent(q)) return q;
         last = q;
     }
@@ -61,7 +58,8 @@ Pointer EventPage::NextEvent(Pointer p) {
 
 Pointer EventPage::PrevEvent(Pointer p) {
     if (p == kNoPointer) return kNoPointer;
-    for (Pointer q = store_.Event(p).Prev; ChainStore::IsEventPointer(q); q = store_.Event(q).Prev) {
+    for (Pointer q = store_.Event(p).Prev; ChainStore::IsEventPointer(q);
+         q = store_.Event(q).Prev) {
         if (ListedEvent(q)) return q;
     }
     return kNoPointer;
@@ -109,7 +107,8 @@ void EventPage::DisplayEvent(int row, Pointer p) {
         v1 = NoteName(e.Data1);
         v2 = std::to_string(e.Data2);
         const Pointer off = e.Partner;
-        const int64_t length = InChain(off) && off != p ? int64_t{store_.Event(off).Ticks} - e.Ticks : 0;
+        const int64_t length =
+            InChain(off) && off != p ? int64_t{store_.Event(off).Ticks} - e.Ticks : 0;
         r.Cell(Column::Length) = BeatText(store_, chain_, length);
         r.color = RowColor::Black;
     } else if (e.Status >= 160 && e.Status <= 175) {

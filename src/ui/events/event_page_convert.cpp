@@ -45,9 +45,9 @@ int MetaStatus(const std::string& type) {
 
 const std::vector<std::string>& EventPage::TypeNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"Note",     "KeyAft", "Controller", "Patch",     "ChanAft",
-                                      "PitchBend", "SysEx", "TimeSign",   "Tempo",     "Text",
-                                      "Copyright", "Lyric", "Marker",     "TrackName", "Meta"};
+        std::vector<std::string> n = {"Note",      "KeyAft", "Controller", "Patch",     "ChanAft",
+                                      "PitchBend", "SysEx",  "TimeSign",   "Tempo",     "Text",
+                                      "Copyright", "Lyric",  "Marker",     "TrackName", "Meta"};
         std::sort(n.begin(), n.end());
         return n;
     }();
@@ -76,7 +76,8 @@ void EventPage::ChooseType(int row, const std::string& typeName) {
         e.Partner = kNoPointer;
         if (typeName != "Tempo") e.Data1 = std::min<int16_t>(e.Data1, 127);
         if (typeName == "Note" && e.Data2 == 0) e.Data2 = 1;
-        ConvertStatus(row, p, typeName, static_cast<int>(RoundHalfEven(ReadLeadingNumber(r.Cell(Column::Channel)))));
+        ConvertStatus(row, p, typeName,
+                      static_cast<int>(RoundHalfEven(ReadLeadingNumber(r.Cell(Column::Channel)))));
     });
 }
 
@@ -170,8 +171,8 @@ void EventPage::KeyInsert() {
         }
         const ChainEvent e = store_.Event(p);
         store_.SetCurrentChain(chain_);  // chain: a copied time signature's twin realigns
-        const Pointer copy = store_.InsertAfter(chain_, e.Prev, e.Ticks, e.Status, e.Data1,
-                                                e.Data2, e.Text, kNoPointer, e.Track, true);
+        const Pointer copy = store_.InsertAfter(chain_, e.Prev, e.Ticks, e.Status, e.Data1, e.Data2,
+                                                e.Text, kNoPointer, e.Track, true);
         if (store_.IsNoteOn(p) && InChain(e.Partner) && e.Partner != p) {
             const ChainEvent off = store_.Event(e.Partner);
             store_.Event(copy).Partner =

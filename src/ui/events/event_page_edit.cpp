@@ -98,7 +98,8 @@ void EventPage::Recorded(const std::function<void()>& edit) {
 }
 
 // The text the cell shows when the typed text passes its column's check; nothing otherwise.
-std::optional<std::string> EventPage::CheckedCell(int row, Column column, const std::string& typed) {
+std::optional<std::string> EventPage::CheckedCell(int row, Column column,
+                                                  const std::string& typed) {
     const std::string& type = Row(row).Cell(Column::Type);
     const int64_t n = WholeNumber(typed);
     switch (column) {
@@ -154,13 +155,15 @@ void EventPage::EventUpdate(int row) {
     const int32_t newStart = BarTicks(store_, chain_, r.Cell(Column::StartTime));
     const int64_t length =
         r.Cell(Column::Length).empty() ? 0 : BeatTicks(store_, chain_, r.Cell(Column::Length));
-    const auto newEnd = static_cast<int32_t>(std::clamp<int64_t>(newStart + length, INT32_MIN, INT32_MAX));
+    const auto newEnd =
+        static_cast<int32_t>(std::clamp<int64_t>(newStart + length, INT32_MIN, INT32_MAX));
     // The page's bounds before the edit: the edited event may be one of them.
     const int32_t firstTicks = store_.Event(Row(0).pointer).Ticks;
     const bool lastShown = !Row(kLastRow).Empty();
     const int32_t lastTicks = lastShown ? store_.Event(Row(kLastRow).pointer).Ticks : 0;
 
-    const bool moved = newStart != start || newEnd != end || r.Cell(Column::Type) != EventTypeName(e.Status);
+    const bool moved =
+        newStart != start || newEnd != end || r.Cell(Column::Type) != EventTypeName(e.Status);
     const Pointer l = moved ? MoveEvent(p, newStart, newEnd, r) : WriteInPlace(p, r);
 
     Pointer pageStart = l;
@@ -198,7 +201,8 @@ Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventR
                                  e.Track);
     }
     int status = r.status;
-    if (status >= 128) status = status / 16 * 16 + static_cast<int>(WholeNumber(r.Cell(Column::Channel))) - 1;
+    if (status >= 128)
+        status = status / 16 * 16 + static_cast<int>(WholeNumber(r.Cell(Column::Channel))) - 1;
     RemoveWithoutAligning(p);
     store_.SetCurrentChain(chain_);  // chain: a new twin realigns the current chain
     return store_.InsertAfter(chain_, store_.FindPosition(start, chain_), start, status, e.Data1,
@@ -245,8 +249,8 @@ Pointer EventPage::WriteInPlace(Pointer p, const EventRow& r) {
         const int32_t start = e.Ticks;
         const int32_t length =
             r.Cell(Column::Length).empty() ? 0 : BeatTicks(store_, chain_, r.Cell(Column::Length));
-        const Pointer on = store_.UpdateNote(p, start, start + length, r.number, int(v2), channel,
-                                             track);
+        const Pointer on =
+            store_.UpdateNote(p, start, start + length, r.number, int(v2), channel, track);
         store_.Event(on).Track = track;
         const Pointer off = store_.Event(on).Partner;
         if (InChain(off) && off != on) store_.Event(off).Track = track;

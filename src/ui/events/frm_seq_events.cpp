@@ -134,8 +134,9 @@ EventCell* FrmSeqEvents::Cell(int row, Column column) const {
 }
 
 void FrmSeqEvents::createRows() {
-    QFont bold = font();
-    bold.setBold(true);
+    // The narrow columns' headings fit only in a plain face.
+    QFont headingFont = font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() - 0.5);
     int x = Px(kRowsLeft);
     for (int c = 0; c < kColumns; ++c) {
         const ColumnLayout& layout = kColumnLayout[static_cast<size_t>(c)];
@@ -144,7 +145,7 @@ void FrmSeqEvents::createRows() {
             const bool spansValues = c == static_cast<int>(Column::Value1);
             auto* heading = new QLabel(QString::fromLatin1(layout.heading), this);
             heading->setAlignment(Qt::AlignCenter);
-            heading->setFont(bold);
+            heading->setFont(headingFont);
             heading->setGeometry(x, Px(kHeadingTop),
                                  spansValues ? width + Px(kColumnLayout[5].width) : width,
                                  Px(kRowHeight));

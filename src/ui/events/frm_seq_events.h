@@ -42,7 +42,7 @@ struct EventListContext {
     EventFilter& filter;                         // the program's, kept between openings
     ChainHistory& history;                       // shared with the piano roll
     Clock& clock;
-    Prompts& prompts;                       // the two messages of the hex text check
+    Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
 };
 

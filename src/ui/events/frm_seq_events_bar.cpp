@@ -54,8 +54,9 @@ void FrmSeqEvents::createBottomBar() {
     jump_time_ = Box(this, "lblJumpTime", 960, 7680, 1215);
     jump_time_->setToolTip(QStringLiteral(
         "Type the starttime in bars:beats:ticks to jump to (or just the barnumber)."));
-    connect(jump_time_, &EventCell::pressed, this,
-            [this] { TextEdit(jump_time_, {EditTarget::Kind::Jump, 0, Column::StartTime}); });
+    connect(jump_time_, &EventCell::pressed, this, [this] {
+        TextEdit(jump_time_, {EditTarget::Kind::Jump, 0, Column::StartTime});
+    });
 
     auto* help = ImageButton(this, "btnHelp", HelpPicture(), 2280, 7560, QStringLiteral("Help"));
     connect(help, &QToolButton::clicked, this, &FrmSeqEvents::HelpPressed);
@@ -97,7 +98,8 @@ void FrmSeqEvents::createBottomBar() {
         TextEdit(division_, {EditTarget::Kind::Division, 0, Column::StartTime});
     });
     // Reaching these lists by keyboard ends an open edit, as a press elsewhere does.
-    for (QComboBox* list : {port_out_, file_type_}) list->setFocusPolicy(Qt::StrongFocus);
+    for (QComboBox* list : {port_out_, file_type_})
+        list->setFocusPolicy(Qt::StrongFocus);
 }
 
 void FrmSeqEvents::FillPortList() {

@@ -26,7 +26,9 @@ namespace {
 
 class ScriptedPrompts : public Prompts {
   public:
-    void ShowMessage(const std::string& text, const std::string&) override { asked.push_back(text); }
+    void ShowMessage(const std::string& text, const std::string&) override {
+        asked.push_back(text);
+    }
     bool AskOkCancel(const std::string& text) override {
         asked.push_back(text);
         const bool ok = !answers.empty() && answers.front();
@@ -75,8 +77,9 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> names = test::PatchNames();
     ChainHistory history;
     std::vector<int> helpTopics;
-    EventListContext context{store,   kChain, ports,  names,   filter,
-                             history, clock,  prompts, [this](int topic) { helpTopics.push_back(topic); }};
+    EventListContext context{store, kChain,  ports,
+                             names, filter,  history,
+                             clock, prompts, [this](int topic) { helpTopics.push_back(topic); }};
     std::unique_ptr<FrmSeqEvents> window;
 };
 
