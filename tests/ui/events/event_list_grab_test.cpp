@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 
 #include "base/clock.h"
@@ -50,8 +51,8 @@ TEST(EventListGrab, SavesAPicture) {
     EventListContext context{store, 1, ports, names, filter, history, clock, prompts, {}};
     FrmSeqEvents window(context);
     window.show();
-    window.Page().SetCursor(3);
-    window.findChild<QWidget*>(QStringLiteral("lblJumpTime"))->setFocus();
+    for (int row = 0; row < 3; ++row)
+        QTest::keyClick(&window, Qt::Key_Down);
     const QString path = QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ev.png"));
     EXPECT_TRUE(window.grab().save(path));
 }
