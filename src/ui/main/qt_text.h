@@ -9,7 +9,9 @@
 namespace elq::ui {
 
 QString ToQString(std::string_view bytes);
-// The bytes ToQString would show as text (UTF-8 unless the text was read as Windows-1252).
-std::string ToUtf8(const QString& text);
+// The bytes for a text shown with ToQString(original). An unchanged text gives back original
+// exactly. An edited one is written as Windows-1252 when original was shown that way and every
+// character has a Windows-1252 byte, otherwise as UTF-8 (always so without an original).
+std::string ToUtf8(const QString& text, std::string_view original = {});
 
 }  // namespace elq::ui

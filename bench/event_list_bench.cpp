@@ -1,0 +1,61 @@
+// Scrolling the event list of a 1,000,000-event chain: every page step walks only the rows it
+// shows (and what the filter skips between them), so it costs the same as on a small chain.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chains/chain_history.h"
+#include "chains/chain_store.h"
+#include "ui/events/event_page.h"
+
+namespace {
+
+constexpr int kEvents = 1'000'000;
+constexpr int kSteps = 10'000;
+
+// Notes (a note-on and its note-off) with a controller after every fourth note.
+std::unique_ptr<elq::ChainStore> BigChain() {
+    auto s = std::make_unique<elq::ChainStore>();
+    const std::string empty;
+    int32_t ticks = 0;
+    for (int i = 0; s->Last(1) < elq::kFirstEventPointer + kEvents - 3; ++i) {
+        const elq::Pointer on =
+            s->InsertAfter(1, s->Last(1), ticks, 144, 60 + i % 24, 100, empty, 0, 1 + i % 4, false);
+        s->Event(on).Partner = s->InsertAfter(1, s->Last(1), ticks + 100, 128, 60 + i % 24, 0,
+                                              empty, on, 1 + i % 4, false);
+        if (i % 4 == 3)
+            s->InsertAfter(1, s->Last(1), ticks + 110, 176, 7, i % 128, empty, 0, 1, false);
+        ticks += 120;
+    }
+    return s;
+}
+
+// Each iteration is 10,000 Page Down steps from the chain's start.
+void PageDown(benchmark::State& state, const elq::ui::EventFilter& filter) {
+    const auto store = BigChain();
+    elq::ui::EventFilter f = filter;
+    const std::vector<std::string> names(128, "Piano");
+    elq::ChainHistory history;
+    elq::ui::EventPage page(*store, 1, f, names, history);
+    for (auto _ : state) {
+        page.Activate();
+        for (int step = 0; step < kSteps; ++step)
+            page.KeyPageDown();
+        benchmark::DoNotOptimize(page.Row(0).pointer);
+    }
+    state.counters["events"] = static_cast<double>(store->Last(1) - elq::kFirstEventPointer + 1);
+    state.counters["us_per_step"] = benchmark::Counter(
+        kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PageDownAllListed(benchmark::State& state) {
+    PageDown(state, elq::ui::EventFilter{});
+}
+
+BENCHMARK(BM_PageDownAllListed)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

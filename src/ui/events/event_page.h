@@ -1,0 +1,152 @@
+// The page of the event list: which events its 26 rows show, the cursor row, the filters,
+// the edits written from the rows into the chain, and the bottom bar's jump, division and file
+// type. No Qt here: the window draws what the page holds and forwards keys and mouse presses.
+//
+// Every step of the page walks from one start pointer and visits only the events it shows and
+// those the filter skips between them, never the whole chain.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chains/chain_event.h"
+#include "ui/events/event_filter.h"
+
+namespace elq {
+class ChainHistory;
+class ChainStore;
+}  // namespace elq
+
+namespace elq::ui {
+
+constexpr int kRows = 26;
+constexpr int kLastRow = kRows - 1;
+
+enum class Column { StartTime, Track, Channel, Type, Value1, Value2, Length };
+constexpr int kColumns = 7;
+
+enum class RowColor { Black, Blue, DarkGreen, Red, Purple };
+struct Rgb {
+    int r, g, b;
+};
+Rgb ColorOf(RowColor color);
+
+struct EventRow {
+    Pointer pointer = kNoPointer;  // 0 for an empty row
+    int status = 0;                // the event's Status when the row was filled
+    int number = 0;                // the key of a note or key aftertouch, the program of a patch
+    std::array<std::string, kColumns> cells;  // bytes: texts of text events as the chain has them
+    RowColor color = RowColor::Black;
+
+    const std::string& Cell(Column c) const { return cells[static_cast<size_t>(c)]; }
+    std::string& Cell(Column c) { return cells[static_cast<size_t>(c)]; }
+    bool Empty() const { return pointer == kNoPointer; }
+};
+
+// What a double-click on a cell opens.
+enum class EditorKind { None, Text, TypeList, PitchList, PatchList };
+
+class EventPage {
+  public:
+    EventPage(ChainStore& store, int chain, EventFilter& filter,
+              const std::vector<std::string>& patchNames, ChainHistory& history);
+
+    int Chain() const { return chain_; }
+    const EventRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
+    int CursorLine() const { return nCursorLine_; }
+    const std::string& JumpText() const { return jump_text_; }
+    const std::string& DivisionText() const { return division_text_; }
+    const EventFilter& Filter() const { return filter_; }
+    std::string PatchName(int program) const;
+
+    // While a chain plays, nothing moves or changes the rows but the filters.
+    bool Playing() const { return playing_; }
+    void SetPlaying(bool playing) { playing_ = playing; }
+
+    // The view.
+    bool ListedEvent(Pointer p) const;
+    Pointer NextEvent(Pointer p);
+    Pointer PrevEvent(Pointer p);
+    void FillEvents(Pointer nFirstPointer);
+    void DisplayEvent(int row, Pointer p);
+    void SetCursor(int row);
+    // The filter controls' choice; the page starts at its first event if still listed.
+    void FilterEvents(const EventFilter& chosen);
+    // The "Default" button: every kind on, the page kept where it was as far as it can be.
+    void DefaultFilter();
+    // Every showing of the window: first listed event on row 0, the cursor there, the
+    // division box from the chain.
+    void Activate();
+
+    // Keys.
+    void KeyDown();
+    void KeyUp();
+    void KeyPageDown();
+    void KeyPageUp();
+    void KeyInsert();
+    void KeyDelete();
+    // Undo and redo of the chain's edits, shared with the other editors of the chain.
+    bool UndoEdit();
+    bool RedoEdit();
+
+    // Editing in the rows.
+    EditorKind EditorFor(int row, Column column) const;
+    // The text editor opened on a row cell or the division box: the chain counts as changed.
+    void TextEditOpened();
+    // The edit of a row cell ends. typed is the text to check, or nothing when the edit was
+    // abandoned; either way the row is written back, unless a time signature would leave beat 1.
+    void CommitCell(int row, Column column, const std::optional<std::string>& typed);
+    void EventUpdate(int row);
+    void ChooseType(int row, const std::string& typeName);
+    void ChoosePitch(int row, int key);
+    void ChoosePatch(int row, int program);
+    // The 15 type names in the order the type list shows them.
+    static const std::vector<std::string>& TypeNames();
+
+    // The bottom bar.
+    void CommitJump(const std::string& typed);
+    // False, and nothing changed, unless the leading number is a division a MIDI file can hold.
+    bool CommitDivision(const std::string& typed);
+    int FileType() const;
+    void SetFileType(int fileType);
+    // Playback starts at the cursor row's time; the cursor comes back there when it stops.
+    int32_t PlaybackStartTick();
+    void PlaybackStopped();
+
+  private:
+    EventRow& MutableRow(int row) { return rows_[static_cast<size_t>(row)]; }
+    bool InChain(Pointer p) const;
+    void UseChain() const;
+    void MarkChanged();
+    // Runs an edit of the chain as one step of its undo history.
+    void Recorded(const std::function<void()>& edit);
+
+    std::optional<std::string> CheckedCell(int row, Column column, const std::string& typed);
+    Pointer MoveEvent(Pointer p, int32_t start, int32_t end, const EventRow& row);
+    Pointer WriteInPlace(Pointer p, const EventRow& row);
+    Pointer ReinsertTimeSignature(Pointer p, int32_t ticks);
+    Pointer PutTimeSignatureOnBar(Pointer p);
+    void RemoveWithoutAligning(Pointer p);
+    void ConvertStatus(int row, Pointer p, const std::string& typeName, int channel);
+    int RowOf(Pointer p) const;
+    Pointer FirstAtOrAfter(int32_t ticks);
+    void ShowEmptyPage();
+
+    ChainStore& store_;
+    int chain_;
+    EventFilter& filter_;
+    const std::vector<std::string>& patch_names_;
+    ChainHistory& history_;
+    std::array<EventRow, kRows> rows_{};
+    int nCursorLine_ = 0;
+    int nSaveCursorLine_ = 0;
+    std::string jump_text_;
+    std::string division_text_;
+    bool playing_ = false;
+};
+
+}  // namespace elq::ui

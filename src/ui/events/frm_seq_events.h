@@ -1,0 +1,163 @@
+// frmSeqEvents: the event list window of one chain. A thin widget over EventPage: it draws the
+// page's rows, forwards keys and mouse presses to it, lays the in-place editors over the cells
+// and plays the chain from the cursor row.
+//
+// The main window opens it modally with ExecEventList for Chain > "Events list" > n.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "playback/playback.h"
+#include "ui/events/event_page.h"
+#include "ui/events/qt_event_pump.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+namespace elq {
+class ChainHistory;
+class ChainStore;
+class Clock;
+class OutputPorts;
+class Prompts;
+}  // namespace elq
+
+namespace elq::ui {
+
+class EventCell;
+class InPlaceEditor;
+
+// What the window works on; everything outlives it.
+struct EventListContext {
+    ChainStore& store;
+    int chain;  // 1..20
+    OutputPorts& ports;
+    const std::vector<std::string>& patchNames;  // 128 names
+    EventFilter& filter;                         // the program's, kept between openings
+    ChainHistory& history;                       // shared with the piano roll
+    Clock& clock;
+    Prompts& prompts;                         // the two messages of the hex text check
+    std::function<void(int topic)> openHelp;  // may be empty
+};
+
+inline constexpr int kEventListHelpTopic = 186;
+
+class FrmSeqEvents : public QDialog, private PlaybackView {
+    Q_OBJECT
+  public:
+    explicit FrmSeqEvents(const EventListContext& context, QWidget* parent = nullptr);
+    ~FrmSeqEvents() override;
+
+    EventPage& Page() { return page_; }
+    EventCell* Cell(int row, Column column) const;
+    bool Playing() const { return playback_.Playing(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    // Where the text editor is open.
+    struct EditTarget {
+        enum class Kind { None, Cell, Jump, Division };
+        Kind kind = Kind::None;
+        int row = 0;
+        Column column = Column::StartTime;
+    };
+
+    void createRows();
+    void createFilterPanel();
+    void createBottomBar();
+    void createInPlaceEditors();
+    void previewKeysOfChildren();
+    void activate();
+
+    // The page on screen.
+    void ShowPage();
+    void ShowRow(int row);
+    void DisplayFilterValues();
+    void FilterEvents();
+    void DefaultFilter();
+    void FillPortList();
+
+    // Keys and mouse.
+    bool PreviewKey(QKeyEvent* event);
+    void NavigationKey(int key);
+    void CellPressed(int row);
+    void CellDoubleClicked(int row, Column column);
+    void LeaveEditors();
+    void HideLists();
+
+    // The text editor.
+    void TextEdit(QLabel* box, const EditTarget& target);
+    void FinishText(bool cancelled = false);
+    bool CommitText();
+    bool CommitHexText(const std::string& typed);
+    QLabel* TargetBox(const EditTarget& target) const;
+
+    // The lists over the cells.
+    void ShowList(QComboBox* list, Column column, int index, bool centred);
+    void TypeChosen(int index);
+    void PitchChosen(int index);
+    void PatchChosen(int index);
+
+    // The bottom bar.
+    void PlayClicked();
+    void SetPlayTag(const QString& tag);
+    void ClosePressed();
+    void HelpPressed();
+
+    // PlaybackView.
+    int32_t PlaybackStartTick() override;
+    void ShowPlayingBar(int64_t measure) override;
+    void PlaybackStopped() override;
+
+    ChainStore& store_;
+    int chain_;
+    OutputPorts& ports_;
+    const std::vector<std::string>& patch_names_;
+    Prompts& prompts_;
+    std::function<void(int)> open_help_;
+    EventPage page_;
+    QtEventPump pump_;
+    Playback playback_;
+
+    std::array<std::array<EventCell*, kColumns>, kRows> cells_{};
+    std::array<QCheckBox*, 14> checks_{};
+    QComboBox* track_ = nullptr;
+    QComboBox* channel_ = nullptr;
+    QComboBox* controller_type_ = nullptr;
+    QComboBox* combo_type_ = nullptr;
+    QComboBox* combo_pitch_ = nullptr;
+    QComboBox* combo_patch_ = nullptr;
+    QComboBox* port_out_ = nullptr;
+    QComboBox* file_type_ = nullptr;
+    EventCell* jump_time_ = nullptr;
+    EventCell* division_ = nullptr;
+    QLabel* bar_ = nullptr;
+    QLabel* image_play_ = nullptr;
+    QLabel* image_stop_ = nullptr;
+    QToolButton* play_ = nullptr;
+    InPlaceEditor* text_ = nullptr;
+
+    EditTarget objText_;
+    int list_row_ = 0;
+    bool finishing_text_ = false;
+    bool filter_lock_ = false;
+    bool activated_ = false;
+};
+
+// Opens the event list of context.chain modally over parent and returns when it is closed.
+void ExecEventList(const EventListContext& context, QWidget* parent);
+
+}  // namespace elq::ui

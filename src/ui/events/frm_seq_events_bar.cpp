@@ -1,0 +1,168 @@
+// The bottom bar of the event list window: jump, division, file type, output port, help,
+// close, and play and stop with the bar being played.
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include "chains/chain_store.h"
+#include "midi/output_ports.h"
+#include "ui/events/button_pictures.h"
+#include "ui/events/event_cell.h"
+#include "ui/events/frm_seq_events.h"
+
+namespace elq::ui {
+
+namespace {
+
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+QLabel* BarCaption(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(Px(x), Px(y));
+    label->adjustSize();
+    return label;
+}
+
+EventCell* Box(QWidget* parent, const char* name, int x, int y, int width) {
+    auto* box = new EventCell(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(Px(x), Px(y), Px(width), Px(255));
+    QPalette white = box->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    box->setPalette(white);
+    return box;
+}
+
+QToolButton* ImageButton(QWidget* parent, const char* name, const QPixmap& picture, int x, int y,
+                         const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(picture));
+    button->setIconSize(kButtonPictureSize);
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setGeometry(Px(x), Px(y), Px(735), Px(375));
+    return button;
+}
+
+}  // namespace
+
+void FrmSeqEvents::createBottomBar() {
+    BarCaption(this, QStringLiteral("Jump to:"), 120, 7700);
+    jump_time_ = Box(this, "lblJumpTime", 960, 7680, 1215);
+    jump_time_->setToolTip(QStringLiteral(
+        "Type the starttime in bars:beats:ticks to jump to (or just the barnumber)."));
+    connect(jump_time_, &EventCell::pressed, this, [this] {
+        TextEdit(jump_time_, {EditTarget::Kind::Jump, 0, Column::StartTime});
+    });
+
+    auto* help = ImageButton(this, "btnHelp", HelpPicture(), 2280, 7560, QStringLiteral("Help"));
+    connect(help, &QToolButton::clicked, this, &FrmSeqEvents::HelpPressed);
+    auto* close = ImageButton(this, "Image1", ClosePicture(), 3120, 7560, QStringLiteral("Close"));
+    connect(close, &QToolButton::clicked, this, &FrmSeqEvents::ClosePressed);
+    play_ = ImageButton(this, "btnPlay", PlayPicture(), 3960, 7560, QString());
+    connect(play_, &QToolButton::clicked, this, &FrmSeqEvents::PlayClicked);
+    image_play_ = new QLabel(this);
+    image_play_->setObjectName(QStringLiteral("imagePLay"));
+    image_play_->setPixmap(PlayPicture());
+    image_play_->hide();
+    image_stop_ = new QLabel(this);
+    image_stop_->setObjectName(QStringLiteral("imageStop"));
+    image_stop_->setPixmap(StopPicture());
+    image_stop_->hide();
+
+    BarCaption(this, QStringLiteral("Bar playing"), 4920, 7655);
+    bar_ = Box(this, "lblBar", 6000, 7635, 900);
+
+    port_out_ = new QComboBox(this);
+    port_out_->setObjectName(QStringLiteral("Portout"));
+    port_out_->setGeometry(Px(3960), Px(8040), Px(4095), 22);
+    connect(port_out_, &QComboBox::activated, this, [this](int index) {
+        ports_.SetCurrentOutPort(index);
+        controller_type_->setFocus();
+    });
+
+    BarCaption(this, QStringLiteral("MIDI file type:"), 9120, 7700);
+    file_type_ = new QComboBox(this);
+    file_type_->setObjectName(QStringLiteral("FileType"));
+    file_type_->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    file_type_->setGeometry(Px(10560), Px(7635), Px(735), 22);
+    connect(file_type_, &QComboBox::activated, this,
+            [this](int index) { page_.SetFileType(index); });
+
+    BarCaption(this, QStringLiteral("Division:"), 9600, 8060);
+    division_ = Box(this, "lblDivision", 10560, 8040, 735);
+    connect(division_, &EventCell::pressed, this, [this] {
+        TextEdit(division_, {EditTarget::Kind::Division, 0, Column::StartTime});
+    });
+    // Reaching these lists by keyboard ends an open edit, as a press elsewhere does.
+    for (QComboBox* list : {port_out_, file_type_})
+        list->setFocusPolicy(Qt::StrongFocus);
+}
+
+void FrmSeqEvents::FillPortList() {
+    port_out_->clear();
+    const int count = std::min(ports_.DeviceCount(), int{OutputPorts::kTableSize});
+    for (int device = 0; device < count; ++device) {
+        const std::string caption = ports_.Selected(device)
+                                        ? ports_.MenuCaption(device)
+                                        : std::to_string(device + 1) + ": Closed";
+        port_out_->addItem(QString::fromStdString(caption));
+    }
+    if (count == 0) return;
+    int current = ports_.CurrentOutPort();
+    if (!ports_.Selected(current)) {
+        current = std::max(ports_.FirstSelectedOutPort(), 0);
+        ports_.SetCurrentOutPort(current);
+    }
+    port_out_->setCurrentIndex(current);
+}
+
+void FrmSeqEvents::SetPlayTag(const QString& tag) {
+    play_->setProperty("tag", tag);
+    const QLabel* picture = tag == QStringLiteral("Stop") ? image_stop_ : image_play_;
+    play_->setIcon(QIcon(picture->pixmap()));
+}
+
+void FrmSeqEvents::PlayClicked() {
+    LeaveEditors();
+    if (play_->property("tag").toString() == QStringLiteral("Play")) {
+        SetPlayTag(QStringLiteral("Stop"));
+        page_.SetPlaying(true);
+        store_.SetCurrentChain(chain_);  // chain: playback plays the CurrentChain
+        playback_.Start(*this);
+        page_.SetPlaying(playback_.Playing());
+        if (play_->property("tag").toString() != QStringLiteral("Stop")) return;
+    }
+    SetPlayTag(QStringLiteral("Play"));
+    playback_.Stop();
+}
+
+void FrmSeqEvents::ClosePressed() {
+    LeaveEditors();
+    playback_.Stop();
+    accept();
+}
+
+void FrmSeqEvents::HelpPressed() {
+    LeaveEditors();
+    if (open_help_) open_help_(kEventListHelpTopic);
+}
+
+int32_t FrmSeqEvents::PlaybackStartTick() {
+    return page_.PlaybackStartTick();
+}
+
+void FrmSeqEvents::ShowPlayingBar(int64_t measure) {
+    bar_->setText(QString::number(measure));
+}
+
+void FrmSeqEvents::PlaybackStopped() {
+    bar_->clear();
+    page_.PlaybackStopped();
+    ShowPage();
+}
+
+}  // namespace elq::ui

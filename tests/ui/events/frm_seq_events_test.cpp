@@ -1,0 +1,287 @@
+// The event list window on Qt's offscreen platform: key preview, the in-place editors, the
+// filter panel, play and stop with a virtual MIDI output and a fake clock.
+#include "ui/events/frm_seq_events.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+
+#include "base/clock.h"
+#include "base/prompts.h"
+#include "chains/chain_history.h"
+#include "chains/chain_store.h"
+#include "midi/output_ports.h"
+#include "midi/virtual_midi_backend.h"
+#include "page_fixture.h"
+#include "ui/events/event_cell.h"
+
+namespace elq::ui {
+namespace {
+
+class ScriptedPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& text, const std::string&) override {
+        asked.push_back(text);
+    }
+    bool AskOkCancel(const std::string& text) override {
+        asked.push_back(text);
+        const bool ok = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return ok;
+    }
+    bool AskYesNo(const std::string& text) override { return AskOkCancel(text); }
+    std::vector<std::string> asked;
+    std::deque<bool> answers;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    static constexpr int kChain = 2;
+
+    WindowTest() {
+        ports.SetSelected(0, true);
+        ports.ApplySelection();
+    }
+
+    Pointer Add(int32_t ticks, int status, int d1 = 0, int d2 = 0, const std::string& text = "") {
+        return store.InsertAfter(kChain, store.FindPosition(ticks, kChain), ticks, status, d1, d2,
+                                 text, 0, 1, true);
+    }
+    void Open() {
+        window = std::make_unique<FrmSeqEvents>(context);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    QWidget* Child(const char* name) { return window->findChild<QWidget*>(QString(name)); }
+    QLineEdit* Editor() { return window->findChild<QLineEdit*>(QStringLiteral("Text")); }
+    QToolButton* PlayButton() { return window->findChild<QToolButton*>(QStringLiteral("btnPlay")); }
+    EventCell* Cell(int row, Column column) { return window->Cell(row, column); }
+    void DoubleClick(int row, Column column) {
+        QTest::mouseDClick(Cell(row, column), Qt::LeftButton);
+    }
+    const EventPage& Page() { return window->Page(); }
+
+    FakeClock clock{1'000'000};
+    VirtualMidiBackend backend{clock, {}, {"Synth A", "Synth B"}};
+    ScriptedPrompts prompts;
+    OutputPorts ports{backend, prompts};
+    ChainStore store;
+    EventFilter filter;
+    std::vector<std::string> names = test::PatchNames();
+    ChainHistory history;
+    std::vector<int> helpTopics;
+    EventListContext context{store, kChain,  ports,
+                             names, filter,  history,
+                             clock, prompts, [this](int topic) { helpTopics.push_back(topic); }};
+    std::unique_ptr<FrmSeqEvents> window;
+};
+
+TEST_F(WindowTest, OpensWithItsCaptionRowsAndPorts) {
+    Add(0, kMetaTempo, 120);
+    Open();
+    EXPECT_EQ(window->windowTitle(), "Edit events - chain 2");
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Tempo");
+    EXPECT_EQ(Cell(0, Column::StartTime)->toolTip(), "Start time in bars:beats:ticks");
+    EXPECT_EQ(window->findChildren<EventCell*>(QStringLiteral("lblLength")).size(), kRows);
+    auto* ports = window->findChild<QComboBox*>(QStringLiteral("Portout"));
+    ASSERT_EQ(ports->count(), 2);
+    EXPECT_EQ(ports->itemText(0), "1: Synth A");
+    EXPECT_EQ(ports->itemText(1), "2: Closed");
+    EXPECT_EQ(PlayButton()->property("tag").toString(), "Play");
+    QTest::mouseClick(Child("btnHelp"), Qt::LeftButton);
+    EXPECT_EQ(helpTopics, std::vector<int>{186});
+}
+
+TEST_F(WindowTest, KeysAreSeenByTheWindowWhateverHasTheFocus) {
+    for (int i = 1; i <= 30; ++i)
+        Add(i * 10, 176, 7, i);
+    Open();
+    auto* notes = window->findChild<QCheckBox*>(QStringLiteral("chkNote"));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Down);
+    EXPECT_EQ(Page().CursorLine(), 1);
+    EXPECT_EQ(Cell(1, Column::Type)->palette().color(QPalette::Window), QColor(221, 221, 221));
+    EXPECT_EQ(Cell(0, Column::Type)->palette().color(QPalette::Window), QColor(Qt::white));
+    auto* tracks = window->findChild<QComboBox*>(QStringLiteral("Track"));
+    QTest::keyClick(tracks, Qt::Key_Down);
+    QTest::keyClick(tracks, Qt::Key_5);
+    EXPECT_EQ(Page().CursorLine(), 2);
+    EXPECT_EQ(tracks->currentIndex(), 0);  // the filter lists take no keys
+    QTest::keyClick(tracks, Qt::Key_PageDown);
+    EXPECT_EQ(Cell(0, Column::Value2)->text(), "27");
+    EXPECT_EQ(Page().CursorLine(), 2);
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(Cell(2, Column::Value2)->text(), "30");
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, Column::Value2)->text(), "29");
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Cell(2, Column::Value2)->text(), "30");
+}
+
+TEST_F(WindowTest, TextEditorCommitsWithEnterAndLeavesTheEventWithEscape) {
+    const Pointer p = Add(0, 176, 7, 100);
+    Open();
+    DoubleClick(0, Column::Value2);
+    ASSERT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->selectedText(), "100");
+    EXPECT_TRUE(store.Header(kChain).Changed);
+    QTest::keyClicks(Editor(), "80");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(store.Event(p).Data2, 80);
+    EXPECT_EQ(Cell(0, Column::Value2)->text(), "80");
+
+    DoubleClick(0, Column::Value2);
+    QTest::keyClicks(Editor(), "50");
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(store.Event(p).Data2, 80);
+    EXPECT_TRUE(window->isVisible());  // Escape in the list does not close the window
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, NavigationKeyOrAPressElsewhereCommitsTheEdit) {
+    const Pointer first = Add(0, 176, 7, 1);
+    const Pointer second = Add(10, 176, 7, 2);
+    Open();
+    DoubleClick(0, Column::Value2);
+    QTest::keyClicks(Editor(), "5");
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    EXPECT_EQ(store.Event(first).Data2, 5);
+    EXPECT_EQ(Page().CursorLine(), 1);
+    DoubleClick(1, Column::Value2);
+    QTest::keyClicks(Editor(), "9");
+    QTest::mouseClick(Cell(0, Column::Track), Qt::LeftButton);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(store.Event(second).Data2, 9);
+    EXPECT_EQ(Page().CursorLine(), 0);
+}
+
+TEST_F(WindowTest, HexTextMessagesLetTheUserGoOnOrCancel) {
+    const Pointer p = Add(0, kStatusSysEx, 0, 0, "F0 F7 ");
+    Open();
+    DoubleClick(0, Column::Value1);
+    QTest::keyClicks(Editor(), "43107");
+    prompts.answers = {true};
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    ASSERT_EQ(prompts.asked, std::vector<std::string>{"Incomplete byte."});
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->text(), "43 10 7");
+    EXPECT_EQ(Editor()->selectedText(), "7");
+    QTest::keyClick(Editor(), Qt::Key_End);
+    QTest::keyClicks(Editor(), "G");
+    prompts.answers = {false};
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(prompts.asked.back(), "Invalid hexadecimal value (should be 0 thru 9 or A thru F).");
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(store.Event(p).Text, "F0 F7 ");
+    DoubleClick(0, Column::Value1);
+    QTest::keyClicks(Editor(), "f0 7e f7");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(store.Event(p).Text, "F0 7E F7 ");
+}
+
+TEST_F(WindowTest, ListsOverTheCells) {
+    const Pointer p = Add(0, 144, 60, 100);
+    store.Event(p).Partner = Add(480, 128, 60, 0);
+    Open();
+    DoubleClick(0, Column::Value1);
+    auto* pitch = window->findChild<QComboBox*>(QStringLiteral("comboPitch"));
+    ASSERT_TRUE(pitch->isVisible());
+    EXPECT_EQ(pitch->currentText(), "C5");
+    emit pitch->activated(62);
+    EXPECT_FALSE(pitch->isVisible());
+    EXPECT_EQ(Cell(0, Column::Value1)->text(), "D5");
+    DoubleClick(0, Column::Type);
+    auto* type = window->findChild<QComboBox*>(QStringLiteral("comboType"));
+    ASSERT_TRUE(type->isVisible());
+    EXPECT_EQ(type->currentText(), "Note");
+    QTest::keyClick(window.get(), Qt::Key_Up);  // a navigation key hides the lists
+    EXPECT_FALSE(type->isVisible());
+    DoubleClick(0, Column::Type);
+    emit type->activated(type->findText("Patch"));
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Patch");
+    EXPECT_EQ(Cell(0, Column::Value1)->text(), "Patch 62");
+    EXPECT_EQ(store.Event(Page().Row(0).pointer).Partner, 0);
+}
+
+TEST_F(WindowTest, FilterPanelWritesTheProgramsFilter) {
+    Add(0, kMetaTempo, 120);
+    Add(10, 144, 60, 100);
+    Open();
+    window->findChild<QCheckBox*>(QStringLiteral("chkTempo"))->click();
+    EXPECT_FALSE(filter.ShowTempo);
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Note");
+    window->close();
+    Open();  // the filter outlives the window
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("chkTempo"))->isChecked());
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Note");
+    QTest::mouseClick(Child("btnDefault"), Qt::LeftButton);
+    EXPECT_TRUE(filter.ShowTempo);
+    EXPECT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("chkTempo"))->isChecked());
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Note");  // the page stays where it was
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    EXPECT_EQ(Cell(0, Column::Type)->text(), "Tempo");
+}
+
+TEST_F(WindowTest, PlaysFromTheCursorRowAndStops) {
+    store.Header(kChain).Division = 480;
+    for (int bar = 1; bar <= 8; ++bar)
+        Add((bar - 1) * 1920, 176, 7, bar);
+    Open();
+    QTest::mouseClick(Cell(2, Column::Track), Qt::LeftButton);
+    ASSERT_EQ(Cell(2, Column::StartTime)->text(), "3:01:0000");
+    std::vector<QString> bars;
+    int cursorWhilePlaying = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString bar = window->findChild<QLabel*>(QStringLiteral("lblBar"))->text();
+        if (!bar.isEmpty() && (bars.empty() || bars.back() != bar)) bars.push_back(bar);
+        if (bar != "5") return;
+        QTest::keyClick(window.get(), Qt::Key_Down);  // rows do not move while playing
+        cursorWhilePlaying = Page().CursorLine();
+        EXPECT_EQ(PlayButton()->property("tag").toString(), "Stop");
+        watch.stop();
+        PlayButton()->click();
+    });
+    watch.start();
+    PlayButton()->click();
+    EXPECT_FALSE(window->Playing());
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars[0], "3");
+    EXPECT_EQ(bars[1], "4");
+    EXPECT_EQ(cursorWhilePlaying, 2);
+    std::vector<int> controllers;
+    for (const auto& sent : backend.Sent()) {
+        if (sent.bytes.size() == 3 && sent.bytes[0] == 176 && sent.bytes[1] == 7)
+            controllers.push_back(sent.bytes[2]);
+    }
+    EXPECT_EQ(controllers, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(backend.Sent().size(), 3u + 48u);  // and the silence
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblBar"))->text(), "");
+    EXPECT_EQ(Page().CursorLine(), 2);
+    EXPECT_EQ(PlayButton()->property("tag").toString(), "Play");
+}
+
+TEST_F(WindowTest, PlayingToTheEndPutsTheButtonBack) {
+    Add(0, 176, 7, 1);
+    Add(480, 176, 7, 2);
+    Open();
+    PlayButton()->click();
+    EXPECT_EQ(PlayButton()->property("tag").toString(), "Play");
+    EXPECT_EQ(backend.Sent().size(), 2u + 48u);
+    QTest::mouseClick(Child("Image1"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace elq::ui
