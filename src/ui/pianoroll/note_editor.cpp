@@ -298,10 +298,7 @@ void NoteEditor::ReleaseNote(int k) {
         const NoteLabel& l = layout_.Label(k);
         const ChainEvent& on = store_.Event(p);
         const int64_t start = TickAtX(view_, l.left);
-        int64_t end = TickAtX(view_, l.left + l.width);
-        // The label of a short note is wider than the note; only an end drag sets the end.
-        if (state_.DragMode != DragKind::End)
-            end = start + (int64_t{store_.Event(on.Partner).Ticks} - on.Ticks);
+        const int64_t end = TickAtX(view_, l.left + l.width);
         const int key = KeyOfLabelTop(view_, l.top);
         if (state_.DragMode == DragKind::Pitch) NoteOff(p, key);
         ShowGuide(false, guide_.x);

@@ -1,5 +1,8 @@
 #include "ui/pianoroll/roll_geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/numbers.h"
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
@@ -27,8 +30,12 @@ int64_t TickAtX(const RollView& view, double x) {
     return Rounded(x / view.nTimeScale + view.nTicksOffset);
 }
 
+// A row runs from the pitch line above its labels to the one below them; the strip under the
+// lowest line belongs to the lowest row, the one above the top line to the row above it.
 int KeyAtY(const RollView& view, double y) {
-    return view.LowestPitch + static_cast<int>(DivideRounded(kGridHeight - 1 - y, kRowHeight));
+    const double lowestLine = kGridHeight - kLabelBottomGap + kLabelHeight + kLineBelowLabel;
+    const auto row = static_cast<int>(std::floor((lowestLine - y) / kRowHeight));
+    return view.LowestPitch + std::clamp(row, 0, kPitchLines);
 }
 
 int LabelTop(const RollView& view, int key) {

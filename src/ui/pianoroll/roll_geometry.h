@@ -16,6 +16,7 @@ constexpr int kGridHeight = 6420;  // H
 constexpr int kRowHeight = 105;
 constexpr int kLabelHeight = 90;
 constexpr int kLabelBottomGap = 125;  // from the grid's bottom edge to the lowest row's top
+constexpr int kLineBelowLabel = 10;   // from a label's bottom to the pitch line under it
 constexpr int kMinLabelWidth = 30;
 constexpr int kPitchLines = 61;
 constexpr int kLastScrollPitch = 66;  // ScrollPitch runs 0..66; LowestPitch = 66 - value
