@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 #include "base/clock.h"
@@ -78,6 +80,12 @@ class PianoRollWindowTest : public ::testing::Test {
         for (Pointer p : elq::test::Events(store, 1))
             if (store.IsNoteOn(p)) out.push_back(p);
         return out;
+    }
+    void Wheel(double gridX, double gridY, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF pos = RollCanvas::PixelOf(gridX, gridY);
+        QWheelEvent event(pos, Grid()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &event);
     }
     QString Text(const char* label) { return Child<QLabel>(label)->text(); }
     const pianoroll::NoteLabel* LabelOf(Pointer on) {
@@ -236,6 +244,33 @@ TEST_F(PianoRollWindowTest, ExitHidesAndTheNextOpeningKeepsTheView) {
     EXPECT_EQ(form.Logic().View().nTimeScale, 8);
     EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "5");
     EXPECT_EQ(form.Logic().nScrollTimeScale(), 480);
+}
+
+TEST_F(PianoRollWindowTest, WheelScrollsKeysAndTimeAndZoomsAroundThePointer) {
+    Note(0, 480 * 100, 60);
+    form.OpenChain(1);
+    Wheel(1000, 1000, 120, Qt::NoModifier);  // up: higher keys
+    EXPECT_EQ(form.Logic().View().LowestPitch, 39);
+    Wheel(1000, 1000, -240, Qt::ShiftModifier);  // down: later
+    EXPECT_EQ(form.Logic().View().nTicksOffset, 960);
+    EXPECT_EQ(Child<QScrollBar>("ScrollTime")->value(), 2);
+    // Zooming in at x 7680 (tick 2880): the beat stays under the pointer.
+    Wheel(7680, 1000, 120, Qt::ControlModifier);
+    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
+    EXPECT_EQ(form.Logic().View().nTicksOffset, 1920);
+    EXPECT_EQ(pianoroll::TickAtX(form.Logic().View(), 7680), 2880);
+}
+
+TEST_F(PianoRollWindowTest, ShowChainWaitsUntilExit) {
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.isVisible();
+        Child<QPushButton>("btnExit")->click();
+    });
+    form.ShowChain(3);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Logic().View().chain, 3);
 }
 
 TEST_F(PianoRollWindowTest, HelpAsksForItsTopic) {

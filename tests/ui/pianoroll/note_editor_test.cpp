@@ -172,6 +172,25 @@ TEST_F(EditorTest, StartDragMovesTheNoteKeepingItsLength) {
     EXPECT_TRUE(store.Header(1).Changed);
 }
 
+TEST_F(EditorTest, DraggingMarksOnlyTheLabelAndGuideAsChanged) {
+    const Pointer on = Note(1000, 1480, 60);
+    Open();
+    const NoteLabel l = LabelOf(on);
+    editor().Press(l.left + 8, l.top + 30, true);
+    logic.Dirty() = DirtyRegion{};
+    editor().Move(l.left + 8 - 400, l.top + 30, true);
+    const DirtyRegion& dirty = logic.Dirty();
+    EXPECT_FALSE(dirty.all);
+    ASSERT_FALSE(dirty.rects.empty());
+    for (const TwipsRect& r : dirty.rects) {
+        const bool label = r.top == l.top && r.height == kLabelHeight;
+        const bool guide = r.width <= 2 * kTwipsPerPixel;
+        EXPECT_TRUE(label || guide) << r.left << "," << r.top << " " << r.width << "x" << r.height;
+    }
+    editor().Release();
+    EXPECT_TRUE(logic.Dirty().all);  // the chain changed: everything is drawn afresh
+}
+
 TEST_F(EditorTest, StartCannotLeaveTheGridsLeftEdge) {
     const Pointer on = Note(100, 580, 60);
     Open();
