@@ -413,6 +413,15 @@ void frmPianoRoll::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
+// Insert or Delete released in another window would stay held here.
+void frmPianoRoll::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        logic_.Editor().State().InsertHeld = false;
+        logic_.Editor().State().DeleteHeld = false;
+    }
+    QDialog::changeEvent(event);
+}
+
 // --- Keys: the window sees Insert, Delete and Ctrl+Z before its controls ---
 
 bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {

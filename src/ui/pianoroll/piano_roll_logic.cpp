@@ -113,14 +113,16 @@ bool PianoRollLogic::ZoomAround(double x, bool larger) {
     return true;
 }
 
+// The main window sets the selection at start-up, before the roll was ever shown: nothing to
+// draw then.
 void PianoRollLogic::SelectTrack(int track) {
     view_.SelectedTrack = track;
-    FillNotes();
+    if (loaded_) FillNotes();
 }
 
 void PianoRollLogic::SelectChannel(int channel) {
     view_.SelectedChannel = channel;
-    FillNotes();
+    if (loaded_) FillNotes();
 }
 
 void PianoRollLogic::SetPlaying(bool playing) {

@@ -273,6 +273,15 @@ TEST_F(PianoRollWindowTest, ShowChainWaitsUntilExit) {
     EXPECT_EQ(form.Logic().View().chain, 3);
 }
 
+TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
+    form.SetSelectedChannel(9);
+    form.SetSelectedTrack(3);
+    EXPECT_EQ(store.CurrentChain(), 1);
+    form.OpenChain(1);
+    EXPECT_EQ(Child<QComboBox>("Channel")->currentText(), "10");
+    EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "3");
+}
+
 TEST_F(PianoRollWindowTest, HelpAsksForItsTopic) {
     form.OpenChain(1);
     int topic = 0;
