@@ -21,6 +21,8 @@
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
 #include "chains/chain_test_util.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
 #include "ui/pianoroll/roll_canvas.h"
@@ -280,6 +282,62 @@ TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
     form.OpenChain(1);
     EXPECT_EQ(Child<QComboBox>("Channel")->currentText(), "10");
     EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "3");
+}
+
+// (on, off, key, velocity, channel, track) of every note of a chain, in chain order.
+std::vector<std::array<int, 6>> NotesOf(const ChainStore& store, int chain) {
+    std::vector<std::array<int, 6>> out;
+    for (Pointer p : elq::test::Events(store, chain)) {
+        if (!store.IsNoteOn(p)) continue;
+        const ChainEvent& e = store.Event(p);
+        out.push_back(
+            {e.Ticks, store.Event(e.Partner).Ticks, e.Data1, e.Data2, e.Status % 16, e.Track});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
+    // A two-track file, loaded into chain 1.
+    store.SetCurrentChain(3);
+    store.Header(3).FileType = 1;
+    for (auto [on, off, key, channel, track] :
+         std::vector<std::array<int, 5>>{{0, 480, 60, 0, 1},
+                                         {480, 960, 62, 0, 1},
+                                         {960, 1440, 64, 0, 1},
+                                         {0, 960, 48, 1, 2},
+                                         {1440, 1920, 65, 0, 1}}) {
+        store.AddNote(channel, on, off, key, 100, track);
+    }
+    const std::string file = BuildMidiBytes(store);
+    store.SetCurrentChain(1);
+    ASSERT_TRUE(ReadMidiBytes(store, file, "two.mid").loaded);
+
+    form.OpenChain(1);
+    const pianoroll::RollView& view = form.Logic().View();
+    auto row = [&](int key) { return pianoroll::LabelTop(view, key) + 35; };
+    QTest::keyPress(&form, Qt::Key_Insert);
+    Click(7680, row(67));  // a new note at 1920
+    QTest::keyRelease(&form, Qt::Key_Insert);
+    QTest::keyPress(&form, Qt::Key_Delete);
+    Click(4800, row(64));  // the note at 960 goes
+    QTest::keyRelease(&form, Qt::Key_Delete);
+    DragTo(1935, row(62), 975, row(62));                          // its start from 480 to 240
+    DragTo(1905, row(60), 2925, row(60));                         // its end from 480 to 730
+    DragTo(1905, row(48), 1905, row(48) - 210);                   // track 2's note two keys up
+    DragTo(6705, row(65), 6705, row(65) - 435, Qt::RightButton);  // velocity 110
+    form.close();
+
+    EXPECT_TRUE(store.Header(1).Changed);
+    const std::string saved = BuildMidiBytes(store);
+    store.SetCurrentChain(2);
+    ASSERT_TRUE(ReadMidiBytes(store, saved, "saved.mid").loaded);
+    const std::vector<std::array<int, 6>> expected = {{0, 730, 60, 100, 0, 1},
+                                                      {0, 960, 50, 100, 1, 2},
+                                                      {240, 720, 62, 100, 0, 1},
+                                                      {1440, 1920, 65, 110, 0, 1},
+                                                      {1920, 2120, 67, 100, 0, 1}};
+    EXPECT_EQ(NotesOf(store, 2), expected);
 }
 
 TEST_F(PianoRollWindowTest, HelpAsksForItsTopic) {
