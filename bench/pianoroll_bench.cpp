@@ -1,0 +1,144 @@
+// The piano roll on a chain of 100,000 notes: FillNotes and one full paint of the grid into an
+// image must together stay within one frame (16 ms). Two layouts: a song whose notes spread
+// over many bars (a few hundred in view) and a dense one with thousands in view.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "base/clock.h"
+#include "chains/chain_history.h"
+#include "chains/chain_store.h"
+#include "midi/midi_sender.h"
+#include "ui/pianoroll/piano_roll_logic.h"
+#include "ui/pianoroll/roll_canvas.h"
+
+namespace {
+
+constexpr int kNotes = 100'000;
+
+class NullSender : public elq::MidiSender {
+  public:
+    int CurrentOutPort() const override { return 0; }
+    void SetCurrentOutPort(int) override {}
+    int FirstSelectedOutPort() const override { return 0; }
+    void SendShort(uint32_t) override {}
+    void SendHexText(const std::string&) override {}
+    void Silence() override {}
+};
+
+// Notes on four tracks and channels, ticksApart from one start to the next, each 1.5 steps
+// long (at least 2 ticks), climbing through three octaves.
+void FillChain(elq::ChainStore& store, int32_t ticksApart) {
+    store.SetCurrentChain(1);
+    const int32_t length = std::max(2, ticksApart * 3 / 2);
+    for (int i = 0; i < kNotes; ++i) {
+        const int32_t on = i * ticksApart;
+        const int voice = i % 4;
+        store.AddNote(voice, on, on + length, 48 + (i * 7) % 36, 100, voice + 1);
+    }
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Roll {
+    explicit Roll(int32_t ticksApart) {
+        FillChain(store, ticksApart);
+        logic.Activate(1);
+        logic.ScrollTimeTo(logic.Scroll().timeMaximum / 2);  // the middle of the chain
+    }
+    void Fill() { logic.FillNotes(); }
+    void Paint() {
+        image.fill(Qt::white);
+        canvas.render(&image);
+    }
+    elq::ChainStore store;
+    NullSender sender;
+    elq::ChainHistory history;
+    elq::pianoroll::PianoRollLogic logic{store, sender, history};
+    elq::pianoroll::RollCanvas canvas{logic, nullptr};
+    QImage image{canvas.size(), QImage::Format_ARGB32_Premultiplied};
+};
+
+// Medians of 50 runs after one to warm up: wall time, and the thread's CPU time, which a busy
+// machine disturbs less.
+void Report(const char* name, Roll& roll) {
+    roll.Fill();
+    roll.Paint();
+    std::vector<double> fillCpu, paintCpu, totalWall;
+    for (int i = 0; i < 50; ++i) {
+        const double wall0 = WallMs();
+        const double cpu0 = ThreadCpuMs();
+        roll.Fill();
+        const double cpu1 = ThreadCpuMs();
+        roll.Paint();
+        const double cpu2 = ThreadCpuMs();
+        totalWall.push_back(WallMs() - wall0);
+        fillCpu.push_back(cpu1 - cpu0);
+        paintCpu.push_back(cpu2 - cpu1);
+    }
+    std::printf(
+        "%s: %d notes in view; FillNotes %.2f ms + full paint %.2f ms CPU (median), %.2f ms "
+        "wall (median); limit 16 ms\n",
+        name, roll.logic.Layout().nNotesCount(), Median(fillCpu), Median(paintCpu),
+        Median(totalWall));
+}
+
+void BM_FillAndPaintSpread(benchmark::State& state) {
+    Roll roll(120);
+    for (auto _ : state) {
+        roll.Fill();
+        roll.Paint();
+    }
+    state.counters["in_view"] = roll.logic.Layout().nNotesCount();
+}
+BENCHMARK(BM_FillAndPaintSpread)->Unit(benchmark::kMillisecond);
+
+void BM_FillAndPaintDense(benchmark::State& state) {
+    Roll roll(1);
+    for (auto _ : state) {
+        roll.Fill();
+        roll.Paint();
+    }
+    state.counters["in_view"] = roll.logic.Layout().nNotesCount();
+}
+BENCHMARK(BM_FillAndPaintDense)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    {
+        Roll spread(120);
+        Report("spread over 12.5 million ticks", spread);
+        Roll dense(1);
+        Report("dense, a note every tick", dense);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

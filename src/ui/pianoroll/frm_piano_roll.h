@@ -1,0 +1,133 @@
+// The piano roll window: the notes of one chain on a grid of keys and time, edited with the
+// mouse (Insert-click creates, Delete-click removes, dragging moves, lengthens, transposes or,
+// with the right button, re-voices a note) and played from the grid's left edge.
+//
+// The main window creates it once and shows it for a chain with ShowChain; Exit hides it again,
+// and everything it shows (position, zoom, lowest key, selections) is kept for the next opening.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <memory>
+
+#include "playback/playback.h"
+#include "ui/pianoroll/piano_roll_logic.h"
+#include "ui/pianoroll/qt_event_pump.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+
+namespace elq {
+class ChainHistory;
+class ChainStore;
+class Clock;
+class OutputPorts;
+}  // namespace elq
+
+namespace elq::pianoroll {
+class RollCanvas;
+}
+
+namespace elq::ui {
+
+class frmPianoRoll : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kHelpTopic = 187;
+
+    // mainWindow: the window it is centred over and returns to.
+    frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history, Clock& clock,
+                 QWidget* mainWindow = nullptr);
+    ~frmPianoRoll() override;
+
+    // Shows the window modally for chain (1..20); returns when the user leaves it.
+    void ShowChain(int chain);
+    // Shows it for chain without waiting (tests, and what ShowChain does before it waits).
+    void OpenChain(int chain);
+
+    int SelectedChannel() const { return logic_.View().SelectedChannel; }  // 0..15
+    int SelectedTrack() const { return logic_.View().SelectedTrack; }      // 1..127
+    void SetSelectedChannel(int channel);
+    void SetSelectedTrack(int track);
+
+    void FillNotes();
+    void DisplayTime(int64_t ticks);
+    bool Playing() const { return playback_.Playing(); }
+
+    pianoroll::PianoRollLogic& Logic() { return logic_; }
+
+  signals:
+    // Help was asked for: the main window's help viewer opens the topic.
+    void helpRequested(int topic);
+
+  public slots:
+    void reject() override;  // Escape, like Exit
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    class PlayView;
+
+    void createFieldRow();
+    void createButtons();
+    void createGrid();
+    void createScrollBars();
+    void createBottomRow();
+
+    void Activate();
+    void CentreOverMainWindow();
+    void FillPortList();
+    void SyncScrollBars();
+    void ShowFields();
+    void Refresh();
+    bool HandleKey(QKeyEvent* event, bool down);
+
+    void OnScrollPitch(int value);
+    void OnScrollTime(int value);
+    void OnSmaller();
+    void OnLarger();
+    void OnPlay();
+    void OnExit();
+    void OnUndo();
+    void OnRedo();
+    void OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gridX);
+    void StopPlayback();
+
+    ChainStore& store_;
+    OutputPorts& ports_;
+    QWidget* main_window_;
+    pianoroll::QtEventPump pump_;
+    Playback playback_;
+    pianoroll::PianoRollLogic logic_;
+    std::unique_ptr<PlayView> play_view_;
+
+    QLabel* lblMouseTime_ = nullptr;
+    QLabel* lblMousePitch_ = nullptr;
+    QLabel* lblMouseVelocity_ = nullptr;
+    QLabel* lblChannel_ = nullptr;
+    QLabel* lblTrack_ = nullptr;
+    QPushButton* btnHelp_ = nullptr;
+    QPushButton* btnPlay_ = nullptr;
+    QPushButton* btnExit_ = nullptr;
+    QPushButton* btnDummyFocus_ = nullptr;
+    pianoroll::RollCanvas* grid_ = nullptr;
+    QScrollBar* scrollPitch_ = nullptr;
+    QScrollBar* scrollTime_ = nullptr;
+    QToolButton* btnSmaller_ = nullptr;
+    QToolButton* btnLarger_ = nullptr;
+    QComboBox* track_ = nullptr;
+    QComboBox* channel_ = nullptr;
+    QComboBox* portout_ = nullptr;
+};
+
+}  // namespace elq::ui

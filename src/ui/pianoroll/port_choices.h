@@ -1,0 +1,23 @@
+// The items of the piano roll's output port list: the Settings menu caption of every selected
+// output device and "n: Closed" for the others.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace elq {
+class OutputPorts;
+}
+
+namespace elq::pianoroll {
+
+struct PortChoices {
+    std::vector<std::string> items;
+    int selected = -1;  // -1 when the system has no output device
+};
+
+// Also moves CurrentOutPort to the first selected device when the current one is not
+// selected (to 0 when none is).
+PortChoices ChoosePorts(OutputPorts& ports);
+
+}  // namespace elq::pianoroll

@@ -1,0 +1,422 @@
+// The piano roll window on the offscreen platform: its controls, mouse editing through the
+// grid widget, keys, scrolling, zooming, the port list and playback.
+#include "ui/pianoroll/frm_piano_roll.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+
+#include "base/clock.h"
+#include "base/prompts.h"
+#include "chains/chain_history.h"
+#include "chains/chain_store.h"
+#include "chains/chain_test_util.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
+#include "midi/output_ports.h"
+#include "midi/virtual_midi_backend.h"
+#include "ui/pianoroll/roll_canvas.h"
+
+namespace elq::ui {
+namespace {
+
+using pianoroll::RollCanvas;
+
+// A fake clock that lets a test look at the window whenever playback waits.
+class ProbeClock : public FakeClock {
+  public:
+    void SleepUntilUs(int64_t us) override {
+        FakeClock::SleepUntilUs(us);
+        if (onSleep) onSleep(NowUs());
+    }
+    std::function<void(int64_t)> onSleep;
+};
+
+class PianoRollWindowTest : public ::testing::Test {
+  protected:
+    PianoRollWindowTest() {
+        ports.SetSelected(1, true);
+        ports.ApplySelection();
+        ports.SetCurrentOutPort(1);
+    }
+
+    Pointer Note(int32_t on, int32_t off, int key, int channel = 0, int track = 1) {
+        store.SetCurrentChain(1);
+        return store.AddNote(channel, on, off, key, 100, track);
+    }
+    template <typename T>
+    T* Child(const char* name) {
+        T* child = form.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    RollCanvas* Grid() { return Child<RollCanvas>("Grid"); }
+    void Mouse(QEvent::Type type, double gridX, double gridY, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        const QPointF pos = RollCanvas::PixelOf(gridX, gridY);
+        QMouseEvent event(type, pos, Grid()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Grid(), &event);
+    }
+    void Click(double x, double y) {
+        Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    }
+    void DragTo(double x, double y, double toX, double toY,
+                Qt::MouseButton button = Qt::LeftButton) {
+        Mouse(QEvent::MouseButtonPress, x, y, button, button);
+        Mouse(QEvent::MouseMove, toX, toY, Qt::NoButton, button);
+        Mouse(QEvent::MouseButtonRelease, toX, toY, button, Qt::NoButton);
+    }
+    std::vector<Pointer> NoteOns() {
+        std::vector<Pointer> out;
+        for (Pointer p : elq::test::Events(store, 1))
+            if (store.IsNoteOn(p)) out.push_back(p);
+        return out;
+    }
+    void Wheel(double gridX, double gridY, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF pos = RollCanvas::PixelOf(gridX, gridY);
+        QWheelEvent event(pos, Grid()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &event);
+    }
+    QString Text(const char* label) { return Child<QLabel>(label)->text(); }
+    const pianoroll::NoteLabel* LabelOf(Pointer on) {
+        const pianoroll::NoteLayout& layout = form.Logic().Layout();
+        for (const pianoroll::NoteLabel& l : layout.Labels())
+            if (l.tag == on) return &l;
+        return nullptr;
+    }
+    // (status, data1, data2, ms) of every message sent to device 1.
+    std::vector<std::array<int64_t, 4>> Sent() {
+        std::vector<std::array<int64_t, 4>> out;
+        for (const auto& m : backend.Sent()) {
+            if (m.device != 1 || m.bytes.size() != 3) continue;
+            out.push_back({m.bytes[0], m.bytes[1], m.bytes[2], m.timeUs / 1000});
+        }
+        return out;
+    }
+
+    ProbeClock clock;
+    VirtualMidiBackend backend{clock, {}, {"Elqworks Out", "Synth", "Drums"}};
+    QuietPrompts prompts;
+    OutputPorts ports{backend, prompts};
+    ChainStore store;
+    ChainHistory history;
+    frmPianoRoll form{store, ports, history, clock};
+};
+
+TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
+    form.OpenChain(1);
+    EXPECT_EQ(form.windowTitle(), "Piano roll - chain 1");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnHelp")->text(), "Help");
+    EXPECT_EQ(Child<QPushButton>("btnExit")->text(), "Exit");
+    EXPECT_EQ(Child<QToolButton>("btnSmaller")->toolTip(), "Smaller scale.");
+    EXPECT_EQ(Child<QToolButton>("btnLarger")->toolTip(), "Larger scale");
+    EXPECT_EQ(Child<QComboBox>("Track")->count(), 127);
+    EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "1");
+    EXPECT_EQ(Child<QComboBox>("Channel")->count(), 16);
+    EXPECT_EQ(Child<QComboBox>("Channel")->currentText(), "1");
+    EXPECT_EQ(Child<QScrollBar>("ScrollPitch")->value(), 30);
+    EXPECT_EQ(Child<QScrollBar>("ScrollPitch")->maximum(), 66);
+    EXPECT_EQ(Child<QScrollBar>("ScrollPitch")->pageStep(), 12);
+    EXPECT_EQ(Child<QScrollBar>("ScrollTime")->pageStep(), 4);
+    for (const char* name :
+         {"lblMouseTime", "lblMousePitch", "lblMouseVelocity", "lblChannel", "lblTrack"})
+        Child<QLabel>(name);
+    EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>("btnDummyFocus"));
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 32, 632, 444));
+}
+
+TEST_F(PianoRollWindowTest, PortListNamesClosedDevices) {
+    ports.SetSelected(0, true);
+    ports.SetSelected(1, false);
+    ports.SetSelected(2, true);
+    ports.ApplySelection();
+    ports.SetCurrentOutPort(1);
+    form.OpenChain(1);
+    auto* list = Child<QComboBox>("Portout");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0).toStdString(), ports.MenuCaption(0));
+    EXPECT_EQ(list->itemText(1), "2: Closed");
+    EXPECT_EQ(list->itemText(2).toStdString(), ports.MenuCaption(2));
+    EXPECT_EQ(ports.CurrentOutPort(), 0);  // the current device was not selected
+    EXPECT_EQ(list->currentIndex(), 0);
+    list->setCurrentIndex(2);
+    EXPECT_EQ(ports.CurrentOutPort(), 2);
+}
+
+TEST_F(PianoRollWindowTest, MouseInsertsMovesAndDeletesNotes) {
+    form.OpenChain(1);
+    // Insert held: a click creates a note at the snapped time in the row under the mouse.
+    QTest::keyPress(&form, Qt::Key_Insert);
+    const int row60 = pianoroll::LabelTop(form.Logic().View(), 60) + 45;
+    Click(40, row60);
+    QTest::keyRelease(&form, Qt::Key_Insert);
+    ASSERT_EQ(NoteOns().size(), 1u);
+    const Pointer on = NoteOns()[0];
+    EXPECT_EQ(store.Event(on).Ticks, 10);
+    EXPECT_EQ(store.Event(on).Data1, 60);
+    EXPECT_TRUE(store.Header(1).Changed);
+
+    // Dragged in its key zone one row up: key 61, with the preview on the current port.
+    const pianoroll::NoteLabel* l = LabelOf(on);
+    ASSERT_NE(l, nullptr);
+    DragTo(l->left + 400, row60, l->left + 400, row60 - 105);
+    ASSERT_EQ(NoteOns().size(), 1u);
+    const Pointer moved = NoteOns()[0];
+    EXPECT_EQ(store.Event(moved).Data1, 61);
+    const auto sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent.front()[1], 60);
+    EXPECT_EQ((std::array<int64_t, 2>{sent.back()[0], sent.back()[1]}),
+              (std::array<int64_t, 2>{0x80, 61}));
+
+    // The fields name the note under the mouse.
+    Mouse(QEvent::MouseMove, LabelOf(moved)->left + 400, row60 - 105, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Text("lblMousePitch"), "C#5 (61)");
+    EXPECT_EQ(Text("lblMouseVelocity"), "100");
+    EXPECT_EQ(Text("lblChannel"), "1");
+    EXPECT_EQ(Text("lblTrack"), "1");
+
+    // Delete held: a click on it removes it.
+    QTest::keyPress(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
+    Click(LabelOf(moved)->left + 400, row60 - 105);
+    QTest::keyRelease(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
+    EXPECT_TRUE(NoteOns().empty());
+    elq::test::ExpectConsistent(store);
+}
+
+TEST_F(PianoRollWindowTest, UndoAndRedoKeys) {
+    Note(0, 480, 60);
+    form.OpenChain(1);
+    const pianoroll::NoteLabel* l = LabelOf(NoteOns()[0]);
+    DragTo(l->left + 1900, l->top + 45, l->left + 3900, l->top + 45);  // the end to 980
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 980);
+    QTest::keyClick(Child<QPushButton>("btnDummyFocus"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 480);
+    EXPECT_EQ(LabelOf(NoteOns()[0])->width, 1920);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 980);
+}
+
+TEST_F(PianoRollWindowTest, ScrollZoomAndSelectionRedraw) {
+    Note(0, 480, 60, 0, 1);
+    Note(0, 480, 64, 3, 2);
+    form.OpenChain(1);
+    Child<QScrollBar>("ScrollPitch")->setValue(0);
+    EXPECT_EQ(form.Logic().View().LowestPitch, 66);
+    EXPECT_EQ(form.Logic().Layout().nNotesCount(), 0);
+    Child<QScrollBar>("ScrollPitch")->setValue(30);
+    Child<QToolButton>("btnLarger")->click();
+    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
+    Child<QToolButton>("btnSmaller")->click();
+    Child<QToolButton>("btnSmaller")->click();
+    EXPECT_EQ(form.Logic().View().nTimeScale, 2);
+    Child<QComboBox>("Track")->setCurrentIndex(1);
+    Child<QComboBox>("Channel")->setCurrentIndex(3);
+    EXPECT_EQ(form.SelectedTrack(), 2);
+    EXPECT_EQ(form.SelectedChannel(), 3);
+    EXPECT_EQ(store.Event(form.Logic().Layout().Label(1).tag).Data1, 64);
+    auto* time = Child<QScrollBar>("ScrollTime");
+    time->setValue(time->maximum());
+    EXPECT_EQ(form.Logic().View().nTicksOffset, 480 * 9);
+    EXPECT_EQ(time->maximum(), 9 + 18);  // two grid widths more at scale 2
+}
+
+TEST_F(PianoRollWindowTest, ExitHidesAndTheNextOpeningKeepsTheView) {
+    store.Header(2).Division = 96;
+    form.OpenChain(1);
+    Child<QToolButton>("btnLarger")->click();
+    Child<QComboBox>("Track")->setCurrentIndex(4);
+    Child<QPushButton>("btnExit")->click();
+    EXPECT_FALSE(form.isVisible());
+    form.OpenChain(2);
+    EXPECT_EQ(form.windowTitle(), "Piano roll - chain 2");
+    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
+    EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "5");
+    EXPECT_EQ(form.Logic().nScrollTimeScale(), 480);
+}
+
+TEST_F(PianoRollWindowTest, WheelScrollsKeysAndTimeAndZoomsAroundThePointer) {
+    Note(0, 480 * 100, 60);
+    form.OpenChain(1);
+    Wheel(1000, 1000, 120, Qt::NoModifier);  // up: higher keys
+    EXPECT_EQ(form.Logic().View().LowestPitch, 39);
+    Wheel(1000, 1000, -240, Qt::ShiftModifier);  // down: later
+    EXPECT_EQ(form.Logic().View().nTicksOffset, 960);
+    EXPECT_EQ(Child<QScrollBar>("ScrollTime")->value(), 2);
+    // Zooming in at x 7680 (tick 2880): the beat stays under the pointer.
+    Wheel(7680, 1000, 120, Qt::ControlModifier);
+    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
+    EXPECT_EQ(form.Logic().View().nTicksOffset, 1920);
+    EXPECT_EQ(pianoroll::TickAtX(form.Logic().View(), 7680), 2880);
+}
+
+TEST_F(PianoRollWindowTest, ShowChainWaitsUntilExit) {
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.isVisible();
+        Child<QPushButton>("btnExit")->click();
+    });
+    form.ShowChain(3);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Logic().View().chain, 3);
+}
+
+TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
+    form.SetSelectedChannel(9);
+    form.SetSelectedTrack(3);
+    EXPECT_EQ(store.CurrentChain(), 1);
+    form.OpenChain(1);
+    EXPECT_EQ(Child<QComboBox>("Channel")->currentText(), "10");
+    EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "3");
+}
+
+// (on, off, key, velocity, channel, track) of every note of a chain, in chain order.
+std::vector<std::array<int, 6>> NotesOf(const ChainStore& store, int chain) {
+    std::vector<std::array<int, 6>> out;
+    for (Pointer p : elq::test::Events(store, chain)) {
+        if (!store.IsNoteOn(p)) continue;
+        const ChainEvent& e = store.Event(p);
+        out.push_back(
+            {e.Ticks, store.Event(e.Partner).Ticks, e.Data1, e.Data2, e.Status % 16, e.Track});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
+    // A two-track file, loaded into chain 1.
+    store.SetCurrentChain(3);
+    store.Header(3).FileType = 1;
+    for (auto [on, off, key, channel, track] :
+         std::vector<std::array<int, 5>>{{0, 480, 60, 0, 1},
+                                         {480, 960, 62, 0, 1},
+                                         {960, 1440, 64, 0, 1},
+                                         {0, 960, 48, 1, 2},
+                                         {1440, 1920, 65, 0, 1}}) {
+        store.AddNote(channel, on, off, key, 100, track);
+    }
+    const std::string file = BuildMidiBytes(store);
+    store.SetCurrentChain(1);
+    ASSERT_TRUE(ReadMidiBytes(store, file, "two.mid").loaded);
+
+    form.OpenChain(1);
+    const pianoroll::RollView& view = form.Logic().View();
+    auto row = [&](int key) { return pianoroll::LabelTop(view, key) + 35; };
+    QTest::keyPress(&form, Qt::Key_Insert);
+    Click(7680, row(67));  // a new note at 1920
+    QTest::keyRelease(&form, Qt::Key_Insert);
+    QTest::keyPress(&form, Qt::Key_Delete);
+    Click(4800, row(64));  // the note at 960 goes
+    QTest::keyRelease(&form, Qt::Key_Delete);
+    DragTo(1935, row(62), 975, row(62));                          // its start from 480 to 240
+    DragTo(1905, row(60), 2925, row(60));                         // its end from 480 to 730
+    DragTo(1905, row(48), 1905, row(48) - 210);                   // track 2's note two keys up
+    DragTo(6705, row(65), 6705, row(65) - 435, Qt::RightButton);  // velocity 110
+    form.close();
+
+    EXPECT_TRUE(store.Header(1).Changed);
+    const std::string saved = BuildMidiBytes(store);
+    store.SetCurrentChain(2);
+    ASSERT_TRUE(ReadMidiBytes(store, saved, "saved.mid").loaded);
+    const std::vector<std::array<int, 6>> expected = {{0, 730, 60, 100, 0, 1},
+                                                      {0, 960, 50, 100, 1, 2},
+                                                      {240, 720, 62, 100, 0, 1},
+                                                      {1440, 1920, 65, 110, 0, 1},
+                                                      {1920, 2120, 67, 100, 0, 1}};
+    EXPECT_EQ(NotesOf(store, 2), expected);
+}
+
+TEST_F(PianoRollWindowTest, HelpAsksForItsTopic) {
+    form.OpenChain(1);
+    int topic = 0;
+    QObject::connect(&form, &frmPianoRoll::helpRequested, [&](int t) { topic = t; });
+    Child<QPushButton>("btnHelp")->click();
+    EXPECT_EQ(topic, 187);
+}
+
+TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
+    const Pointer first = Note(0, 480, 60);
+    const Pointer second = Note(480, 960, 64, 2);
+    form.OpenChain(1);
+    std::vector<std::pair<uint32_t, uint32_t>> colours;  // at 250 and 750 ms
+    std::vector<QString> times;
+    bool probed250 = false;
+    bool probed750 = false;
+    clock.onSleep = [&](int64_t us) {
+        if (!probed250 && us >= 250'000) {
+            probed250 = true;
+            colours.push_back({LabelOf(first)->colour, LabelOf(second)->colour});
+            EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Stop");
+            EXPECT_TRUE(Child<QLabel>("lblMousePitch")->text().isEmpty());
+            // Nothing is edited while playing.
+            QTest::keyPress(&form, Qt::Key_Delete);
+            Click(LabelOf(first)->left + 100, LabelOf(first)->top + 40);
+            QTest::keyRelease(&form, Qt::Key_Delete);
+        }
+        if (!probed750 && us >= 750'000) {
+            probed750 = true;
+            colours.push_back({LabelOf(first)->colour, LabelOf(second)->colour});
+        }
+        times.push_back(Text("lblMouseTime"));
+    };
+    Child<QPushButton>("btnPlay")->click();
+    clock.onSleep = nullptr;
+
+    using pianoroll::kOtherNoteColour;
+    using pianoroll::kSelectedNoteColour;
+    using pianoroll::kSoundingOtherColour;
+    using pianoroll::kSoundingSelectedColour;
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0], std::make_pair(kSoundingSelectedColour, kOtherNoteColour));
+    EXPECT_EQ(colours[1], std::make_pair(kSelectedNoteColour, kSoundingOtherColour));
+    EXPECT_EQ(LabelOf(second)->colour, kOtherNoteColour);  // drawn afresh at the end
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_FALSE(form.Playing());
+    EXPECT_EQ(NoteOns().size(), 2u);
+
+    const std::vector<std::array<int64_t, 4>> sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    const std::vector<std::array<int64_t, 4>> notes(sent.begin(), sent.begin() + 4);
+    const std::vector<std::array<int64_t, 4>> expected = {
+        {0x90, 60, 100, 0}, {0x80, 60, 100, 500}, {0x92, 64, 100, 500}, {0x82, 64, 100, 1000}};
+    EXPECT_EQ(notes, expected);
+    // The time is shown every 90 ms or so: it changes about ten times a second.
+    std::vector<QString> distinct;
+    for (const QString& t : times)
+        if (distinct.empty() || distinct.back() != t) distinct.push_back(t);
+    EXPECT_GE(distinct.size(), 9u);
+    EXPECT_LE(distinct.size(), 13u);
+    EXPECT_EQ(distinct.front(), "1:01:0000");
+}
+
+TEST_F(PianoRollWindowTest, ScrollingStopsPlayback) {
+    Note(0, 480, 60);
+    Note(4800, 5280, 64);
+    form.OpenChain(1);
+    clock.onSleep = [&](int64_t us) {
+        if (us >= 300'000) Child<QScrollBar>("ScrollPitch")->setValue(29);
+    };
+    Child<QPushButton>("btnPlay")->click();
+    clock.onSleep = nullptr;
+    EXPECT_LT(clock.NowUs(), 310'000);
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    for (const auto& m : Sent())
+        EXPECT_NE(m[1], 64);
+}
+
+}  // namespace
+}  // namespace elq::ui
