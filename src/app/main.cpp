@@ -20,7 +20,8 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "-h" || args[0] == "--help") {
+    if (args.empty()) return elq::app::RunWindow(argc, argv, std::cerr);
+    if (args[0] == "-h" || args[0] == "--help") {
         elq::app::PrintUsage(std::cout);
         return 0;
     }

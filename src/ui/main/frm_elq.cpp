@@ -1,0 +1,260 @@
+// frmElq: construction (the start-up order), layout, resize rules and shut-down.
+#include "ui/main/frm_elq.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include "lang/compiler.h"
+#include "ui/main/console_view.h"
+#include "ui/main/qt_text.h"
+#include "ui/main/window_layout.h"
+
+namespace elq::ui {
+
+namespace {
+
+// "MS Sans Serif" 8.25 bold: the system's sans-serif, bold.
+QFont ControlFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(8.5);
+    font.setBold(true);
+    return font;
+}
+
+// "Courier New" 9.75 bold: the system's monospace, bold.
+QFont TextFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, const TwipRect& rect) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect.ToPixels());
+    return widget;
+}
+
+}  // namespace
+
+frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent),
+      ownPrompts_(setup.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
+      ownDialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
+      prompts_(setup.prompts ? setup.prompts : ownPrompts_.get()),
+      dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
+      ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
+      startFolder_(setup.startFolder),
+      configFolder_(setup.configFolder) {
+    setObjectName(QStringLiteral("frmElq"));
+    createControls();
+    createMenus();
+    createEngine();
+    startUp();
+    qApp->installEventFilter(this);
+}
+
+frmElq::~frmElq() {
+    qApp->removeEventFilter(this);
+    engine_.reset();  // ends a run before the store and ports go
+}
+
+void frmElq::createControls() {
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    auto* line1 = new QFrame(central_);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setGeometry(0, 0, width(), 1);
+    createButtons();
+    createFolderBox();
+    createOnScreenControls();
+    createSectionBox();
+    createEditor();
+    createConsole();
+}
+
+void frmElq::createButtons() {
+    const QFont font = ControlFont();
+    auto button = [&](const char* name, const char* caption, const TwipRect& rect) {
+        auto* b = Place(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
+        b->setFont(font);
+        return b;
+    };
+    btnRun_ = button("btnRun", "Run", layout::kRun);
+    btnStop_ = button("btnStop", "Stop", layout::kStop);
+    btnSilence_ = button("btnSilence", "Silence", layout::kSilence);
+    btnHelp_ = button("btnHelp", "Help", layout::kHelp);
+    connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
+    connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
+    connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
+    // MERGE(help): btnHelp shows help topic 12 in the help viewer.
+    auto* run = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(run, &QShortcut::activated, this, &frmElq::RunCommand);
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(stop, &QShortcut::activated, this, &frmElq::StopCommand);
+}
+
+void frmElq::createFolderBox() {
+    // MERGE(winparts): the FolderBox takes this place, with Drive1 and Dir1.
+    frame1_ = Place(new QGroupBox(QStringLiteral("Selected folders"), central_), "Frame1",
+                    layout::kFrame1);
+    frame1_->setFont(ControlFont());
+    btnAdd_ = new QPushButton(QStringLiteral("Add"), frame1_);
+    btnAdd_->setObjectName(QStringLiteral("btnAdd"));
+    btnAdd_->setGeometry(8, 20, 57, 25);
+    btnRemove_ = new QPushButton(QStringLiteral("Remove"), frame1_);
+    btnRemove_->setObjectName(QStringLiteral("btnRemove"));
+    btnRemove_->setGeometry(8, 50, 57, 25);
+    folderList_ = new QListWidget(frame1_);
+    folderList_->setObjectName(QStringLiteral("FolderList"));
+    folderList_->setGeometry(72, 20, 290, 140);
+}
+
+void frmElq::createOnScreenControls() {
+    // MERGE(winparts): the on-screen controls with drag, switches and frmControls.
+    for (int n = 1; n <= 5; ++n) {
+        const auto i = static_cast<size_t>(n - 1);
+        TwipRect label = layout::kControlLabel1;
+        TwipRect value = layout::kControlValue1;
+        label.left = value.left = ControlLeft(n);
+        controlLabels_[i] = Place(new QLabel(central_), "", label);
+        controlLabels_[i]->setObjectName(QStringLiteral("ControlLabel%1").arg(n));
+        controlLabels_[i]->setAlignment(Qt::AlignCenter);
+        controlLabels_[i]->setFont(ControlFont());
+        controlValues_[i] = Place(new QLabel(central_), "", value);
+        controlValues_[i]->setObjectName(QStringLiteral("ControlValue%1").arg(n));
+        controlValues_[i]->setAlignment(Qt::AlignCenter);
+        controlValues_[i]->setFrameShape(QFrame::Box);
+        controlValues_[i]->setAutoFillBackground(true);
+        controlValues_[i]->setStyleSheet(QStringLiteral("background: white; color: black;"));
+        controlValues_[i]->setFont(ControlFont());
+    }
+}
+
+void frmElq::createSectionBox() {
+    label1_ = Place(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
+    label1_->setFont(ControlFont());
+    section_ = Place(new QComboBox(central_), "Section", layout::kSection);
+    section_->setFont(ControlFont());
+    for (const char* name : lang::kSectionNames) section_->addItem(QString::fromLatin1(name));
+    connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
+}
+
+void frmElq::createEditor() {
+    // MERGE(help): the CodeEditor with line numbers and ELQ colouring.
+    editor_ = Place(new QPlainTextEdit(central_), "Editor", layout::kEditor);
+    editor_->setFont(TextFont());
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingEditor_) document_.SetChanged(true);
+    });
+}
+
+void frmElq::createConsole() {
+    dialog_ = Place(new ConsoleView(central_), "Dialog", layout::kDialog);
+    dialog_->setFont(TextFont());
+    consoleFlush_.setSingleShot(true);
+    consoleFlush_.setInterval(15);
+    connect(&consoleFlush_, &QTimer::timeout, this, &frmElq::FlushConsole);
+}
+
+void frmElq::createEngine() {
+    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_);
+    connect(engine_.get(), &Engine::consolePending, this, [this] {
+        if (!consoleFlush_.isActive()) consoleFlush_.start();
+    });
+    connect(engine_.get(), &Engine::compiled, this, &frmElq::OnCompiled);
+    connect(engine_.get(), &Engine::finished, this, &frmElq::OnFinished);
+    connect(engine_.get(), &Engine::controlValueShown, this, [this](int control, int value) {
+        if (control >= 1 && control <= 5) {
+            controlValues_[static_cast<size_t>(control - 1)]->setText(QString::number(value));
+        }
+    });
+    connect(engine_.get(), &Engine::inputStarted, this, [this] {
+        FlushConsole();
+        dialog_->BeginInput();
+        dialog_->setFocus();
+    });
+    connect(engine_.get(), &Engine::inputEnded, this, [this] {
+        dialog_->EndInput();
+        btnSilence_->setFocus();
+    });
+    connect(dialog_, &ConsoleView::replyEntered, this,
+            [this](const QString& reply) { engine_->EnterReply(ToUtf8(reply)); });
+    dialog_->SetFocusPassing([this] { return engine_->AcceptsKeys(); });
+    connect(dialog_, &ConsoleView::focusPassed, this, [this] { btnStop_->setFocus(); });
+}
+
+void frmElq::startUp() {
+    placeCentred();
+    section_->setCurrentIndex(0);
+    // MERGE(winparts): ReadConfiguration (patch names, port choices, folders) goes here.
+    programFolder_ = midiFileFolder_ = startFolder_;
+    ports_->ApplyPortSelection();
+    document_.NewProgram();
+    ShowDocumentView();
+    ShowControlSettings();
+    UpdateTitle();
+    store_.InitStore();
+}
+
+void frmElq::placeCentred() {
+    resize(Px(layout::kWindowWidth), Px(layout::kWindowHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmElq::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const ResizedSizes current{TwipsOf(dialog_->width()), TwipsOf(editor_->width()),
+                               TwipsOf(editor_->height())};
+    // The rules speak of the outer size, title bar and borders included.
+    const QRect outer = frameGeometry();
+    const ResizedSizes sizes =
+        ApplyResizeRules(TwipsOf(outer.width()), TwipsOf(outer.height()), current);
+    dialog_->resize(Px(sizes.dialogWidth), dialog_->height());
+    editor_->resize(Px(sizes.editorWidth), Px(sizes.editorHeight));
+    if (auto* line1 = central_->findChild<QFrame*>(QStringLiteral("Line1"))) {
+        line1->resize(width(), 1);
+    }
+}
+
+void frmElq::closeEvent(QCloseEvent* event) {
+    shutDown();
+    event->accept();
+}
+
+void frmElq::shutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    engine_->StopAndWait();
+    for (int chain = 1; chain <= kChainItems; ++chain) {
+        if (store_.Header(chain).Changed) AskSaveChain(chain);
+    }
+    if (document_.Changed()) {
+        document_.StoreEditor(EditorText());
+        AskSaveChanged();
+    }
+    // MERGE(winparts): WriteConfiguration; MERGE(help): close the help viewer.
+    ports_->CloseAllPorts();
+}
+
+}  // namespace elq::ui
