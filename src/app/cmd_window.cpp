@@ -25,13 +25,10 @@ bool HasEnv(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Qt ends the process when it cannot reach the display; the user gets our line instead.
-void FatalBeforeWindow(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtFatalMsg) {
-        std::fputs(message.toLocal8Bit().constData(), stderr);
-        std::fputc('\n', stderr);
-        return;
-    }
+// Qt ends the process when it cannot reach the display; the user gets our one line instead of
+// Qt's explanations of the platform plugins it tried.
+void FatalBeforeWindow(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
     std::fputs(kNoDisplay, stderr);
     std::_Exit(1);
 }

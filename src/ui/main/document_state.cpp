@@ -30,8 +30,8 @@ std::string EditorFromSection(const std::string& sectionText) {
     std::string text;
     text.reserve(sectionText.size());
     for (size_t i = 0; i < sectionText.size(); ++i) {
-        const bool crBeforeLf = sectionText[i] == '\r' && i + 1 < sectionText.size() &&
-                                sectionText[i + 1] == '\n';
+        const bool crBeforeLf =
+            sectionText[i] == '\r' && i + 1 < sectionText.size() && sectionText[i + 1] == '\n';
         if (!crBeforeLf) text += sectionText[i];
     }
     return text;

@@ -150,7 +150,8 @@ void frmElq::createSectionBox() {
     label1_->setFont(ControlFont());
     section_ = Place(new QComboBox(central_), "Section", layout::kSection);
     section_->setFont(ControlFont());
-    for (const char* name : lang::kSectionNames) section_->addItem(QString::fromLatin1(name));
+    for (const char* name : lang::kSectionNames)
+        section_->addItem(QString::fromLatin1(name));
     connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
 }
 

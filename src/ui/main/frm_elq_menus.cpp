@@ -66,15 +66,15 @@ void frmElq::createChainMenu() {
             QAction* item = submenu->addAction(QString());
             // The event list and the piano roll come with their own windows.
             item->setEnabled(m >= kClearMenu);
-            if (m == kClearMenu) connect(item, &QAction::triggered, this, [this, chain] {
-                ClearChainCommand(chain);
-            });
-            if (m == kLoadMenu) connect(item, &QAction::triggered, this, [this, chain] {
-                LoadChainCommand(chain);
-            });
-            if (m == kSaveMenu) connect(item, &QAction::triggered, this, [this, chain] {
-                SaveChainCommand(chain);
-            });
+            if (m == kClearMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { ClearChainCommand(chain); });
+            if (m == kLoadMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { LoadChainCommand(chain); });
+            if (m == kSaveMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { SaveChainCommand(chain); });
             chainItems_[m].push_back(item);
         }
     }
@@ -126,7 +126,8 @@ std::string frmElq::ChainCaption(int chain) const {
 void frmElq::RefreshChainCaptions() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
         const QString caption = ToQString(ChainCaption(chain));
-        for (auto& items : chainItems_) items[static_cast<size_t>(chain - 1)]->setText(caption);
+        for (auto& items : chainItems_)
+            items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
 }
 
@@ -160,8 +161,8 @@ void frmElq::ClearChainCommand(int chain) {
 
 FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& folder,
                                      const std::string& proposed) const {
-    return {caption, folder, proposed,
-            std::string(kAllFilesFilter) + ";;" + kMidiFilesFilter, kMidiFilesFilter};
+    return {caption, folder, proposed, std::string(kAllFilesFilter) + ";;" + kMidiFilesFilter,
+            kMidiFilesFilter};
 }
 
 void frmElq::LoadChainCommand(int chain) {
@@ -198,7 +199,8 @@ bool frmElq::WriteChain(int chain, const std::string& path) {
 }
 
 void frmElq::AskSaveChain(int chain) {
-    const std::string question = "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
+    const std::string question =
+        "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
     if (!prompts_->AskYesNo(question)) return;
     const auto chosen = dialogs_->SaveFileName(
         MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
