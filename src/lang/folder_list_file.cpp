@@ -24,4 +24,15 @@ std::string ReadFolderListFile(const std::string& path, std::vector<std::string>
     return {};
 }
 
+std::string FormatFolderList(const std::vector<std::string>& folders) {
+    std::string bytes;
+    for (const std::string& folder : folders)
+        bytes += folder + "\r\n";
+    return bytes;
+}
+
+std::string WriteFolderListFile(const std::string& path, const std::vector<std::string>& folders) {
+    return WriteFileSafely(path, FormatFolderList(folders)).message;
+}
+
 }  // namespace elq::lang

@@ -15,4 +15,11 @@ std::vector<std::string> ParseFolderList(std::string_view bytes);
 // on success; folders is unchanged on failure.
 std::string ReadFolderListFile(const std::string& path, std::vector<std::string>& folders);
 
+// Every folder followed by CR LF; an empty list is an empty text.
+std::string FormatFolderList(const std::vector<std::string>& folders);
+
+// Writes the folder list file at path, replacing one that is there; on failure the old file
+// stays as it was. Returns an error text naming the file, empty on success.
+std::string WriteFolderListFile(const std::string& path, const std::vector<std::string>& folders);
+
 }  // namespace elq::lang

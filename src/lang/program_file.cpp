@@ -3,8 +3,8 @@
 #include "lang/compiler.h"
 
 #include <cstdint>
-#include <optional>
 
+#include "base/byte_fields.h"
 #include "base/safe_file.h"
 #include "lang/program_file_format.h"
 
@@ -13,48 +13,6 @@ namespace elq::lang {
 namespace {
 
 using program_file::kMaxTextBytes;
-
-void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-void PutText(std::string& out, const std::string& text) {
-    PutLittleEndian(out, static_cast<uint32_t>(text.size()), 2);
-    out += text;
-}
-
-// Takes fields off the front of the file's bytes; every take fails once the bytes run out.
-class FieldReader {
-  public:
-    explicit FieldReader(std::string_view bytes) : rest_(bytes) {}
-
-    std::optional<int32_t> Int(int bytes) {
-        if (rest_.size() < static_cast<size_t>(bytes)) return std::nullopt;
-        uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            value |= static_cast<uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
-        }
-        rest_.remove_prefix(static_cast<size_t>(bytes));
-        if (bytes == 2) return static_cast<int16_t>(value);
-        return static_cast<int32_t>(value);
-    }
-
-    // An int16 length and that many bytes. A negative length cannot come from a writer.
-    std::optional<std::string> Text() {
-        std::optional<int32_t> length = Int(2);
-        if (!length || *length < 0 || rest_.size() < static_cast<size_t>(*length)) {
-            return std::nullopt;
-        }
-        std::string text(rest_.substr(0, static_cast<size_t>(*length)));
-        rest_.remove_prefix(static_cast<size_t>(*length));
-        return text;
-    }
-
-  private:
-    std::string_view rest_;
-};
 
 std::string TooLongMessage(const std::string& what, size_t size) {
     return "Cannot save the program: " + what + " is " + std::to_string(size) +

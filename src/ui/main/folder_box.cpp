@@ -1,0 +1,183 @@
+#include "ui/main/folder_box.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTreeView>
+
+#include "ui/main/twips.h"
+
+namespace elq::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(Bytes(bytes));
+}
+
+std::string UserName() {
+    const QString name = qEnvironmentVariable("USER");
+    if (!name.isEmpty()) return name.toStdString();
+    const char* login = getlogin();
+    return login ? login : "";
+}
+
+}  // namespace
+
+PlaceChooser::PlaceChooser(QWidget* parent) : QComboBox(parent) {
+    RefreshPlaces();
+}
+
+void PlaceChooser::RefreshPlaces() {
+    const std::string current =
+        currentIndex() >= 0 ? places_[static_cast<size_t>(currentIndex())].path : "/";
+    const QSignalBlocker blocker(this);
+    places_ = ListPlaces(PathBytes(QDir::homePath()), MountParents(UserName()));
+    clear();
+    for (const Place& place : places_)
+        addItem(PathText(place.label));
+    ChoosePlaceOf(current);
+}
+
+void PlaceChooser::ChoosePlaceOf(const std::string& folder) {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(std::max(0, PlaceHolding(places_, folder)));
+}
+
+void PlaceChooser::showPopup() {
+    RefreshPlaces();
+    QComboBox::showPopup();
+}
+
+FolderBox::FolderBox(QWidget* parent) : QGroupBox(tr("Selected folders"), parent) {
+    setObjectName("Frame1");
+    setGeometry(TwipRect(960, 120, 5535, 2535));
+    createControls();
+    connect(model_, &QFileSystemModel::rowsInserted, this, &FolderBox::keepShownFolderInView);
+    connect(model_, &QFileSystemModel::layoutChanged, this, &FolderBox::keepShownFolderInView);
+    connect(dir_, &QTreeView::pressed, this, &FolderBox::userTookOver);
+    connect(dir_, &QTreeView::expanded, this, &FolderBox::userTookOver);
+    connect(dir_, &QTreeView::collapsed, this, &FolderBox::userTookOver);
+    connect(dir_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &FolderBox::userTookOver);
+    connect(drive_, &QComboBox::activated, this, &FolderBox::placeChosen);
+    connect(add_, &QPushButton::clicked, this, &FolderBox::addFolder);
+    connect(remove_, &QPushButton::clicked, this, &FolderBox::removeFolder);
+    ShowFolder(PathBytes(QDir::currentPath()));
+}
+
+void FolderBox::createControls() {
+    drive_ = new PlaceChooser(this);
+    drive_->setObjectName("Drive1");
+    drive_->setGeometry(TwipRect(120, 480, 1815, 315));
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setRootPath("/");
+    dir_ = new QTreeView(this);
+    dir_->setObjectName("Dir1");
+    dir_->setGeometry(TwipRect(2040, 240, 3375, 1215));
+    dir_->setModel(model_);
+    dir_->setHeaderHidden(true);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        dir_->hideColumn(column);
+
+    add_ = new QPushButton(tr("Add"), this);
+    add_->setObjectName("btnAdd");
+    add_->setGeometry(TwipRect(120, 1080, 855, 375));
+    remove_ = new QPushButton(tr("Remove"), this);
+    remove_->setObjectName("btnRemove");
+    remove_->setGeometry(TwipRect(1080, 1080, 855, 375));
+
+    list_ = new QListWidget(this);
+    list_->setObjectName("FolderList");
+    list_->setGeometry(TwipRect(120, 1560, 5295, 840));
+}
+
+std::vector<std::string> FolderBox::SelectedFolders() const {
+    std::vector<std::string> folders;
+    for (int row = 0; row < list_->count(); ++row)
+        folders.push_back(list_->item(row)->data(kPathRole).toByteArray().toStdString());
+    return folders;
+}
+
+void FolderBox::SetSelectedFolders(const std::vector<std::string>& folders) {
+    list_->clear();
+    for (const std::string& folder : folders)
+        appendEntry(folder);
+}
+
+void FolderBox::appendEntry(const std::string& folder) {
+    // The entry keeps its bytes, so that a name that is not valid text walks and saves
+    // unchanged.
+    auto* item = new QListWidgetItem(PathText(folder), list_);
+    item->setData(kPathRole, Bytes(folder));
+}
+
+void FolderBox::ShowFolder(const std::string& folder) {
+    drive_->ChoosePlaceOf(folder);
+    const Place& place = drive_->Places()[static_cast<size_t>(drive_->currentIndex())];
+    dir_->setRootIndex(model_->index(PathText(place.path)));
+    const QModelIndex shown = model_->index(PathText(folder));
+    for (QModelIndex up = shown.parent(); up.isValid() && up != dir_->rootIndex(); up = up.parent())
+        dir_->expand(up);
+    dir_->setCurrentIndex(shown);
+    dir_->scrollTo(shown);
+    // The model lists folders in the background: keep the folder in view as rows arrive, until
+    // the user takes over the tree.
+    scrollPending_ = shown;
+}
+
+void FolderBox::keepShownFolderInView() {
+    if (scrollPending_.isValid()) dir_->scrollTo(scrollPending_);
+}
+
+void FolderBox::userTookOver() {
+    scrollPending_ = QPersistentModelIndex();
+}
+
+std::string FolderBox::HighlightedFolder() const {
+    const QModelIndex current = dir_->currentIndex();
+    const QModelIndex shown = current.isValid() ? current : dir_->rootIndex();
+    return shown.isValid() ? PathBytes(model_->filePath(shown)) : "/";
+}
+
+void FolderBox::setRunning(bool running) {
+    add_->setEnabled(!running);
+    remove_->setEnabled(!running);
+    list_->setEnabled(!running);
+}
+
+void FolderBox::addFolder() {
+    appendEntry(HighlightedFolder());
+}
+
+void FolderBox::removeFolder() {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (!selected.isEmpty()) delete selected.front();
+}
+
+void FolderBox::placeChosen(int index) {
+    const std::string path = drive_->Places()[static_cast<size_t>(index)].path;
+    // A place that cannot be listed (a medium gone or not ready) is not taken.
+    ShowFolder(CanBrowse(path) ? path : HighlightedFolder());
+}
+
+}  // namespace elq::ui

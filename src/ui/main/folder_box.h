@@ -1,0 +1,75 @@
+// The "Selected folders" box: a chooser of places (Drive1) and a folder tree (Dir1) to browse
+// with, Add and Remove, and the list of selected folders (FolderList) that FOREACHFILE walks.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPersistentModelIndex>
+#include <string>
+#include <vector>
+
+#include "ui/main/places.h"
+
+class QFileSystemModel;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+
+namespace elq::ui {
+
+// Drive1: lists the places afresh each time it opens, so media mounted meanwhile show up.
+class PlaceChooser : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit PlaceChooser(QWidget* parent = nullptr);
+
+    const std::vector<Place>& Places() const { return places_; }
+    void RefreshPlaces();
+    // Makes the place holding folder the chosen one, without signals.
+    void ChoosePlaceOf(const std::string& folder);
+
+    void showPopup() override;
+
+  private:
+    std::vector<Place> places_;
+};
+
+class FolderBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit FolderBox(QWidget* parent = nullptr);
+
+    // The entries of FolderList in order, as path bytes without a trailing "/" (the root is
+    // "/"), for the file walk.
+    std::vector<std::string> SelectedFolders() const;
+    // Replaces the entries (opening a folder list file).
+    void SetSelectedFolders(const std::vector<std::string>& folders);
+
+    // Points Dir1 at folder: chooses its place in Drive1 and highlights it in the tree.
+    void ShowFolder(const std::string& folder);
+    // The folder Add takes: the one highlighted in Dir1, else the place Dir1 shows.
+    std::string HighlightedFolder() const;
+
+  public slots:
+    // During a run Add, Remove and FolderList are disabled.
+    void setRunning(bool running);
+    void addFolder();
+    void removeFolder();
+
+  private:
+    void createControls();
+    void placeChosen(int index);
+    void appendEntry(const std::string& folder);
+    void keepShownFolderInView();
+    void userTookOver();
+
+    PlaceChooser* drive_;
+    QTreeView* dir_;
+    QFileSystemModel* model_;
+    QPushButton* add_;
+    QPushButton* remove_;
+    QListWidget* list_;
+    QPersistentModelIndex scrollPending_;
+};
+
+}  // namespace elq::ui
