@@ -43,7 +43,7 @@ constexpr const char* kExpectString = "Expected variable or constant of type str
 constexpr const char* kUnknown = "Unknown variable: ";
 constexpr const char* kOpenQuote = "End quote (') is missing: ";
 
-constexpr std::array<FunctionSpec, 11> kFunctions = {{
+constexpr std::array<FunctionSpec, kFunctionCount - 1> kFunctions = {{
     {"ADD", kFnAdd, kNum, kNum, kNum, 2, 9, "Can't use Add function with string variable ",
      kAtLeastTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
     {"SUBTRACT", kFnSubtract, kNum, kNum, kNum, 2, 2,
@@ -112,6 +112,13 @@ std::string ReadParameter(CompileContext& ctx, int32_t let, const FunctionSpec& 
 }
 
 }  // namespace
+
+std::string_view FunctionName(FunctionCode code) {
+    for (const FunctionSpec& spec : kFunctions) {
+        if (spec.code == code) return spec.name;
+    }
+    return "";
+}
 
 bool IsFunctionName(const std::string& name) {
     return FindFunction(name) != nullptr;

@@ -47,9 +47,9 @@ std::string CompileDeclare(CompileContext& ctx) {
     const std::string typeWord = ToUpper(ctx.Word(3));
     if (typeWord.empty()) return "Variabletype not specified";
     VarType type = VarType::kNumeric;
-    if (typeWord == "STRING") {
+    if (typeWord == kStringTypeWord) {
         type = VarType::kString;
-    } else if (typeWord != "NUMERIC") {
+    } else if (typeWord != kNumericTypeWord) {
         return "Unknown variabletype: " + typeWord;
     }
     const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);

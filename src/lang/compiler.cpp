@@ -48,7 +48,7 @@ constexpr std::array<CompileRoutine, kOpcodeCount> kCompileRoutines = {
 static_assert(kCompileRoutines.size() == kOpcodeCount);
 
 CompileRoutine FindRoutine(const std::string& keyword) {
-    if (keyword == "DECLARE") return CompileDeclare;
+    if (keyword == kDeclareKeyword) return CompileDeclare;
     for (size_t op = 0; op < kCompileRoutines.size(); ++op) {
         if (kCompileRoutines[op] && keyword == OpcodeName(static_cast<Op>(op)))
             return kCompileRoutines[op];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace elq::lang {
 
@@ -19,5 +20,11 @@ enum FunctionCode : int16_t {
     kFnHexToNum = 10,
     kFnNumToHex = 11,
 };
+
+constexpr int kFunctionCount = 12;
+
+// The name of a function as the user writes it after LET target = ("ADD", "NUMTOHEX", ...);
+// "" for kFnNone and codes outside the table.
+std::string_view FunctionName(FunctionCode code);
 
 }  // namespace elq::lang

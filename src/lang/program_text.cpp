@@ -167,6 +167,10 @@ std::string JoinCrLf(const std::vector<std::string_view>& lines) {
 
 }  // namespace
 
+bool IsHeaderLine(std::string_view line) {
+    return ParseHeader(line).has_value();
+}
+
 std::string ProgramToText(const ProgramDocument& document, std::string& text) {
     if (std::string error = CheckWritable(document); !error.empty()) return error;
     std::string out;

@@ -35,6 +35,9 @@
 
 namespace elq::lang {
 
+// True for a line that starts a section or a control's settings: [Main], [MIDI In], [Control 2]...
+bool IsHeaderLine(std::string_view line);
+
 // The text form of document, in text. Fails when a section holds a line that reads as a header.
 std::string ProgramToText(const ProgramDocument& document, std::string& text);
 

@@ -62,6 +62,11 @@ int32_t IndexSlot(VariableTable& vars, std::string_view indexText) {
 
 }  // namespace
 
+std::string_view SystemVariableName(int32_t slot) {
+    if (slot < 1 || slot > kSystemVariableCount) return "";
+    return kSystemVariables[static_cast<size_t>(slot - 1)].name;
+}
+
 void VariableTable::Reset() {
     items_.clear();
     items_.reserve(100);

@@ -52,6 +52,10 @@ constexpr int32_t kSlotControlValue = 28;  // ControlValue@1 .. @5 are slots 28 
 constexpr int32_t kControlCount = 5;
 constexpr int32_t kSystemVariableCount = 32;
 
+// The name of system variable slot 1 .. kSystemVariableCount ("FileName" ... "ControlValue",
+// which slots 28 to 32 share); "" for any other slot.
+std::string_view SystemVariableName(int32_t slot);
+
 class VariableTable {
   public:
     VariableTable() { Reset(); }

@@ -23,6 +23,12 @@ std::vector<LineSpan> SplitLines(std::string_view text);
 
 // Words 1 to 13 of a line; index 0 is unused. Empty strings where the line has fewer words.
 constexpr int kMaxWords = 13;
+
+// Words of the language that no opcode table holds: the keyword that declares a variable (it
+// compiles to no instruction) and the two type words it takes.
+inline constexpr std::string_view kDeclareKeyword = "DECLARE";
+inline constexpr std::string_view kStringTypeWord = "STRING";
+inline constexpr std::string_view kNumericTypeWord = "NUMERIC";
 using Words = std::array<std::string, kMaxWords + 1>;
 
 // Splits a line into words. Returns an error text (a fourteenth word, an unclosed quote) or the

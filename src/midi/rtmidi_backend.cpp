@@ -172,6 +172,10 @@ std::optional<MidiApi> ParseMidiApi(const std::string& name) {
     return std::nullopt;
 }
 
+std::string RtMidiVersion() {
+    return RtMidi::getVersion();
+}
+
 struct RtMidiBackend::Impl {
     MidiApi api = MidiApi::Alsa;
     bool available = false;

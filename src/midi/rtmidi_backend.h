@@ -17,6 +17,9 @@ enum class MidiApi { Alsa, Jack };
 // "alsa" or "jack"; nothing for any other text.
 std::optional<MidiApi> ParseMidiApi(const std::string& name);
 
+// The version of the RtMidi library this program was built with ("6.0.0").
+std::string RtMidiVersion();
+
 inline constexpr const char* kOwnInputName = "Elqworks In";
 inline constexpr const char* kOwnOutputName = "Elqworks Out";
 

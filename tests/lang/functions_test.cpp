@@ -1,6 +1,8 @@
 // The functions of LET: results, and the run-time errors that end Main.
 #include <gtest/gtest.h>
 
+#include "lang/compile_routines.h"
+#include "lang/functions.h"
 #include "lang_fixture.h"
 
 namespace elq::test {
@@ -68,6 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"LET S = NUMTOHEX 10", "0A "}, FunctionCase{"LET S = NUMTOHEX 300", "2C "},
         FunctionCase{"LET S = NUMTOHEX 255", "FF "}, FunctionCase{"LET S = NUMTOHEX -1", "FFFF "},
         FunctionCase{"LET S = NUMTOHEX -256", "00 "}));
+
+// The names that the window colours are the names the compiler knows, one per code.
+TEST(FunctionNames, NameEveryFunctionTheCompilerKnows) {
+    EXPECT_EQ(lang::FunctionName(lang::kFnNone), "");
+    for (int code = 1; code < lang::kFunctionCount; ++code) {
+        const std::string name(lang::FunctionName(static_cast<lang::FunctionCode>(code)));
+        EXPECT_TRUE(lang::IsFunctionName(name)) << code << " " << name;
+    }
+}
 
 class RandomTest : public LangTest {};
 

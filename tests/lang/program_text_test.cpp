@@ -70,6 +70,10 @@ TEST(ProgramText, BracketedLinesThatAreNotHeadersStayInTheSection) {
     const ProgramDocument document = Read("[Main] x\n[Controls 1]\n[Control]\n[MIDI  In]");
     EXPECT_EQ(document.SectionTexts[kMainSection],
               "[Main] x\r\n[Controls 1]\r\n[Control]\r\n[MIDI  In]");
+    for (const char* line : {"[Main] x", "[Controls 1]", "[Control]", "[MIDI  In]"})
+        EXPECT_FALSE(IsHeaderLine(line)) << line;
+    for (const char* line : {" [midi clocks] ", "[PC Key]", "[Control 3]"})
+        EXPECT_TRUE(IsHeaderLine(line)) << line;
 }
 
 TEST(ProgramText, BadControlLinesAreReportedWithTheirLineNumber) {

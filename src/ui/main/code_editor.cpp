@@ -1,0 +1,128 @@
+#include "ui/main/code_editor.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+#include "ui/main/elq_highlighter.h"
+#include "ui/main/fonts.h"
+
+namespace elq::ui {
+
+namespace {
+
+constexpr int kMarginPadding = 6;  // pixels beside the widest number
+constexpr int kIndentStep = 2;     // the compiler indents blocks by two spaces
+
+}  // namespace
+
+// The margin beside the text; the editor paints it.
+class LineNumberArea : public QWidget {
+  public:
+    explicit LineNumberArea(CodeEditor* editor) : QWidget(editor), editor_(editor) {}
+    QSize sizeHint() const override { return {editor_->lineNumberAreaWidth(), 0}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { editor_->paintLineNumbers(event); }
+
+  private:
+    CodeEditor* editor_;
+};
+
+CodeEditor::CodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent),
+      lineNumbers_(new LineNumberArea(this)),
+      highlighter_(new ElqHighlighter(document())) {
+    setFont(EditorFont());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keepSelectionColours();
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateMargin);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::scrollLineNumbers);
+    updateMargin();
+}
+
+bool CodeEditor::selectLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (line < 1 || !block.isValid()) return false;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    centerCursor();
+    return true;
+}
+
+int CodeEditor::lineNumberAreaWidth() const {
+    const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
+    return std::max(2, digits) * fontMetrics().horizontalAdvance(u'9') + 2 * kMarginPadding;
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    lineNumbers_->setGeometry(area.left(), area.top(), lineNumberAreaWidth(), area.height());
+}
+
+// Tab indents with spaces: the language counts only spaces as blanks, so a tab character would
+// silently glue two words together.
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
+        const int column = textCursor().positionInBlock();
+        insertPlainText(QString(kIndentStep - column % kIndentStep, u' '));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
+        lineNumbers_->update();
+    }
+}
+
+void CodeEditor::updateMargin() {
+    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+}
+
+void CodeEditor::scrollLineNumbers(const QRect& rect, int dy) {
+    if (dy != 0) {
+        lineNumbers_->scroll(0, dy);
+    } else {
+        lineNumbers_->update(0, rect.y(), lineNumbers_->width(), rect.height());
+    }
+    if (rect.contains(viewport()->rect())) updateMargin();
+}
+
+// An error line stays plainly marked while the focus is elsewhere (on the console, a button).
+void CodeEditor::keepSelectionColours() {
+    QPalette colours = palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    }
+    setPalette(colours);
+}
+
+void CodeEditor::paintLineNumbers(QPaintEvent* event) {
+    QPainter painter(lineNumbers_);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::PlaceholderText));
+    painter.setFont(font());
+    const int width = lineNumbers_->width() - kMarginPadding;
+    const int lineHeight = fontMetrics().height();
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int bottom = top + qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            painter.drawText(0, top, width, lineHeight, Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+}  // namespace elq::ui

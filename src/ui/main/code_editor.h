@@ -1,0 +1,41 @@
+// The program editor: plain text in the bold monospace font, line numbers in a margin on the
+// left, both scroll bars, no wrapping, ELQ syntax colouring.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace elq::ui {
+
+class ElqHighlighter;
+class LineNumberArea;
+
+class CodeEditor : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit CodeEditor(QWidget* parent = nullptr);
+
+    // Selects the whole of line (1-based), without its line end, and scrolls it into view:
+    // how compile and run-time errors are shown. False, changing nothing, when there is no
+    // such line.
+    bool selectLine(int line);
+    // Width of the line number margin in pixels.
+    int lineNumberAreaWidth() const;
+    ElqHighlighter* highlighter() const { return highlighter_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    friend class LineNumberArea;
+    void paintLineNumbers(QPaintEvent* event);
+    void updateMargin();
+    void scrollLineNumbers(const QRect& rect, int dy);
+    void keepSelectionColours();
+
+    LineNumberArea* lineNumbers_ = nullptr;
+    ElqHighlighter* highlighter_ = nullptr;
+};
+
+}  // namespace elq::ui

@@ -1,0 +1,161 @@
+#include "ui/main/elq_highlighter.h"
+
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "lang/functions.h"
+#include "lang/opcodes.h"
+#include "lang/program_text.h"
+#include "lang/variables.h"
+#include "lang/words.h"
+#include "ui/main/qt_text.h"
+
+namespace elq::ui {
+
+namespace {
+
+QString Upper(std::string_view word) {
+    return ToQString(word).toUpper();
+}
+
+// The words of the language in upper case, gathered once from the compiler's tables.
+struct Vocabulary {
+    QSet<QString> instructions;
+    QSet<QString> functions;
+    QSet<QString> systemVariables;
+};
+
+Vocabulary Gather() {
+    Vocabulary words;
+    words.instructions.insert(Upper(lang::kDeclareKeyword));
+    // kSectionEnd has no keyword: the compiler appends it.
+    for (int op = 1; op < static_cast<int>(lang::Op::kSectionEnd); ++op)
+        words.instructions.insert(Upper(lang::OpcodeName(static_cast<lang::Op>(op))));
+    for (int code = 1; code < lang::kFunctionCount; ++code)
+        words.functions.insert(Upper(lang::FunctionName(static_cast<lang::FunctionCode>(code))));
+    for (int32_t slot = 1; slot <= lang::kSystemVariableCount; ++slot)
+        words.systemVariables.insert(Upper(lang::SystemVariableName(slot)));
+    return words;
+}
+
+const Vocabulary& Words() {
+    static const Vocabulary words = Gather();
+    return words;
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Decimal numbers with an optional sign, and &H / &O numbers, as the language reads them.
+bool IsNumber(QStringView word) {
+    if (word.startsWith(u"&H", Qt::CaseInsensitive) || word.startsWith(u"&O", Qt::CaseInsensitive))
+        return word.size() > 2;
+    if (!word.isEmpty() && (word.front() == u'-' || word.front() == u'+')) word = word.mid(1);
+    return !word.isEmpty() && (IsDigit(word.front()) || word.front() == u'.');
+}
+
+// What the previous words of the line make of the word at position index (1-based).
+struct LineContext {
+    QString keyword;  // word 1 in upper case
+    int index = 0;
+};
+
+std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& line) {
+    const Vocabulary& words = Words();
+    const QString upper = word.toString().toUpper();
+    if (line.index == 1) {
+        if (words.instructions.contains(upper)) return ElqTokenKind::kKeyword;
+        return std::nullopt;
+    }
+    if (line.index == 2 && (line.keyword == Upper(lang::OpcodeName(lang::Op::kLabel)) ||
+                            line.keyword == Upper(lang::OpcodeName(lang::Op::kGoto))))
+        return ElqTokenKind::kLabel;
+    if (line.index == 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
+        (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
+        return ElqTokenKind::kKeyword;
+    if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
+        words.functions.contains(upper))
+        return ElqTokenKind::kFunction;
+    if (IsNumber(word)) return ElqTokenKind::kNumber;
+    return std::nullopt;
+}
+
+// Appends the tokens of one word that starts at start; the word holds no ";" outside quotes.
+void AddWordTokens(QStringView line, int start, int end, const LineContext& context,
+                   std::vector<ElqToken>& tokens) {
+    const QStringView word = line.mid(start, end - start);
+    const qsizetype quote = word.indexOf(u'\'');
+    if (quote >= 0) {
+        tokens.push_back({start + static_cast<int>(quote), end - start - static_cast<int>(quote),
+                          ElqTokenKind::kString});
+        return;
+    }
+    if (std::optional<ElqTokenKind> kind = ClassifyWord(word, context)) {
+        tokens.push_back({start, end - start, *kind});
+        return;
+    }
+    // A system variable, also as Name@index: the name is coloured, the index is not.
+    const qsizetype at = word.indexOf(u'@');
+    const QStringView name = at < 0 ? word : word.first(at);
+    if (Words().systemVariables.contains(name.toString().toUpper()))
+        tokens.push_back({start, static_cast<int>(name.size()), ElqTokenKind::kSystemVariable});
+}
+
+}  // namespace
+
+std::vector<ElqToken> ElqTokens(QStringView line) {
+    const int size = static_cast<int>(line.size());
+    if (lang::IsHeaderLine(ToUtf8(line.toString()))) return {{0, size, ElqTokenKind::kSection}};
+    std::vector<ElqToken> tokens;
+    LineContext context;
+    int i = 0;
+    while (true) {
+        while (i < size && line[i] == u' ')
+            ++i;
+        if (i >= size) break;
+        if (line[i] == u';') {
+            tokens.push_back({i, size - i, ElqTokenKind::kComment});
+            break;
+        }
+        const int start = i;
+        bool quoted = false;
+        while (i < size && (quoted || (line[i] != u' ' && line[i] != u';'))) {
+            if (line[i] == u'\'') quoted = !quoted;
+            ++i;
+        }
+        ++context.index;
+        if (context.index == 1) context.keyword = line.mid(start, i - start).toString().toUpper();
+        AddWordTokens(line, start, i, context, tokens);
+    }
+    return tokens;
+}
+
+ElqHighlighter::ElqHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    auto colour = [this](ElqTokenKind kind, QColor foreground) {
+        formats_[static_cast<size_t>(kind)].setForeground(foreground);
+    };
+    colour(ElqTokenKind::kKeyword, QColor(0, 0, 170));
+    colour(ElqTokenKind::kFunction, QColor(130, 0, 140));
+    colour(ElqTokenKind::kSystemVariable, QColor(0, 110, 120));
+    colour(ElqTokenKind::kNumber, QColor(0, 120, 60));
+    colour(ElqTokenKind::kString, QColor(170, 30, 30));
+    colour(ElqTokenKind::kLabel, QColor(170, 90, 0));
+    colour(ElqTokenKind::kComment, QColor(110, 110, 110));
+    formats_[static_cast<size_t>(ElqTokenKind::kComment)].setFontItalic(true);
+    colour(ElqTokenKind::kSection, QColor(255, 255, 255));
+    formats_[static_cast<size_t>(ElqTokenKind::kSection)].setBackground(QColor(80, 80, 150));
+}
+
+const QTextCharFormat& ElqHighlighter::tokenFormat(ElqTokenKind kind) const {
+    return formats_[static_cast<size_t>(kind)];
+}
+
+void ElqHighlighter::highlightBlock(const QString& text) {
+    for (const ElqToken& token : ElqTokens(text))
+        setFormat(token.start, token.length, tokenFormat(token.kind));
+}
+
+}  // namespace elq::ui

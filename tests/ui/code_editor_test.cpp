@@ -1,0 +1,141 @@
+// The program editor: which stretches of a line are coloured as what, and how an error line is
+// selected.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "ui/main/code_editor.h"
+#include "ui/main/elq_highlighter.h"
+
+namespace elq::ui {
+
+void PrintTo(const ElqToken& token, std::ostream* out) {
+    *out << "{" << token.start << ", " << token.length << ", " << static_cast<int>(token.kind)
+         << "}";
+}
+
+namespace {
+
+using K = ElqTokenKind;
+
+struct TokenCase {
+    const char* line;
+    std::vector<ElqToken> tokens;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* out) {
+    *out << c.line;
+}
+
+class ElqTokensTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(ElqTokensTest, ColoursTheWordsOfTheLanguage) {
+    EXPECT_EQ(ElqTokens(QString::fromUtf8(GetParam().line)), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ElqTokensTest,
+    ::testing::Values(
+        TokenCase{"let A = 1;note", {{0, 3, K::kKeyword}, {8, 1, K::kNumber}, {9, 5, K::kComment}}},
+        TokenCase{"  ; IF A = B", {{2, 10, K::kComment}}},
+        TokenCase{"DISPLAY 'a; b' Databyte1",
+                  {{0, 7, K::kKeyword}, {8, 6, K::kString}, {15, 9, K::kSystemVariable}}},
+        TokenCase{"DISPLAY 'abc", {{0, 7, K::kKeyword}, {8, 4, K::kString}}},
+        TokenCase{"Declare Notes numeric 16",
+                  {{0, 7, K::kKeyword}, {14, 7, K::kKeyword}, {22, 2, K::kNumber}}},
+        TokenCase{"LET S = NUMTOHEX &HFF",
+                  {{0, 3, K::kKeyword}, {8, 8, K::kFunction}, {17, 4, K::kNumber}}},
+        // A function name is a function only where LET takes one.
+        TokenCase{"DISPLAY ADD", {{0, 7, K::kKeyword}}},
+        TokenCase{"LET ControlValue@2 = -5",
+                  {{0, 3, K::kKeyword}, {4, 12, K::kSystemVariable}, {21, 2, K::kNumber}}},
+        TokenCase{"GOTO again", {{0, 4, K::kKeyword}, {5, 5, K::kLabel}}},
+        TokenCase{"label Done ; end",
+                  {{0, 5, K::kKeyword}, {6, 4, K::kLabel}, {11, 5, K::kComment}}},
+        // Only the space separates words: a tab glues LET to A, and the result is no keyword.
+        TokenCase{"LET\tA = 1", {{8, 1, K::kNumber}}}, TokenCase{"SectionEnd", {}},
+        TokenCase{" [midi In] ", {{0, 11, K::kSection}}},
+        TokenCase{"[Control 2]", {{0, 11, K::kSection}}}, TokenCase{"[Main] x", {}}));
+
+TEST(CodeEditor, HighlighterAppliesTheFormatsToTheDocument) {
+    CodeEditor editor;
+    editor.setPlainText("LET A = 1\n; note");
+    const QTextBlock first = editor.document()->firstBlock();
+    const QList<QTextLayout::FormatRange> ranges = first.layout()->formats();
+    ASSERT_EQ(ranges.size(), 2);
+    EXPECT_EQ(ranges[0].start, 0);
+    EXPECT_EQ(ranges[0].length, 3);
+    EXPECT_EQ(ranges[0].format.foreground(),
+              editor.highlighter()->tokenFormat(K::kKeyword).foreground());
+    const QList<QTextLayout::FormatRange> comment = first.next().layout()->formats();
+    ASSERT_EQ(comment.size(), 1);
+    EXPECT_TRUE(comment[0].format.fontItalic());
+}
+
+TEST(CodeEditor, EditsWithoutWrappingInTheBoldMonospaceFont) {
+    CodeEditor editor;
+    EXPECT_EQ(editor.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(editor.font().bold());
+    EXPECT_TRUE(QFontInfo(editor.font()).fixedPitch());
+    EXPECT_EQ(editor.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+class SelectLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("DISPLAY 'line %1'").arg(i);
+        editor.setPlainText(lines.join(u'\n'));
+        editor.resize(400, 200);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    }
+    CodeEditor editor;
+};
+
+TEST_F(SelectLineTest, SelectsTheWholeLineAndScrollsToIt) {
+    ASSERT_TRUE(editor.selectLine(150));
+    EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 150'");
+    EXPECT_EQ(editor.textCursor().block().blockNumber(), 149);
+    EXPECT_GT(editor.verticalScrollBar()->value(), 0);
+    const QRect caret = editor.cursorRect();
+    EXPECT_TRUE(editor.viewport()->rect().contains(caret)) << caret.y();
+
+    ASSERT_TRUE(editor.selectLine(1));
+    EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 1'");
+    EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(SelectLineTest, LinesOutsideTheTextChangeNothing) {
+    editor.selectLine(3);
+    for (int line : {0, -1, 201}) {
+        EXPECT_FALSE(editor.selectLine(line)) << line;
+        EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 3'");
+    }
+}
+
+TEST_F(SelectLineTest, TabIndentsWithSpacesToTheNextStep) {
+    editor.setPlainText("IF A = 1");
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QTest::keyClicks(&editor, "X");
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    EXPECT_EQ(editor.toPlainText(), "IF A = 1\n  X ");
+}
+
+TEST_F(SelectLineTest, MarginWidensWithTheLineCount) {
+    const int threeDigits = editor.lineNumberAreaWidth();
+    editor.setPlainText("LET A = 1");
+    EXPECT_LT(editor.lineNumberAreaWidth(), threeDigits);
+    EXPECT_EQ(editor.viewport()->geometry().left() - editor.contentsRect().left(),
+              editor.lineNumberAreaWidth());
+}
+
+}  // namespace
+}  // namespace elq::ui
