@@ -9,6 +9,7 @@
 #include "chains/chain_store.h"
 #include "lang/program_file.h"
 #include "lang/scratch_folder.h"
+#include "ui/main/twips.h"
 #include "ui/window_fixture.h"
 
 namespace elq::test {
@@ -43,7 +44,7 @@ TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Section:");
     EXPECT_EQ(Find<QLabel>("ControlLabel3")->text(), "Ctrl-3");
     EXPECT_EQ(Find<QLabel>("ControlValue5")->text(), "64");
-    EXPECT_EQ(Find<QLabel>("ControlLabel2")->x() - Find<QLabel>("ControlLabel1")->x(), 55);
+    EXPECT_EQ(Find<QLabel>("ControlLabel2")->x(), ui::TwipsToPixels(2385 + 735 + 100));
     EXPECT_NE(Find<QWidget>("Frame1"), nullptr);
     EXPECT_NE(Console(), nullptr);
 
@@ -179,6 +180,31 @@ TEST_F(WindowTest, SettingsItemsOpenAndCloseThePortsTheyCheck) {
     window_->ToggleOutPort(1);
     EXPECT_FALSE(backend_.OutputOpen(1));
     EXPECT_FALSE(Find<QMenu>("mnuMidiOut")->actions()[1]->isChecked());
+}
+
+}  // namespace
+}  // namespace elq::test
+
+namespace elq::test {
+namespace {
+
+// The ports checked and the folders chosen come back at the next start.
+TEST_F(WindowTest, ClosingWritesTheSettingsTheNextStartReads) {
+    window_->ToggleOutPort(2);
+    window_->ToggleInPort(0);
+    window_->close();
+    ASSERT_TRUE(std::filesystem::exists(config_ / "elq.cfg"));
+    ui::WindowSetup setup;
+    setup.backend = &backend_;
+    setup.startFolder = config_ / "";
+    setup.configFolder = config_ / "";
+    setup.prompts = &prompts_;
+    setup.dialogs = &dialogs_;
+    window_ = std::make_unique<ui::frmElq>(setup);
+    EXPECT_TRUE(window_->Ports().Outputs().IsOpen(2));
+    EXPECT_TRUE(window_->Ports().Inputs().IsOpen(0));
+    EXPECT_FALSE(window_->Ports().Outputs().IsOpen(0));
+    EXPECT_TRUE(prompts_.messages.empty());
 }
 
 }  // namespace

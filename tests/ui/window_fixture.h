@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "lang/scratch_folder.h"
 #include "midi/virtual_midi_backend.h"
 #include "ui/main/console_view.h"
 #include "ui/main/frm_elq.h"
@@ -83,8 +84,8 @@ class WindowTest : public ::testing::Test {
     WindowTest() : backend_(clock_, {"In A", "In B"}, {"Out A", "Out B", "Out C"}) {
         ui::WindowSetup setup;
         setup.backend = &backend_;
-        setup.startFolder = "/tmp/";
-        setup.configFolder = "/tmp/";
+        setup.startFolder = config_ / "";
+        setup.configFolder = config_ / "";
         setup.prompts = &prompts_;
         setup.dialogs = &dialogs_;
         window_ = std::make_unique<ui::frmElq>(setup);
@@ -128,6 +129,7 @@ class WindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return engine.AcceptsKeys(); }, kTimeoutMs));
     }
 
+    ScratchFolder config_;  // elq.cfg of this window only
     SystemClock clock_;
     VirtualMidiBackend backend_;
     ScriptedPrompts prompts_;

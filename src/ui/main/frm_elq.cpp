@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,32 +16,20 @@
 #include <QShortcut>
 
 #include "lang/compiler.h"
+#include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/fonts.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
 
 namespace elq::ui {
 
 namespace {
 
-// "MS Sans Serif" 8.25 bold: the system's sans-serif, bold.
-QFont ControlFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(8.5);
-    font.setBold(true);
-    return font;
-}
-
-// "Courier New" 9.75 bold: the system's monospace, bold.
-QFont TextFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    return font;
-}
-
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const TwipRect& rect) {
+Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(rect.ToPixels());
     return widget;
@@ -89,8 +76,8 @@ void frmElq::createControls() {
 
 void frmElq::createButtons() {
     const QFont font = ControlFont();
-    auto button = [&](const char* name, const char* caption, const TwipRect& rect) {
-        auto* b = Place(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
+    auto button = [&](const char* name, const char* caption, const TwipBox& rect) {
+        auto* b = PlaceWidget(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
         b->setFont(font);
         return b;
     };
@@ -109,33 +96,22 @@ void frmElq::createButtons() {
 }
 
 void frmElq::createFolderBox() {
-    // MERGE(winparts): the FolderBox takes this place, with Drive1 and Dir1.
-    frame1_ = Place(new QGroupBox(QStringLiteral("Selected folders"), central_), "Frame1",
-                    layout::kFrame1);
-    frame1_->setFont(ControlFont());
-    btnAdd_ = new QPushButton(QStringLiteral("Add"), frame1_);
-    btnAdd_->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd_->setGeometry(8, 20, 57, 25);
-    btnRemove_ = new QPushButton(QStringLiteral("Remove"), frame1_);
-    btnRemove_->setObjectName(QStringLiteral("btnRemove"));
-    btnRemove_->setGeometry(8, 50, 57, 25);
-    folderList_ = new QListWidget(frame1_);
-    folderList_->setObjectName(QStringLiteral("FolderList"));
-    folderList_->setGeometry(72, 20, 290, 140);
+    folderBox_ = new FolderBox(central_);
+    folderBox_->setFont(ControlFont());
 }
 
 void frmElq::createOnScreenControls() {
     // MERGE(winparts): the on-screen controls with drag, switches and frmControls.
     for (int n = 1; n <= 5; ++n) {
         const auto i = static_cast<size_t>(n - 1);
-        TwipRect label = layout::kControlLabel1;
-        TwipRect value = layout::kControlValue1;
+        TwipBox label = layout::kControlLabel1;
+        TwipBox value = layout::kControlValue1;
         label.left = value.left = ControlLeft(n);
-        controlLabels_[i] = Place(new QLabel(central_), "", label);
+        controlLabels_[i] = PlaceWidget(new QLabel(central_), "", label);
         controlLabels_[i]->setObjectName(QStringLiteral("ControlLabel%1").arg(n));
         controlLabels_[i]->setAlignment(Qt::AlignCenter);
         controlLabels_[i]->setFont(ControlFont());
-        controlValues_[i] = Place(new QLabel(central_), "", value);
+        controlValues_[i] = PlaceWidget(new QLabel(central_), "", value);
         controlValues_[i]->setObjectName(QStringLiteral("ControlValue%1").arg(n));
         controlValues_[i]->setAlignment(Qt::AlignCenter);
         controlValues_[i]->setFrameShape(QFrame::Box);
@@ -146,9 +122,10 @@ void frmElq::createOnScreenControls() {
 }
 
 void frmElq::createSectionBox() {
-    label1_ = Place(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
+    label1_ =
+        PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
-    section_ = Place(new QComboBox(central_), "Section", layout::kSection);
+    section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
     section_->setFont(ControlFont());
     for (const char* name : lang::kSectionNames)
         section_->addItem(QString::fromLatin1(name));
@@ -156,20 +133,15 @@ void frmElq::createSectionBox() {
 }
 
 void frmElq::createEditor() {
-    // MERGE(help): the CodeEditor with line numbers and ELQ colouring.
-    editor_ = Place(new QPlainTextEdit(central_), "Editor", layout::kEditor);
-    editor_->setFont(TextFont());
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor_ = PlaceWidget(new CodeEditor(central_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingEditor_) document_.SetChanged(true);
     });
 }
 
 void frmElq::createConsole() {
-    dialog_ = Place(new ConsoleView(central_), "Dialog", layout::kDialog);
-    dialog_->setFont(TextFont());
+    dialog_ = PlaceWidget(new ConsoleView(central_), "Dialog", layout::kDialog);
+    dialog_->setFont(EditorFont());
     consoleFlush_.setSingleShot(true);
     consoleFlush_.setInterval(15);
     connect(&consoleFlush_, &QTimer::timeout, this, &frmElq::FlushConsole);
@@ -205,8 +177,8 @@ void frmElq::createEngine() {
 void frmElq::startUp() {
     placeCentred();
     section_->setCurrentIndex(0);
-    // MERGE(winparts): ReadConfiguration (patch names, port choices, folders) goes here.
-    programFolder_ = midiFileFolder_ = startFolder_;
+    folderBox_->ShowFolder(startFolder_);
+    readSettings();
     ports_->ApplyPortSelection();
     document_.NewProgram();
     ShowDocumentView();
@@ -215,8 +187,44 @@ void frmElq::startUp() {
     store_.InitStore();
 }
 
+// Patch names, the ports checked last time and the folders the dialogs offer first.
+void frmElq::readSettings() {
+    PatchNamesLoad patches = LoadPatchNames(configFolder_, ShippedPatchesText());
+    patchNames_ = patches.names;
+    if (!patches.message.empty()) prompts_->ShowMessage(patches.message, "");
+    Configuration config = StartConfiguration(startFolder_);
+    const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
+    if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
+    for (int d = 0; d < config_file::kPortFlags; ++d) {
+        const auto i = static_cast<size_t>(d);
+        ports_->Inputs().SetSelected(d, config.InPortSelected[i] != 0);
+        ports_->Outputs().SetSelected(d, config.OutPortSelected[i] != 0);
+    }
+    savedConfig_ = config;
+    programFolder_ = config.ProgramFolder;
+    midiFileFolder_ = config.MidiFileFolder;
+}
+
+void frmElq::writeSettings() {
+    Configuration config = savedConfig_;
+    for (int d = 0; d < config_file::kPortFlags; ++d) {
+        const auto i = static_cast<size_t>(d);
+        // Devices that are not there now keep the choice they had.
+        if (d < ports_->Inputs().DeviceCount()) {
+            config.InPortSelected[i] = ports_->Inputs().Selected(d) ? -1 : 0;
+        }
+        if (d < ports_->Outputs().DeviceCount()) {
+            config.OutPortSelected[i] = ports_->Outputs().Selected(d) ? -1 : 0;
+        }
+    }
+    config.ProgramFolder = programFolder_;
+    config.MidiFileFolder = midiFileFolder_;
+    const FileResult written = WriteConfiguration(configFolder_, config);
+    if (!written.ok) prompts_->ShowMessage(written.message, "");
+}
+
 void frmElq::placeCentred() {
-    resize(Px(layout::kWindowWidth), Px(layout::kWindowHeight));
+    resize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -231,8 +239,8 @@ void frmElq::resizeEvent(QResizeEvent* event) {
     const QRect outer = frameGeometry();
     const ResizedSizes sizes =
         ApplyResizeRules(TwipsOf(outer.width()), TwipsOf(outer.height()), current);
-    dialog_->resize(Px(sizes.dialogWidth), dialog_->height());
-    editor_->resize(Px(sizes.editorWidth), Px(sizes.editorHeight));
+    dialog_->resize(TwipsToPixels(sizes.dialogWidth), dialog_->height());
+    editor_->resize(TwipsToPixels(sizes.editorWidth), TwipsToPixels(sizes.editorHeight));
     if (auto* line1 = central_->findChild<QFrame*>(QStringLiteral("Line1"))) {
         line1->resize(width(), 1);
     }
@@ -254,7 +262,8 @@ void frmElq::shutDown() {
         document_.StoreEditor(EditorText());
         AskSaveChanged();
     }
-    // MERGE(winparts): WriteConfiguration; MERGE(help): close the help viewer.
+    writeSettings();
+    // MERGE(help): close the help viewer.
     ports_->CloseAllPorts();
 }
 

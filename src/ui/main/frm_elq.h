@@ -14,8 +14,10 @@
 #include "chains/chain_store.h"
 #include "lang/compiler.h"
 #include "midi/midi_ports.h"
+#include "ui/main/configuration.h"
 #include "ui/main/document_state.h"
 #include "ui/main/engine.h"
+#include "ui/main/patch_names.h"
 #include "ui/main/window_prompts.h"
 
 class QAction;
@@ -33,7 +35,9 @@ class MidiBackend;
 
 namespace elq::ui {
 
+class CodeEditor;
 class ConsoleView;
+class FolderBox;
 
 // What the window is started with. prompts and dialogs default to message boxes and Qt's file
 // dialogs; tests hand in scripted ones.
@@ -75,6 +79,8 @@ class frmElq : public QMainWindow {
     void StopCommand();
     void SilenceCommand();
 
+    const PatchNames& Patches() const { return patchNames_; }
+
     // The Chain menu's commands for chain n (1..20), and its captions.
     void ClearChainCommand(int chain);
     void LoadChainCommand(int chain);
@@ -109,6 +115,8 @@ class frmElq : public QMainWindow {
     void createConsole();
     void createEngine();
     void startUp();
+    void readSettings();
+    void writeSettings();
     void placeCentred();
 
     // Program document.
@@ -151,6 +159,8 @@ class frmElq : public QMainWindow {
     std::string configFolder_;
     std::string programFolder_;
     std::string midiFileFolder_;
+    Configuration savedConfig_;
+    PatchNames patchNames_;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* chainMenu_ = nullptr;
@@ -168,17 +178,13 @@ class frmElq : public QMainWindow {
     QPushButton* btnStop_ = nullptr;
     QPushButton* btnSilence_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
-    // Selected folders box: replaced by the folder box of its own branch when merged.
-    QGroupBox* frame1_ = nullptr;
-    QPushButton* btnAdd_ = nullptr;
-    QPushButton* btnRemove_ = nullptr;
-    QListWidget* folderList_ = nullptr;
+    FolderBox* folderBox_ = nullptr;
     // On-screen controls: replaced by the controls of their own branch when merged.
     std::array<QLabel*, 5> controlLabels_{};
     std::array<QLabel*, 5> controlValues_{};
     QLabel* label1_ = nullptr;
     QComboBox* section_ = nullptr;
-    QPlainTextEdit* editor_ = nullptr;
+    CodeEditor* editor_ = nullptr;
     ConsoleView* dialog_ = nullptr;
     QTimer consoleFlush_;
 

@@ -10,6 +10,7 @@
 #include "base/safe_file.h"
 #include "lang/program_file.h"
 #include "lang/program_text.h"
+#include "ui/main/code_editor.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/qt_text.h"
 
@@ -192,11 +193,7 @@ void frmElq::SelectLine(int section, size_t offset) {
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n') ++line;
     }
-    const QTextBlock block = editor_->document()->findBlockByNumber(line);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    editor_->setTextCursor(cursor);
+    editor_->selectLine(line + 1);
 }
 
 }  // namespace elq::ui

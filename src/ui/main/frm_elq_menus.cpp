@@ -7,6 +7,8 @@
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 #include "lang/file_walk.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/folder_list_commands.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/qt_text.h"
 
@@ -49,9 +51,11 @@ void frmElq::createFileMenu() {
     fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
     fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
     fileMenu_->addSeparator();
-    // MERGE(winparts): the folder box's open and save folder list commands.
-    fileMenu_->addAction("Open folder list...")->setEnabled(false);
-    fileMenu_->addAction("Save folder list as...")->setEnabled(false);
+    fileMenu_->addAction("Open folder list...", this,
+                         [this] { OpenFolderList(this, *prompts_, programFolder_, *folderBox_); });
+    fileMenu_->addAction("Save folder list as...", this, [this] {
+        SaveFolderListAs(this, *prompts_, programFolder_, *folderBox_);
+    });
     fileMenu_->addSeparator();
     fileMenu_->addAction("Exit", this, &QWidget::close);
 }

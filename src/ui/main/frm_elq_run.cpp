@@ -9,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
+#include "ui/main/folder_box.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/virtual_keys.h"
 
@@ -20,10 +22,7 @@ void frmElq::RunCommand() {
     document_.StoreEditor(EditorText());
     RunRequest request;
     request.texts = document_.Document().SectionTexts;
-    // MERGE(winparts): the folder box's SelectedFolders().
-    for (int i = 0; i < folderList_->count(); ++i) {
-        request.folders.push_back(folderList_->item(i)->text().toStdString());
-    }
+    request.folders = folderBox_->SelectedFolders();
     for (size_t i = 0; i < request.controls.size(); ++i) {
         request.controls[i] = controlValues_[i]->text().toInt();
     }
@@ -47,9 +46,7 @@ void frmElq::SetRunning(bool running) {
     for (QMenu* menu : {fileMenu_, chainMenu_, settingsMenu_, helpMenu_}) {
         menu->menuAction()->setEnabled(enabled);
     }
-    btnAdd_->setEnabled(enabled);
-    btnRemove_->setEnabled(enabled);
-    folderList_->setEnabled(enabled);
+    folderBox_->setRunning(running);
     editor_->setEnabled(enabled);
 }
 

@@ -1,44 +1,42 @@
 // Geometry of the main window, kept in twips as the layout table gives it and turned into
-// logical pixels at 15 twips per pixel. The resize rules are plain arithmetic so that tests
+// logical pixels (twips.h). The resize rules are plain arithmetic so that tests
 // check them without a screen.
 #pragma once
 
 #include <QRect>
 
+#include "ui/main/twips.h"
+
 namespace elq::ui {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) {
-    return twips / kTwipsPerPixel;
-}
 constexpr int TwipsOf(int pixels) {
     return pixels * kTwipsPerPixel;
 }
 
-struct TwipRect {
+struct TwipBox {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
 
-    QRect ToPixels() const { return QRect(Px(left), Px(top), Px(width), Px(height)); }
+    QRect ToPixels() const { return TwipRect(left, top, width, height); }
 };
 
 namespace layout {
 constexpr int kWindowWidth = 12000;
 constexpr int kWindowHeight = 9000;
-constexpr TwipRect kRun{30, 240, 855, 375};
-constexpr TwipRect kStop{30, 840, 855, 375};
-constexpr TwipRect kSilence{30, 1440, 855, 375};
-constexpr TwipRect kHelp{30, 2040, 855, 375};
-constexpr TwipRect kFrame1{960, 120, 5535, 2535};
-constexpr TwipRect kDialog{6600, 0, 5295, 3255};
-constexpr TwipRect kLabel1{120, 3000, 660, 255};
-constexpr TwipRect kSection{840, 2970, 1455, 315};
-constexpr TwipRect kEditor{0, 3240, 11895, 5895};
+constexpr TwipBox kRun{30, 240, 855, 375};
+constexpr TwipBox kStop{30, 840, 855, 375};
+constexpr TwipBox kSilence{30, 1440, 855, 375};
+constexpr TwipBox kHelp{30, 2040, 855, 375};
+constexpr TwipBox kFrame1{960, 120, 5535, 2535};
+constexpr TwipBox kDialog{6600, 0, 5295, 3255};
+constexpr TwipBox kLabel1{120, 3000, 660, 255};
+constexpr TwipBox kSection{840, 2970, 1455, 315};
+constexpr TwipBox kEditor{0, 3240, 11895, 5895};
 // On-screen control 1; each further control sits 100 twips right of the previous one.
-constexpr TwipRect kControlLabel1{2385, 2700, 735, 255};
-constexpr TwipRect kControlValue1{2385, 2940, 735, 255};
+constexpr TwipBox kControlLabel1{2385, 2700, 735, 255};
+constexpr TwipBox kControlValue1{2385, 2940, 735, 255};
 constexpr int kControlGap = 100;
 }  // namespace layout
 
