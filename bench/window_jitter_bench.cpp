@@ -30,9 +30,11 @@ std::string Program() {
 }
 
 std::string ClocksSection() {
-    std::string text = "LET MidiOut = 1\nLET Type = 1\nLET Channel = 1\nLET Databyte1 = 60\n"
-                       "LET Databyte2 = 100\nSENDEVENT\n";
-    for (int i = 0; i < kLinesPerTick; ++i) text += "DISPLAY 'tick' Clock\n";
+    std::string text =
+        "LET MidiOut = 1\nLET Type = 1\nLET Channel = 1\nLET Databyte1 = 60\n"
+        "LET Databyte2 = 100\nSENDEVENT\n";
+    for (int i = 0; i < kLinesPerTick; ++i)
+        text += "DISPLAY 'tick' Clock\n";
     return text;
 }
 
@@ -65,8 +67,7 @@ void BM_WindowClockJitter(benchmark::State& state) {
         QObject::connect(&repaint, &QTimer::timeout, &window, [&] { window.repaint(); });
         repaint.start(0);
         QEventLoop loop;
-        QObject::connect(&window.RunEngine(), &elq::ui::Engine::finished, &loop,
-                         &QEventLoop::quit);
+        QObject::connect(&window.RunEngine(), &elq::ui::Engine::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(kSeconds * 1000, &window, [&] { window.StopCommand(); });
         window.RunCommand();
         loop.exec();
@@ -89,8 +90,7 @@ void BM_WindowClockJitter(benchmark::State& state) {
         state.counters["notes"] = static_cast<double>(notes);
         state.counters["p50_us"] = p50;
         state.counters["p99_us"] = p99;
-        std::printf("window clock jitter: %zu notes, p50 %.0f us, p99 %.0f us\n", notes, p50,
-                    p99);
+        std::printf("window clock jitter: %zu notes, p50 %.0f us, p99 %.0f us\n", notes, p50, p99);
         std::filesystem::remove_all(config);
     }
 }
