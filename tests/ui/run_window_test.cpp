@@ -115,3 +115,20 @@ TEST_F(WindowTest, ManyLinesReachTheConsoleBoundedAndInOrder) {
 
 }  // namespace
 }  // namespace elq::test
+
+namespace elq::test {
+namespace {
+
+TEST_F(WindowTest, ControlActionsInStandbyRunTheMouseSection) {
+    SetSection(0, "STARTSTANDBY");
+    SetSection(4, "DISPLAY 'mouse' ControlAction ControlNumber ControlValue@2");
+    StartRun();
+    WaitForStandby();
+    window_->RunEngine().ControlAction(1, 2, 70);
+    WaitForConsole("mouse 1 2 70 ");
+    Find<QPushButton>("btnStop")->click();
+    WaitFinished();
+}
+
+}  // namespace
+}  // namespace elq::test

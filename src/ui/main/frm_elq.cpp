@@ -18,8 +18,10 @@
 #include "lang/compiler.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
+#include "ui/main/control_panel.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
+#include "ui/main/help_viewer.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
@@ -52,6 +54,11 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     createEngine();
     startUp();
     qApp->installEventFilter(this);
+}
+
+HelpViewer& frmElq::Help() {
+    if (!help_) help_ = std::make_unique<HelpViewer>();
+    return *help_;
 }
 
 frmElq::~frmElq() {
@@ -88,7 +95,7 @@ void frmElq::createButtons() {
     connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
     connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
     connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
-    // MERGE(help): btnHelp shows help topic 12 in the help viewer.
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { Help().ShowTopic(12); });
     auto* run = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(run, &QShortcut::activated, this, &frmElq::RunCommand);
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -101,24 +108,17 @@ void frmElq::createFolderBox() {
 }
 
 void frmElq::createOnScreenControls() {
-    // MERGE(winparts): the on-screen controls with drag, switches and frmControls.
-    for (int n = 1; n <= 5; ++n) {
-        const auto i = static_cast<size_t>(n - 1);
-        TwipBox label = layout::kControlLabel1;
-        TwipBox value = layout::kControlValue1;
-        label.left = value.left = ControlLeft(n);
-        controlLabels_[i] = PlaceWidget(new QLabel(central_), "", label);
-        controlLabels_[i]->setObjectName(QStringLiteral("ControlLabel%1").arg(n));
-        controlLabels_[i]->setAlignment(Qt::AlignCenter);
-        controlLabels_[i]->setFont(ControlFont());
-        controlValues_[i] = PlaceWidget(new QLabel(central_), "", value);
-        controlValues_[i]->setObjectName(QStringLiteral("ControlValue%1").arg(n));
-        controlValues_[i]->setAlignment(Qt::AlignCenter);
-        controlValues_[i]->setFrameShape(QFrame::Box);
-        controlValues_[i]->setAutoFillBackground(true);
-        controlValues_[i]->setStyleSheet(QStringLiteral("background: white; color: black;"));
-        controlValues_[i]->setFont(ControlFont());
-    }
+    controls_ = new ControlPanel(central_);
+    connect(controls_, &ControlPanel::controlAction, this,
+            [this](int control, int action, int value) {
+                engine_->ControlAction(action, control, value);
+            });
+    connect(controls_, &ControlPanel::settingsChanged, this, [this] {
+        for (int n = 1; n <= lang::kControlCount; ++n) {
+            document_.Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
+        }
+        document_.SetChanged(true);
+    });
 }
 
 void frmElq::createSectionBox() {
@@ -154,11 +154,7 @@ void frmElq::createEngine() {
     });
     connect(engine_.get(), &Engine::compiled, this, &frmElq::OnCompiled);
     connect(engine_.get(), &Engine::finished, this, &frmElq::OnFinished);
-    connect(engine_.get(), &Engine::controlValueShown, this, [this](int control, int value) {
-        if (control >= 1 && control <= 5) {
-            controlValues_[static_cast<size_t>(control - 1)]->setText(QString::number(value));
-        }
-    });
+    connect(engine_.get(), &Engine::controlValueShown, controls_, &ControlPanel::showValue);
     connect(engine_.get(), &Engine::inputStarted, this, [this] {
         FlushConsole();
         dialog_->BeginInput();
@@ -263,7 +259,7 @@ void frmElq::shutDown() {
         AskSaveChanged();
     }
     writeSettings();
-    // MERGE(help): close the help viewer.
+    if (help_) help_->close();
     ports_->CloseAllPorts();
 }
 

@@ -37,7 +37,9 @@ namespace elq::ui {
 
 class CodeEditor;
 class ConsoleView;
+class ControlPanel;
 class FolderBox;
+class HelpViewer;
 
 // What the window is started with. prompts and dialogs default to message boxes and Qt's file
 // dialogs; tests hand in scripted ones.
@@ -144,6 +146,7 @@ class frmElq : public QMainWindow {
     std::string ChainCaption(int chain) const;
 
     void shutDown();
+    HelpViewer& Help();
 
     // Owned before the widgets that use them and the engine that borrows them.
     std::unique_ptr<MessageBoxPrompts> ownPrompts_;
@@ -179,9 +182,8 @@ class frmElq : public QMainWindow {
     QPushButton* btnSilence_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
     FolderBox* folderBox_ = nullptr;
-    // On-screen controls: replaced by the controls of their own branch when merged.
-    std::array<QLabel*, 5> controlLabels_{};
-    std::array<QLabel*, 5> controlValues_{};
+    ControlPanel* controls_ = nullptr;
+    std::unique_ptr<HelpViewer> help_;  // a window of its own, made when first asked for
     QLabel* label1_ = nullptr;
     QComboBox* section_ = nullptr;
     CodeEditor* editor_ = nullptr;

@@ -11,6 +11,7 @@
 #include "lang/program_file.h"
 #include "lang/program_text.h"
 #include "ui/main/code_editor.h"
+#include "ui/main/control_panel.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/qt_text.h"
 
@@ -54,12 +55,7 @@ void frmElq::ShowDocumentView() {
 }
 
 void frmElq::ShowControlSettings() {
-    // MERGE(winparts): the controls show their settings (label, initial value, range).
-    for (int n = 1; n <= 5; ++n) {
-        const lang::ControlSetting& setting = document_.Control(n);
-        controlLabels_[static_cast<size_t>(n - 1)]->setText(ToQString(setting.Label));
-        controlValues_[static_cast<size_t>(n - 1)]->setText(QString::number(setting.Initial));
-    }
+    controls_->SetSettings(document_.Document().ControlSettings);
 }
 
 void frmElq::UpdateTitle() {

@@ -7,9 +7,11 @@
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 #include "lang/file_walk.h"
+#include "ui/main/about_box.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/folder_list_commands.h"
 #include "ui/main/frm_elq.h"
+#include "ui/main/help_viewer.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
@@ -112,11 +114,10 @@ void frmElq::createSettingsMenu() {
 
 void frmElq::createHelpMenu() {
     helpMenu_ = NamedMenu(menuBar(), "Help", "mnuHelp");
-    // MERGE(help): Contents, Using Help, About ELQ and Uninstall open the help viewer.
-    helpMenu_->addAction("Contents...");
-    helpMenu_->addAction("Using Help...");
-    helpMenu_->addAction("About ELQ...");
-    helpMenu_->addAction("Uninstall...");
+    helpMenu_->addAction("Contents...", this, [this] { Help().ShowContents(); });
+    helpMenu_->addAction("Using Help...", this, [this] { Help().ShowUsingHelp(); });
+    helpMenu_->addAction("About ELQ...", this, [this] { ShowAbout(this); });
+    helpMenu_->addAction("Uninstall...", this, [this] { Help().ShowTopic(161); });
 }
 
 std::string frmElq::ChainCaption(int chain) const {

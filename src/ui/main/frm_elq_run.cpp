@@ -11,6 +11,7 @@
 
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
+#include "ui/main/control_panel.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/virtual_keys.h"
@@ -23,8 +24,8 @@ void frmElq::RunCommand() {
     RunRequest request;
     request.texts = document_.Document().SectionTexts;
     request.folders = folderBox_->SelectedFolders();
-    for (size_t i = 0; i < request.controls.size(); ++i) {
-        request.controls[i] = controlValues_[i]->text().toInt();
+    for (int n = 1; n <= lang::kControlCount; ++n) {
+        request.controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
     }
     SetRunning(true);
     engine_->Start(request);
@@ -47,6 +48,7 @@ void frmElq::SetRunning(bool running) {
         menu->menuAction()->setEnabled(enabled);
     }
     folderBox_->setRunning(running);
+    controls_->setRunning(running);
     editor_->setEnabled(enabled);
 }
 
