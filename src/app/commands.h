@@ -15,6 +15,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err);
 int CmdConvert(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPorts(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPlay(const Args& args, std::ostream& out, std::ostream& err);
+// The window: opens it, or says in one line on err that there is no display and returns 1.
+int RunWindow(int argc, char** argv, std::ostream& err);
 
 // Prints "elqworks: <message>" and the usage on err; returns 1.
 int UsageError(const std::string& message, std::ostream& err);

@@ -12,15 +12,16 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"run", elq::app::CmdRun},     {"dump", elq::app::CmdDump}, {"convert", elq::app::CmdConvert},
-    {"play", elq::app::CmdPlay},   {"ports", elq::app::CmdPorts},
+    {"run", elq::app::CmdRun},   {"dump", elq::app::CmdDump},   {"convert", elq::app::CmdConvert},
+    {"play", elq::app::CmdPlay}, {"ports", elq::app::CmdPorts},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "-h" || args[0] == "--help") {
+    if (args.empty()) return elq::app::RunWindow(argc, argv, std::cerr);
+    if (args[0] == "-h" || args[0] == "--help") {
         elq::app::PrintUsage(std::cout);
         return 0;
     }

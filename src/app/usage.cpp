@@ -5,7 +5,8 @@
 namespace elq::app {
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: elqworks COMMAND [ARGS...]\n"
+    out << "Usage: elqworks               open the window\n"
+           "       elqworks COMMAND [ARGS...]\n"
            "\n"
            "Commands:\n"
            "  run PROGRAM [options]   compile and run an ELQ program (.elq or text)\n"

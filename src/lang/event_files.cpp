@@ -48,7 +48,13 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
 }
 
 void ExecClearChain(RunContext& ctx, const Instruction&) {
-    ctx.store.ClearChain(ctx.vars.Number(kSlotChain));
+    ChainStore& store = ctx.store;
+    const int32_t chain = ctx.vars.Number(kSlotChain);
+    // Emptying a chain that held events changes it: the exit offers to save it.
+    const bool held = chain >= kFirstUserChain && chain <= kLastUserChain &&
+                      ChainStore::IsEventPointer(store.First(chain));
+    store.ClearChain(chain);
+    if (held) store.Header(chain).Changed = true;
 }
 
 void ExecSendEvent(RunContext& ctx, const Instruction&) {

@@ -101,6 +101,12 @@ class QueueApplier {
     }
 
   private:
+    // A chain a program changed is offered for saving at exit, like one changed by hand.
+    void MarkChanged(int chain) {
+        if (chain >= kFirstUserChain && chain <= kLastUserChain)
+            store_.Header(chain).Changed = true;
+    }
+
     // The record after which an insert goes: the program's hint when it lies in the target
     // chain at the right time, otherwise where the time belongs.
     Pointer HintPosition(const ChainEvent& change) {
@@ -125,11 +131,13 @@ class QueueApplier {
 
     void Remove(Pointer target) {
         if (!store_.IsValidPointer(target) || IsQueued(target)) return;
+        if (store_.IsLiveEvent(target)) MarkChanged(store_.Event(target).Chain);
         store_.RemoveEvent(target, true, true);
     }
 
     void Insert(const ChainEvent& change, Pointer position) {
         const int chain = change.Chain;
+        MarkChanged(chain);
         const Pointer on =
             store_.InsertAfter(chain, position, change.Ticks, change.Status, change.Data1,
                                change.Data2, change.Text, kNoPointer, change.Track, true);

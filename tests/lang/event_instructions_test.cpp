@@ -257,3 +257,23 @@ TEST_F(EventFilesTest, SaveFileAsksOncePerRunBeforeOverwriting) {
 
 }  // namespace
 }  // namespace elq::lang
+
+namespace elq::lang {
+namespace {
+
+// Chains a program changes are offered for saving at exit, as if changed by hand.
+TEST_F(EventInstructionsTest, UpdateChainsAndClearChainMarkTheChainsTheyChange) {
+    Add(1, 0, 0xC0, 1);
+    Add(1, 5, 0xB0, 7, 1);
+    Add(4, 0, 0xC0, 1);
+    RunChecked({"SETEVENT 1", "SETNEXTEVENT", "SETNEXTEVENT", "LET Chain = 2", "UPDATEEVENT",
+                "UPDATECHAINS", "LET Chain = 4", "CLEARCHAIN", "LET Chain = 5", "CLEARCHAIN"});
+    EXPECT_TRUE(store.Header(1).Changed);   // the event left it
+    EXPECT_TRUE(store.Header(2).Changed);   // and went here
+    EXPECT_FALSE(store.Header(3).Changed);  // untouched
+    EXPECT_TRUE(store.Header(4).Changed);   // emptied
+    EXPECT_FALSE(store.Header(5).Changed);  // was empty already
+}
+
+}  // namespace
+}  // namespace elq::lang

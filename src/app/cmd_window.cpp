@@ -1,0 +1,86 @@
+// elqworks with no command: the desktop application's window.
+#include <sys/prctl.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "app/commands.h"
+#include "app/midi_setup.h"
+#include "midi/rtmidi_backend.h"
+#include "ui/main/frm_elq.h"
+
+namespace elq::app {
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "elqworks: no display to open the window on; 'elqworks run PROGRAM' runs a program in the "
+    "terminal\n";
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Qt ends the process when it cannot reach the display; the user gets our one line instead of
+// Qt's explanations of the platform plugins it tried.
+void FatalBeforeWindow(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fputs(kNoDisplay, stderr);
+    std::_Exit(1);
+}
+
+// $XDG_CONFIG_HOME/elqworks, or ~/.config/elqworks; made when missing.
+std::string ConfigFolder() {
+    std::filesystem::path base;
+    if (HasEnv("XDG_CONFIG_HOME")) {
+        base = std::getenv("XDG_CONFIG_HOME");
+    } else {
+        base = std::filesystem::path(HasEnv("HOME") ? std::getenv("HOME") : ".") / ".config";
+    }
+    const std::filesystem::path folder = base / "elqworks";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder.string() + "/";
+}
+
+std::string StartFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int RunWindow(int argc, char** argv, std::ostream& err) {
+    if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        err << kNoDisplay;
+        return 1;
+    }
+    MidiApi api = MidiApi::Alsa;
+    if (std::string error = ChooseMidiApi("", api); !error.empty()) {
+        err << "elqworks: " << error << "\n";
+        return 1;
+    }
+    qInstallMessageHandler(FatalBeforeWindow);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(nullptr);
+    QApplication::setApplicationName(QStringLiteral("Elqworks"));
+    QApplication::setApplicationVersion(QStringLiteral(ELQ_VERSION));
+    prctl(PR_SET_TIMERSLACK, 1UL);
+
+    RtMidiBackend backend(api);
+    ui::WindowSetup setup;
+    setup.backend = &backend;
+    setup.startFolder = StartFolder();
+    setup.configFolder = ConfigFolder();
+    ui::frmElq window(setup);
+    window.show();
+    return application.exec();
+}
+
+}  // namespace elq::app

@@ -1,0 +1,87 @@
+#include "ui/main/console_view.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "lang/console.h"
+#include "ui/main/qt_text.h"
+
+namespace elq::ui {
+
+namespace {
+
+// The widget keeps LF line ends; a CR of the console's CR LF has nothing to show.
+QString ShownText(const std::string& text) {
+    QString shown = ToQString(text);
+    shown.remove(QChar('\r'));
+    return shown;
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setUndoRedoEnabled(false);
+}
+
+void ConsoleView::ShowChunk(const ConsoleBuffer::Chunk& chunk) {
+    if (chunk.cleared) clear();
+    if (!chunk.text.empty()) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(ShownText(chunk.text));
+        KeepBound();
+    }
+    MoveCaretToEnd();
+}
+
+void ConsoleView::BeginInput() {
+    waiting_ = true;
+    MoveCaretToEnd();
+    inputStart_ = textCursor().position();
+}
+
+void ConsoleView::KeepBound() {
+    const int length = document()->characterCount() - 1;  // without the final separator
+    const int kept = static_cast<int>(lang::Console::kKeptLength);
+    if (length <= static_cast<int>(lang::Console::kMaxLength)) return;
+    QTextCursor head(document());
+    head.setPosition(length - kept, QTextCursor::KeepAnchor);
+    head.removeSelectedText();
+    inputStart_ = std::max(0, inputStart_ - (length - kept));
+}
+
+void ConsoleView::MoveCaretToEnd() {
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void ConsoleView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !waiting_) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The reply is read before the line break goes in, as the console inserts it.
+    QTextCursor reply(document());
+    reply.setPosition(std::min(inputStart_, document()->characterCount() - 1));
+    reply.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const QString text = reply.selectedText();
+    MoveCaretToEnd();
+    QPlainTextEdit::keyPressEvent(event);
+    waiting_ = false;
+    emit replyEntered(text);
+}
+
+void ConsoleView::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (passesFocus_ && passesFocus_()) emit focusPassed();
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,51 @@
+// The output console, `Dialog`: shows what the compiler and the program write, takes the
+// user's typing at any time and hands the reply to a waiting INPUT when Enter is pressed.
+// It keeps at most the console's 10001 characters; while the program holds the keys in
+// standby it passes the focus on (the window decides where).
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+
+#include "ui/main/console_buffer.h"
+
+namespace elq::ui {
+
+class ConsoleView : public QPlainTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit ConsoleView(QWidget* parent = nullptr);
+
+    // Shows a chunk of console text (CR LF line ends) at the end, keeping the bound, with the
+    // caret at the end so that the end stays in view.
+    void ShowChunk(const ConsoleBuffer::Chunk& chunk);
+    // An INPUT waits: the reply is what gets typed after the current end.
+    void BeginInput();
+    void EndInput() { waiting_ = false; }
+    bool WaitingForInput() const { return waiting_; }
+
+    // Asked when the console gets the focus: true passes it on (standby holds the keys).
+    void SetFocusPassing(std::function<bool()> passes) { passesFocus_ = std::move(passes); }
+
+  signals:
+    // Enter was pressed while INPUT waited; reply is the text typed after the prompt.
+    void replyEntered(const QString& reply);
+    // The console handed the focus on.
+    void focusPassed();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    void KeepBound();
+    void MoveCaretToEnd();
+
+    bool waiting_ = false;
+    int inputStart_ = 0;
+    std::function<bool()> passesFocus_;
+};
+
+}  // namespace elq::ui

@@ -1,0 +1,87 @@
+// The engine thread beside the main window. A run (compile, then Main and its event sections)
+// happens on that thread; while it goes, the chains and the MIDI ports belong to it. The window
+// starts runs, posts requests (Stop, keys, control actions, INPUT replies, Silence) and hears
+// back through queued signals; it never waits for the engine, so painting never delays MIDI
+// and a program that loops never freezes the window.
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chains/chain_store.h"
+#include "lang/compiler.h"
+#include "midi/midi_ports.h"
+#include "ui/main/console_buffer.h"
+
+namespace elq::ui {
+
+class EngineWorker;
+
+struct RunRequest {
+    lang::SectionTexts texts;
+    std::vector<std::string> folders;
+    std::array<int32_t, 5> controls{};
+};
+
+// Where a run-time error stopped the program, when the interpreter tells.
+struct RunOutcome {
+    bool hasErrorLine = false;
+    int section = 0;
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+class Engine : public QObject {
+    Q_OBJECT
+
+  public:
+    // prompts answers the engine's questions on the window's thread.
+    Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, QObject* parent = nullptr);
+    ~Engine() override;
+
+    // Starts a compile and run; ignored while one goes.
+    void Start(const RunRequest& request);
+    bool IsRunning() const { return running_; }
+    // Returns once the run (if any) has finished, serving the window meanwhile.
+    void StopAndWait();
+
+    // Requests for the running program. Stop acts at once, even inside a loop that does not
+    // yield; the others at the engine's next yield.
+    void Stop();
+    void KeyDown(int virtualKey);
+    void KeyUp(int virtualKey);
+    void ControlAction(int action, int control, int value);
+    void EnterReply(const std::string& reply);
+    // Silence now when idle, at the next yield during a run.
+    void Silence();
+
+    // True while keys belong to the program: running, in standby, no INPUT waiting.
+    bool AcceptsKeys() const;
+    bool WaitingForInput() const { return waitingForInput_; }
+    ConsoleBuffer::Chunk TakeConsole();
+
+  signals:
+    void consolePending();
+    void controlValueShown(int control, int value);
+    void inputStarted();
+    void inputEnded();
+    void compiled(const elq::lang::CompileResult& result);
+    void finished(const elq::ui::RunOutcome& outcome);
+
+  private:
+    void DrainIdleInput();
+
+    MidiPorts& ports_;
+    QThread thread_;
+    EngineWorker* worker_;
+    QTimer idleInput_;
+    bool running_ = false;
+    bool waitingForInput_ = false;
+};
+
+}  // namespace elq::ui

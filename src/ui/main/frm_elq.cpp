@@ -1,0 +1,266 @@
+// frmElq: construction (the start-up order), layout, resize rules and shut-down.
+#include "ui/main/frm_elq.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include "lang/compiler.h"
+#include "ui/main/code_editor.h"
+#include "ui/main/console_view.h"
+#include "ui/main/control_panel.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/fonts.h"
+#include "ui/main/help_viewer.h"
+#include "ui/main/qt_text.h"
+#include "ui/main/shipped_patches.h"
+#include "ui/main/window_layout.h"
+
+namespace elq::ui {
+
+namespace {
+
+template <typename Widget>
+Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect.ToPixels());
+    return widget;
+}
+
+}  // namespace
+
+frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent),
+      ownPrompts_(setup.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
+      ownDialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
+      prompts_(setup.prompts ? setup.prompts : ownPrompts_.get()),
+      dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
+      ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
+      startFolder_(setup.startFolder),
+      configFolder_(setup.configFolder) {
+    setObjectName(QStringLiteral("frmElq"));
+    createControls();
+    createMenus();
+    createEngine();
+    startUp();
+    qApp->installEventFilter(this);
+}
+
+HelpViewer& frmElq::Help() {
+    if (!help_) help_ = std::make_unique<HelpViewer>();
+    return *help_;
+}
+
+frmElq::~frmElq() {
+    qApp->removeEventFilter(this);
+    engine_.reset();  // ends a run before the store and ports go
+}
+
+void frmElq::createControls() {
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    auto* line1 = new QFrame(central_);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setGeometry(0, 0, width(), 1);
+    createButtons();
+    createFolderBox();
+    createOnScreenControls();
+    createSectionBox();
+    createEditor();
+    createConsole();
+}
+
+void frmElq::createButtons() {
+    const QFont font = ControlFont();
+    auto button = [&](const char* name, const char* caption, const TwipBox& rect) {
+        auto* b = PlaceWidget(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
+        b->setFont(font);
+        return b;
+    };
+    btnRun_ = button("btnRun", "Run", layout::kRun);
+    btnStop_ = button("btnStop", "Stop", layout::kStop);
+    btnSilence_ = button("btnSilence", "Silence", layout::kSilence);
+    btnHelp_ = button("btnHelp", "Help", layout::kHelp);
+    connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
+    connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
+    connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { Help().ShowTopic(12); });
+    auto* run = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(run, &QShortcut::activated, this, &frmElq::RunCommand);
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(stop, &QShortcut::activated, this, &frmElq::StopCommand);
+}
+
+void frmElq::createFolderBox() {
+    folderBox_ = new FolderBox(central_);
+    folderBox_->setFont(ControlFont());
+}
+
+void frmElq::createOnScreenControls() {
+    controls_ = new ControlPanel(central_);
+    connect(controls_, &ControlPanel::controlAction, this,
+            [this](int control, int action, int value) {
+                engine_->ControlAction(action, control, value);
+            });
+    connect(controls_, &ControlPanel::settingsChanged, this, [this] {
+        for (int n = 1; n <= lang::kControlCount; ++n) {
+            document_.Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
+        }
+        document_.SetChanged(true);
+    });
+}
+
+void frmElq::createSectionBox() {
+    label1_ =
+        PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
+    label1_->setFont(ControlFont());
+    section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
+    section_->setFont(ControlFont());
+    for (const char* name : lang::kSectionNames)
+        section_->addItem(QString::fromLatin1(name));
+    connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
+}
+
+void frmElq::createEditor() {
+    editor_ = PlaceWidget(new CodeEditor(central_), "Editor", layout::kEditor);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingEditor_) document_.SetChanged(true);
+    });
+}
+
+void frmElq::createConsole() {
+    dialog_ = PlaceWidget(new ConsoleView(central_), "Dialog", layout::kDialog);
+    dialog_->setFont(EditorFont());
+    consoleFlush_.setSingleShot(true);
+    consoleFlush_.setInterval(15);
+    connect(&consoleFlush_, &QTimer::timeout, this, &frmElq::FlushConsole);
+}
+
+void frmElq::createEngine() {
+    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_);
+    connect(engine_.get(), &Engine::consolePending, this, [this] {
+        if (!consoleFlush_.isActive()) consoleFlush_.start();
+    });
+    connect(engine_.get(), &Engine::compiled, this, &frmElq::OnCompiled);
+    connect(engine_.get(), &Engine::finished, this, &frmElq::OnFinished);
+    connect(engine_.get(), &Engine::controlValueShown, controls_, &ControlPanel::showValue);
+    connect(engine_.get(), &Engine::inputStarted, this, [this] {
+        FlushConsole();
+        dialog_->BeginInput();
+        dialog_->setFocus();
+    });
+    connect(engine_.get(), &Engine::inputEnded, this, [this] {
+        dialog_->EndInput();
+        btnSilence_->setFocus();
+    });
+    connect(dialog_, &ConsoleView::replyEntered, this,
+            [this](const QString& reply) { engine_->EnterReply(ToUtf8(reply)); });
+    dialog_->SetFocusPassing([this] { return engine_->AcceptsKeys(); });
+    connect(dialog_, &ConsoleView::focusPassed, this, [this] { btnStop_->setFocus(); });
+}
+
+void frmElq::startUp() {
+    placeCentred();
+    section_->setCurrentIndex(0);
+    folderBox_->ShowFolder(startFolder_);
+    readSettings();
+    ports_->ApplyPortSelection();
+    document_.NewProgram();
+    ShowDocumentView();
+    ShowControlSettings();
+    UpdateTitle();
+    store_.InitStore();
+}
+
+// Patch names, the ports checked last time and the folders the dialogs offer first.
+void frmElq::readSettings() {
+    PatchNamesLoad patches = LoadPatchNames(configFolder_, ShippedPatchesText());
+    patchNames_ = patches.names;
+    if (!patches.message.empty()) prompts_->ShowMessage(patches.message, "");
+    Configuration config = StartConfiguration(startFolder_);
+    const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
+    if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
+    for (int d = 0; d < config_file::kPortFlags; ++d) {
+        const auto i = static_cast<size_t>(d);
+        ports_->Inputs().SetSelected(d, config.InPortSelected[i] != 0);
+        ports_->Outputs().SetSelected(d, config.OutPortSelected[i] != 0);
+    }
+    savedConfig_ = config;
+    programFolder_ = config.ProgramFolder;
+    midiFileFolder_ = config.MidiFileFolder;
+}
+
+void frmElq::writeSettings() {
+    Configuration config = savedConfig_;
+    for (int d = 0; d < config_file::kPortFlags; ++d) {
+        const auto i = static_cast<size_t>(d);
+        // Devices that are not there now keep the choice they had.
+        if (d < ports_->Inputs().DeviceCount()) {
+            config.InPortSelected[i] = ports_->Inputs().Selected(d) ? -1 : 0;
+        }
+        if (d < ports_->Outputs().DeviceCount()) {
+            config.OutPortSelected[i] = ports_->Outputs().Selected(d) ? -1 : 0;
+        }
+    }
+    config.ProgramFolder = programFolder_;
+    config.MidiFileFolder = midiFileFolder_;
+    const FileResult written = WriteConfiguration(configFolder_, config);
+    if (!written.ok) prompts_->ShowMessage(written.message, "");
+}
+
+void frmElq::placeCentred() {
+    resize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmElq::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const ResizedSizes current{TwipsOf(dialog_->width()), TwipsOf(editor_->width()),
+                               TwipsOf(editor_->height())};
+    // The rules speak of the outer size, title bar and borders included.
+    const QRect outer = frameGeometry();
+    const ResizedSizes sizes =
+        ApplyResizeRules(TwipsOf(outer.width()), TwipsOf(outer.height()), current);
+    dialog_->resize(TwipsToPixels(sizes.dialogWidth), dialog_->height());
+    editor_->resize(TwipsToPixels(sizes.editorWidth), TwipsToPixels(sizes.editorHeight));
+    if (auto* line1 = central_->findChild<QFrame*>(QStringLiteral("Line1"))) {
+        line1->resize(width(), 1);
+    }
+}
+
+void frmElq::closeEvent(QCloseEvent* event) {
+    shutDown();
+    event->accept();
+}
+
+void frmElq::shutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    engine_->StopAndWait();
+    for (int chain = 1; chain <= kChainItems; ++chain) {
+        if (store_.Header(chain).Changed) AskSaveChain(chain);
+    }
+    if (document_.Changed()) {
+        document_.StoreEditor(EditorText());
+        AskSaveChanged();
+    }
+    writeSettings();
+    if (help_) help_->close();
+    ports_->CloseAllPorts();
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,216 @@
+// frmElq: the menus, and the commands of the Chain and Settings menus.
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "chains/smf_reader.h"
+#include "chains/smf_writer.h"
+#include "lang/file_walk.h"
+#include "ui/main/about_box.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/folder_list_commands.h"
+#include "ui/main/frm_elq.h"
+#include "ui/main/help_viewer.h"
+#include "ui/main/qt_text.h"
+
+namespace elq::ui {
+
+namespace {
+
+constexpr std::array<const char*, 5> kChainSubmenus{"Events list", "Piano roll", "Clear",
+                                                    "Load MIDI file", "Save MIDI file"};
+constexpr std::array<const char*, 5> kChainSubmenuNames{
+    "mnuChainEvents", "mnuChainPianoRoll", "mnuChainClear", "mnuChainLoad", "mnuChainSave"};
+constexpr size_t kClearMenu = 2;
+constexpr size_t kLoadMenu = 3;
+constexpr size_t kSaveMenu = 4;
+// The Settings items carry check marks for the first devices only.
+constexpr int kCheckedDevices = 101;
+
+QMenu* NamedMenu(QMenuBar* bar, const char* title, const char* name) {
+    QMenu* menu = bar->addMenu(QString::fromLatin1(title));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+void frmElq::createMenus() {
+    createFileMenu();
+    createChainMenu();
+    createSettingsMenu();
+    createHelpMenu();
+}
+
+void frmElq::createFileMenu() {
+    fileMenu_ = NamedMenu(menuBar(), "File", "mnuFile");
+    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand);
+    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand);
+    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand);
+    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
+    fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction("Open folder list...", this,
+                         [this] { OpenFolderList(this, *prompts_, programFolder_, *folderBox_); });
+    fileMenu_->addAction("Save folder list as...", this, [this] {
+        SaveFolderListAs(this, *prompts_, programFolder_, *folderBox_);
+    });
+    fileMenu_->addSeparator();
+    fileMenu_->addAction("Exit", this, &QWidget::close);
+}
+
+void frmElq::createChainMenu() {
+    chainMenu_ = NamedMenu(menuBar(), "Chain", "mnuChain");
+    for (size_t m = 0; m < kChainSubmenus.size(); ++m) {
+        QMenu* submenu = chainMenu_->addMenu(QString::fromLatin1(kChainSubmenus[m]));
+        submenu->setObjectName(QString::fromLatin1(kChainSubmenuNames[m]));
+        chainSubmenus_[m] = submenu;
+        for (int chain = 1; chain <= kChainItems; ++chain) {
+            QAction* item = submenu->addAction(QString());
+            // The event list and the piano roll come with their own windows.
+            item->setEnabled(m >= kClearMenu);
+            if (m == kClearMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { ClearChainCommand(chain); });
+            if (m == kLoadMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { LoadChainCommand(chain); });
+            if (m == kSaveMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { SaveChainCommand(chain); });
+            chainItems_[m].push_back(item);
+        }
+    }
+    connect(chainMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshChainCaptions);
+}
+
+void frmElq::createSettingsMenu() {
+    settingsMenu_ = NamedMenu(menuBar(), "Settings", "mnuSettings");
+    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI In"));
+    midiInMenu_->setObjectName(QStringLiteral("mnuMidiIn"));
+    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI Out"));
+    midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
+    const InputPorts& inputs = ports_->Inputs();
+    for (int d = 0; d < inputs.DeviceCount(); ++d) {
+        QAction* item = midiInMenu_->addAction(ToQString(inputs.MenuCaption(d)));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
+        midiInItems_.push_back(item);
+    }
+    // With no input device the menu keeps its one empty item, which changes nothing.
+    if (midiInItems_.empty()) midiInMenu_->addAction(QString());
+    const OutputPorts& outputs = ports_->Outputs();
+    for (int d = 0; d < outputs.DeviceCount(); ++d) {
+        QAction* item = midiOutMenu_->addAction(ToQString(outputs.MenuCaption(d)));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
+        midiOutItems_.push_back(item);
+    }
+    connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
+}
+
+void frmElq::createHelpMenu() {
+    helpMenu_ = NamedMenu(menuBar(), "Help", "mnuHelp");
+    helpMenu_->addAction("Contents...", this, [this] { Help().ShowContents(); });
+    helpMenu_->addAction("Using Help...", this, [this] { Help().ShowUsingHelp(); });
+    helpMenu_->addAction("About ELQ...", this, [this] { ShowAbout(this); });
+    helpMenu_->addAction("Uninstall...", this, [this] { Help().ShowTopic(161); });
+}
+
+std::string frmElq::ChainCaption(int chain) const {
+    const ChainHeader& header = store_.Header(chain);
+    std::string caption = std::to_string(chain) + ": ";
+    if (!header.FileName.empty()) return caption + header.FileName;
+    const bool empty = !ChainStore::IsEventPointer(store_.First(chain));
+    return caption + (empty ? "< Empty >" : "< New >");
+}
+
+void frmElq::RefreshChainCaptions() {
+    for (int chain = 1; chain <= kChainItems; ++chain) {
+        const QString caption = ToQString(ChainCaption(chain));
+        for (auto& items : chainItems_)
+            items[static_cast<size_t>(chain - 1)]->setText(caption);
+    }
+}
+
+void frmElq::RefreshPortChecks() {
+    for (size_t d = 0; d < midiInItems_.size() && d < kCheckedDevices; ++d) {
+        midiInItems_[d]->setChecked(ports_->Inputs().Selected(static_cast<int>(d)));
+    }
+    for (size_t d = 0; d < midiOutItems_.size() && d < kCheckedDevices; ++d) {
+        midiOutItems_[d]->setChecked(ports_->Outputs().Selected(static_cast<int>(d)));
+    }
+}
+
+void frmElq::ToggleInPort(int device) {
+    InputPorts& inputs = ports_->Inputs();
+    inputs.SetSelected(device, !inputs.Selected(device));
+    ports_->ApplyPortSelection();
+    RefreshPortChecks();
+}
+
+void frmElq::ToggleOutPort(int device) {
+    OutputPorts& outputs = ports_->Outputs();
+    outputs.SetSelected(device, !outputs.Selected(device));
+    ports_->ApplyPortSelection();
+    RefreshPortChecks();
+}
+
+void frmElq::ClearChainCommand(int chain) {
+    if (!prompts_->AskYesNo("OK to clear chain " + std::to_string(chain) + "?")) return;
+    store_.ClearChain(chain);
+}
+
+FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& folder,
+                                     const std::string& proposed) const {
+    return {caption, folder, proposed, std::string(kAllFilesFilter) + ";;" + kMidiFilesFilter,
+            kMidiFilesFilter};
+}
+
+void frmElq::LoadChainCommand(int chain) {
+    store_.SetCurrentChain(chain);
+    if (store_.Header(chain).Changed) AskSaveChain(chain);
+    const auto chosen = dialogs_->OpenFileName(MidiDialog("Load MIDI file", midiFileFolder_, ""));
+    if (!chosen || chosen->empty()) return;
+    if (!QFileInfo::exists(ToQString(*chosen))) {
+        prompts_->ShowMessage(*chosen + " not found.", "");
+        return;
+    }
+    store_.SetCurrentChain(chain);
+    ReadMidiFile(store_, *chosen, *prompts_);
+    store_.Header(chain).Changed = false;
+    midiFileFolder_ = lang::SplitPath(*chosen).folderName;
+}
+
+void frmElq::SaveChainCommand(int chain) {
+    const auto chosen = dialogs_->SaveFileName(MidiDialog("Save MIDI file", midiFileFolder_, ""));
+    if (!chosen || chosen->empty()) return;
+    if (WriteChain(chain, *chosen)) midiFileFolder_ = lang::SplitPath(*chosen).folderName;
+}
+
+// Writes chain to path; Changed clears only when the file was written, so a declined or failed
+// save is offered again at exit.
+bool frmElq::WriteChain(int chain, const std::string& path) {
+    store_.SetCurrentChain(chain);
+    const SmfWriteResult result =
+        WriteMidiFile(store_, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+    if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
+    if (result.status != SmfWriteStatus::kWritten) return false;
+    store_.Header(chain).Changed = false;
+    return true;
+}
+
+void frmElq::AskSaveChain(int chain) {
+    const std::string question =
+        "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
+    if (!prompts_->AskYesNo(question)) return;
+    const auto chosen = dialogs_->SaveFileName(
+        MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
+    if (!chosen || chosen->empty()) return;
+    WriteChain(chain, *chosen);
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,120 @@
+// frmElq: Run, Stop and Silence, what the window does while a program runs, and the PC keys
+// that go to the program in standby.
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/main/code_editor.h"
+#include "ui/main/console_view.h"
+#include "ui/main/control_panel.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/frm_elq.h"
+#include "ui/main/virtual_keys.h"
+
+namespace elq::ui {
+
+void frmElq::RunCommand() {
+    if (engine_->IsRunning()) return;
+    document_.StoreEditor(EditorText());
+    RunRequest request;
+    request.texts = document_.Document().SectionTexts;
+    request.folders = folderBox_->SelectedFolders();
+    for (int n = 1; n <= lang::kControlCount; ++n) {
+        request.controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
+    }
+    SetRunning(true);
+    engine_->Start(request);
+}
+
+void frmElq::StopCommand() {
+    engine_->Stop();
+}
+
+void frmElq::SilenceCommand() {
+    engine_->Silence();
+}
+
+// While a program runs, only Stop, Silence, Help, the on-screen controls and the console are
+// for the user; everything that reaches the program, the chains or the ports waits.
+void frmElq::SetRunning(bool running) {
+    const bool enabled = !running;
+    btnRun_->setEnabled(enabled);
+    for (QMenu* menu : {fileMenu_, chainMenu_, settingsMenu_, helpMenu_}) {
+        menu->menuAction()->setEnabled(enabled);
+    }
+    folderBox_->setRunning(running);
+    controls_->setRunning(running);
+    editor_->setEnabled(enabled);
+}
+
+void frmElq::OnCompiled(const lang::CompileResult& result) {
+    // The compiler re-indents the sections; the Editor shows them so.
+    bool reformatted = false;
+    for (int s = 0; s < lang::kSectionCount; ++s) {
+        reformatted |= document_.ReplaceSection(s, result.formatted[static_cast<size_t>(s)]);
+    }
+    const bool changed = document_.Changed() || reformatted;
+    if (reformatted) ShowDocumentView();
+    document_.SetChanged(changed);
+    if (!result.ok) {
+        editor_->setEnabled(true);
+        if (result.error.hasLine) {
+            SelectLine(result.error.section, result.error.offset);
+        } else if (document_.Shown() != result.error.section) {
+            SelectSection(result.error.section);
+        }
+    }
+}
+
+void frmElq::OnFinished(const RunOutcome& outcome) {
+    FlushConsole();
+    dialog_->EndInput();
+    SetRunning(false);
+    if (outcome.hasErrorLine) SelectLine(outcome.section, outcome.offset);
+    if (outcome.hasErrorLine || editor_->textCursor().hasSelection()) editor_->setFocus();
+}
+
+void frmElq::FlushConsole() {
+    consoleFlush_.stop();
+    dialog_->ShowChunk(engine_->TakeConsole());
+}
+
+bool frmElq::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    return FilterProgramKey(event);
+}
+
+// In standby with no INPUT waiting, keys belong to the program's PC Key section: a press runs
+// it once however long the key is held, a release once more; the window sees none of them.
+bool frmElq::FilterProgramKey(QEvent* event) {
+    if (!engine_->AcceptsKeys()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = VirtualKeyFromQt(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
+    if (code < 0) return false;
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept();  // no shortcut takes a key the program owns
+            return true;
+        case QEvent::KeyPress:
+            if (!key->isAutoRepeat()) engine_->KeyDown(code);
+            return true;
+        case QEvent::KeyRelease:
+            if (!key->isAutoRepeat()) engine_->KeyUp(code);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,74 @@
+#include "ui/main/window_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "lang/file_walk.h"
+#include "ui/main/qt_text.h"
+
+namespace elq::ui {
+
+namespace {
+
+const QString kDefaultTitle = QStringLiteral("Elqworks");
+
+QString TitleOr(const std::string& title) {
+    return title.empty() ? kDefaultTitle : ToQString(title);
+}
+
+std::optional<std::string> Chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return ToUtf8(path);
+}
+
+QString StartPath(const FileDialogRequest& request) {
+    QString folder = ToQString(request.folder);
+    if (request.proposedName.empty()) return folder;
+    const QString name = ToQString(request.proposedName);
+    if (name.startsWith('/') || folder.isEmpty()) return name;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+}  // namespace
+
+void MessageBoxPrompts::ShowMessage(const std::string& text, const std::string& title) {
+    const bool midiError = title == "MIDI ERROR";
+    QMessageBox box(midiError ? QMessageBox::Warning : QMessageBox::Information, TitleOr(title),
+                    ToQString(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+bool MessageBoxPrompts::AskOkCancel(const std::string& text) {
+    return QMessageBox::question(parent_, kDefaultTitle, ToQString(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool MessageBoxPrompts::AskYesNo(const std::string& text) {
+    return QMessageBox::question(parent_, kDefaultTitle, ToQString(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtFileDialogs::OpenFileName(const FileDialogRequest& request) {
+    QString selected = ToQString(request.selectedFilter);
+    return Chosen(QFileDialog::getOpenFileName(parent_, ToQString(request.caption),
+                                               StartPath(request), ToQString(request.filters),
+                                               &selected));
+}
+
+std::optional<std::string> QtFileDialogs::SaveFileName(const FileDialogRequest& request) {
+    QString selected = ToQString(request.selectedFilter);
+    // The program asks about overwriting itself where it must (MIDI files), so the dialog
+    // does not ask a second time.
+    return Chosen(QFileDialog::getSaveFileName(parent_, ToQString(request.caption),
+                                               StartPath(request), ToQString(request.filters),
+                                               &selected, QFileDialog::DontConfirmOverwrite));
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
+    if (lang::SplitPath(path).fileName.find('.') != std::string::npos) return path;
+    return path + ext;
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,140 @@
+// A main window on the offscreen platform with the virtual MIDI backend, scripted message
+// boxes and file dialogs, and helpers that type a program and wait for its run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "lang/scratch_folder.h"
+#include "midi/virtual_midi_backend.h"
+#include "ui/main/console_view.h"
+#include "ui/main/frm_elq.h"
+#include "ui/main/qt_text.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace elq::test {
+
+// Records every message and question; answers questions from a script (then with a default).
+class ScriptedPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& text, const std::string&) override {
+        messages.push_back(text);
+    }
+    bool AskOkCancel(const std::string& text) override { return Answer(text); }
+    bool AskYesNo(const std::string& text) override { return Answer(text); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    bool defaultAnswer = false;
+
+  private:
+    bool Answer(const std::string& text) {
+        questions.push_back(text);
+        if (answers.empty()) return defaultAnswer;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Answers file dialogs from a script; an empty script cancels.
+class ScriptedDialogs : public ui::FileDialogs {
+  public:
+    std::optional<std::string> OpenFileName(const ui::FileDialogRequest& request) override {
+        return Next(request);
+    }
+    std::optional<std::string> SaveFileName(const ui::FileDialogRequest& request) override {
+        return Next(request);
+    }
+
+    std::deque<std::optional<std::string>> paths;
+    std::vector<ui::FileDialogRequest> requests;
+
+  private:
+    std::optional<std::string> Next(const ui::FileDialogRequest& request) {
+        requests.push_back(request);
+        if (paths.empty()) return std::nullopt;
+        auto path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    static constexpr int kTimeoutMs = 10000;
+
+    WindowTest() : backend_(clock_, {"In A", "In B"}, {"Out A", "Out B", "Out C"}) {
+        ui::WindowSetup setup;
+        setup.backend = &backend_;
+        setup.startFolder = config_ / "";
+        setup.configFolder = config_ / "";
+        setup.prompts = &prompts_;
+        setup.dialogs = &dialogs_;
+        window_ = std::make_unique<ui::frmElq>(setup);
+    }
+
+    template <typename T>
+    T* Find(const char* name) {
+        return window_->findChild<T*>(QString::fromLatin1(name));
+    }
+    QPlainTextEdit* Editor() { return Find<QPlainTextEdit>("Editor"); }
+    ui::ConsoleView* Console() { return Find<ui::ConsoleView>("Dialog"); }
+    QString ConsoleText() { return Console()->toPlainText(); }
+
+    // Puts text (lines joined by LF) into section s as if typed.
+    void SetSection(int s, const std::string& text) {
+        window_->SelectSection(s);
+        Editor()->setPlainText(ui::ToQString(text));
+    }
+
+    // Presses Run and waits until the program is running.
+    void StartRun() {
+        Find<QPushButton>("btnRun")->click();
+        ASSERT_TRUE(window_->RunEngine().IsRunning());
+    }
+    // Waits for the run that goes to finish.
+    void WaitFinished() {
+        ui::Engine& engine = window_->RunEngine();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.IsRunning(); }, kTimeoutMs));
+    }
+    void RunToEnd() {
+        StartRun();
+        WaitFinished();
+    }
+    bool ConsoleHas(const char* text) { return ConsoleText().contains(QString::fromUtf8(text)); }
+    void WaitForConsole(const char* text) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ConsoleHas(text); }, kTimeoutMs))
+            << "console: " << ConsoleText().toStdString();
+    }
+    void WaitForStandby() {
+        ui::Engine& engine = window_->RunEngine();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.AcceptsKeys(); }, kTimeoutMs));
+    }
+
+    ScratchFolder config_;  // elq.cfg of this window only
+    SystemClock clock_;
+    VirtualMidiBackend backend_;
+    ScriptedPrompts prompts_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<ui::frmElq> window_;
+};
+
+}  // namespace elq::test
