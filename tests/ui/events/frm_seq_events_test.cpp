@@ -40,11 +40,11 @@ class ScriptedPrompts : public Prompts {
     std::deque<bool> answers;
 };
 
-class WindowTest : public ::testing::Test {
+class EventListWindowTest : public ::testing::Test {
   protected:
     static constexpr int kChain = 2;
 
-    WindowTest() {
+    EventListWindowTest() {
         ports.SetSelected(0, true);
         ports.ApplySelection();
     }
@@ -83,7 +83,7 @@ class WindowTest : public ::testing::Test {
     std::unique_ptr<FrmSeqEvents> window;
 };
 
-TEST_F(WindowTest, OpensWithItsCaptionRowsAndPorts) {
+TEST_F(EventListWindowTest, OpensWithItsCaptionRowsAndPorts) {
     Add(0, kMetaTempo, 120);
     Open();
     EXPECT_EQ(window->windowTitle(), "Edit events - chain 2");
@@ -99,7 +99,7 @@ TEST_F(WindowTest, OpensWithItsCaptionRowsAndPorts) {
     EXPECT_EQ(helpTopics, std::vector<int>{186});
 }
 
-TEST_F(WindowTest, KeysAreSeenByTheWindowWhateverHasTheFocus) {
+TEST_F(EventListWindowTest, KeysAreSeenByTheWindowWhateverHasTheFocus) {
     for (int i = 1; i <= 30; ++i)
         Add(i * 10, 176, 7, i);
     Open();
@@ -125,7 +125,7 @@ TEST_F(WindowTest, KeysAreSeenByTheWindowWhateverHasTheFocus) {
     EXPECT_EQ(Cell(2, Column::Value2)->text(), "30");
 }
 
-TEST_F(WindowTest, TextEditorCommitsWithEnterAndLeavesTheEventWithEscape) {
+TEST_F(EventListWindowTest, TextEditorCommitsWithEnterAndLeavesTheEventWithEscape) {
     const Pointer p = Add(0, 176, 7, 100);
     Open();
     DoubleClick(0, Column::Value2);
@@ -148,7 +148,7 @@ TEST_F(WindowTest, TextEditorCommitsWithEnterAndLeavesTheEventWithEscape) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(WindowTest, NavigationKeyOrAPressElsewhereCommitsTheEdit) {
+TEST_F(EventListWindowTest, NavigationKeyOrAPressElsewhereCommitsTheEdit) {
     const Pointer first = Add(0, 176, 7, 1);
     const Pointer second = Add(10, 176, 7, 2);
     Open();
@@ -165,7 +165,7 @@ TEST_F(WindowTest, NavigationKeyOrAPressElsewhereCommitsTheEdit) {
     EXPECT_EQ(Page().CursorLine(), 0);
 }
 
-TEST_F(WindowTest, HexTextMessagesLetTheUserGoOnOrCancel) {
+TEST_F(EventListWindowTest, HexTextMessagesLetTheUserGoOnOrCancel) {
     const Pointer p = Add(0, kStatusSysEx, 0, 0, "F0 F7 ");
     Open();
     DoubleClick(0, Column::Value1);
@@ -189,7 +189,7 @@ TEST_F(WindowTest, HexTextMessagesLetTheUserGoOnOrCancel) {
     EXPECT_EQ(store.Event(p).Text, "F0 7E F7 ");
 }
 
-TEST_F(WindowTest, ListsOverTheCells) {
+TEST_F(EventListWindowTest, ListsOverTheCells) {
     const Pointer p = Add(0, 144, 60, 100);
     store.Event(p).Partner = Add(480, 128, 60, 0);
     Open();
@@ -213,7 +213,7 @@ TEST_F(WindowTest, ListsOverTheCells) {
     EXPECT_EQ(store.Event(Page().Row(0).pointer).Partner, 0);
 }
 
-TEST_F(WindowTest, FilterPanelWritesTheProgramsFilter) {
+TEST_F(EventListWindowTest, FilterPanelWritesTheProgramsFilter) {
     Add(0, kMetaTempo, 120);
     Add(10, 144, 60, 100);
     Open();
@@ -232,7 +232,7 @@ TEST_F(WindowTest, FilterPanelWritesTheProgramsFilter) {
     EXPECT_EQ(Cell(0, Column::Type)->text(), "Tempo");
 }
 
-TEST_F(WindowTest, PlaysFromTheCursorRowAndStops) {
+TEST_F(EventListWindowTest, PlaysFromTheCursorRowAndStops) {
     store.Header(kChain).Division = 480;
     for (int bar = 1; bar <= 8; ++bar)
         Add((bar - 1) * 1920, 176, 7, bar);
@@ -272,7 +272,7 @@ TEST_F(WindowTest, PlaysFromTheCursorRowAndStops) {
     EXPECT_EQ(PlayButton()->property("tag").toString(), "Play");
 }
 
-TEST_F(WindowTest, PlayingToTheEndPutsTheButtonBack) {
+TEST_F(EventListWindowTest, PlayingToTheEndPutsTheButtonBack) {
     Add(0, 176, 7, 1);
     Add(480, 176, 7, 2);
     Open();
