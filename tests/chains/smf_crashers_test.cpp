@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 

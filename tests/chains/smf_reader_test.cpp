@@ -3,21 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
+#include "base/temp_folder.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
-#include "base/temp_folder.h"
 
 namespace elq {
 namespace {
 
 using test::Bytes;
+using test::ChainRows;
 using test::kEndOfTrack;
 using test::MidiFile;
 using test::Row;
-using test::Rows;
 using test::Unpaired;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -31,7 +31,7 @@ std::vector<Row> ReadTrack(const std::string& events) {
     const SmfReadResult result =
         ReadMidiBytes(store, MidiFile(0, 96, {events + kEndOfTrack}), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead) << result.message;
-    return Unpaired(Rows(store, 1));
+    return Unpaired(ChainRows(store, 1));
 }
 
 TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
@@ -44,7 +44,7 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
         ReadMidiBytes(store, MidiFile(1, 96, {conductor, one, two}), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
     EXPECT_TRUE(result.loaded);
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 81, 120, 0}, Row{0, 1, 88, 3, 4},
                             Row{0, 2, 0x90, 60, 100, "", 4}, Row{0x30, 3, 0x91, 64, 90, "", 5},
                             Row{0x60, 2, 0x80, 60, 64, "", 2}, Row{0x90, 3, 0x81, 64, 0, "", 3}));
@@ -59,7 +59,7 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
 TEST(SmfReader, RunningStatusAndZeroVelocityNoteOnGiveAPairedNoteOff) {
     ChainStore store;
     ReadMidiBytes(store, MidiFile(0, 96, {Bytes({0, 0x90, 0x3C, 0x40, 0x60, 0x3C, 0})}), kPath);
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 0x3C, 0x40, "", 1}, Row{96, 1, 0x80, 0x3C, 0, "", 0}));
 }
 
@@ -68,7 +68,7 @@ TEST(SmfReader, RunningStatusCarriesAcrossMetaSysExAndTracks) {
     const std::string one = Bytes({0, 0xC5, 7, 0, 0xFF, 1, 1, 'x', 0, 0xF0, 1, 0xF7, 0, 9});
     const std::string two = Bytes({0, 10});
     ReadMidiBytes(store, MidiFile(1, 96, {one + kEndOfTrack, two + kEndOfTrack}), kPath);
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"}, Row{0, 1, -1, 0, 0},
                             Row{0, 1, 0xC5, 9, 0}, Row{0, 2, 0xC5, 10, 0}));
 }
@@ -135,9 +135,9 @@ TEST(SmfReader, TimeSignatureGetsItsTwinInTheMapChain) {
     store.SetCurrentChain(3);
     ReadMidiBytes(store, MidiFile(0, 480, {Bytes({0, 0xFF, 0x58, 4, 6, 3, 24, 8}) + kEndOfTrack}),
                   kPath);
-    ASSERT_EQ(Rows(store, 3).size(), 1u);
-    EXPECT_THAT(Unpaired(Rows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8}));
-    EXPECT_THAT(Unpaired(Rows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4}));
+    ASSERT_EQ(ChainRows(store, 3).size(), 1u);
+    EXPECT_THAT(Unpaired(ChainRows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8}));
+    EXPECT_THAT(Unpaired(ChainRows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4}));
     const Pointer source = store.First(3);
     EXPECT_EQ(store.Event(store.Event(source).Partner).Partner, source);
 }
@@ -151,7 +151,7 @@ TEST(SmfReader, SkipsUnknownChunksEmptyOnesTooAndLongHeaders) {
                              test::Chunk("MTrk", Bytes({1, 0xC1, 6}) + kEndOfTrack);
     const SmfReadResult result = ReadMidiBytes(store, file, kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
 }
 
 TEST(SmfReader, FileWithFewerTracksThanItsHeaderSaysReadsWhatItHas) {
@@ -160,7 +160,7 @@ TEST(SmfReader, FileWithFewerTracksThanItsHeaderSaysReadsWhatItHas) {
     file[11] = 3;  // three tracks announced
     const SmfReadResult result = ReadMidiBytes(store, file, kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
 }
 
 TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
@@ -189,8 +189,8 @@ TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
         } else {
             EXPECT_THAT(prompts.messages, ElementsAre(c.message));
         }
-        EXPECT_THAT(Rows(store, 1), IsEmpty());
-        EXPECT_THAT(Rows(store, 21), IsEmpty());
+        EXPECT_THAT(ChainRows(store, 1), IsEmpty());
+        EXPECT_THAT(ChainRows(store, 21), IsEmpty());
         EXPECT_FALSE(store.Header(1).Changed);
     }
 }
@@ -213,7 +213,7 @@ TEST(SmfReader, MissingFileIsRefusedQuietlyWithAReasonForTheCaller) {
     test::ScriptedPrompts prompts;
     EXPECT_FALSE(ReadMidiFile(store, "/no/such/file.mid", prompts));
     EXPECT_THAT(prompts.messages, IsEmpty());
-    EXPECT_THAT(Rows(store, 1), IsEmpty());
+    EXPECT_THAT(ChainRows(store, 1), IsEmpty());
     const SmfReadResult result = LoadMidiFile(store, "/no/such/file.mid");
     EXPECT_EQ(result.status, SmfReadStatus::kCannotOpen);
     EXPECT_THAT(result.message, HasSubstr("/no/such/file.mid"));
@@ -233,7 +233,7 @@ TEST(SmfReader, FileCutInsideAChunkKeepsTheEventsBeforeAndSaysSo) {
     EXPECT_TRUE(result.ShowsMessage());
     EXPECT_EQ(result.message, kDamageMessage);
     // The note-on is closed at the time of the last event, as pairing does.
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 60, 100, "", 2}, Row{10, 1, 0xB0, 7, 99},
                             Row{10, 1, 0x90, 60, 0, "", 0}));
 }
@@ -252,7 +252,7 @@ TEST(SmfReader, UnreadableEventsCountAsDamage) {
             MidiFile(0, 96, {Bytes({0, 0xFF, 1, 1, 'a'}) + events + kEndOfTrack});
         const SmfReadResult result = ReadMidiBytes(store, file, kPath);
         EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
-        EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 1, 0, 0, "a"}));
+        EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 1, 0, 0, "a"}));
     }
 }
 
@@ -285,7 +285,7 @@ TEST(SmfReader, LoadingReplacesWhatTheChainHeld) {
     test::TempFile file(MidiFile(0, 120, {Bytes({5, 0xC0, 2}) + kEndOfTrack}));
     test::ScriptedPrompts prompts;
     EXPECT_TRUE(ReadMidiFile(store, file.Path(), prompts));
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{5, 1, 0xC0, 2, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{5, 1, 0xC0, 2, 0}));
     EXPECT_EQ(store.Header(1).FileName, file.Path());
     EXPECT_EQ(store.Header(1).Division, 120);
     EXPECT_FALSE(store.Header(1).Changed);

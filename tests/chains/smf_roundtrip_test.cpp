@@ -49,8 +49,8 @@ void ExpectRoundTrip(const std::string& file) {
     const std::string written = BuildMidiBytes(first);
     ChainStore second;
     ASSERT_EQ(ReadMidiBytes(second, written, "b.mid").status, SmfReadStatus::kRead);
-    EXPECT_EQ(test::Rows(second, 1), test::Rows(first, 1));
-    EXPECT_EQ(test::Rows(second, 21), test::Rows(first, 21));
+    EXPECT_EQ(test::ChainRows(second, 1), test::ChainRows(first, 1));
+    EXPECT_EQ(test::ChainRows(second, 21), test::ChainRows(first, 21));
     EXPECT_EQ(second.Header(1).FileType, first.Header(1).FileType);
     EXPECT_EQ(second.Header(1).Division, first.Header(1).Division);
     EXPECT_EQ(BuildMidiBytes(second), written);
@@ -61,7 +61,7 @@ TEST(SmfRoundTrip, KaraokeStyleMultiTrackFile) {
     ExpectRoundTrip(RichFile());
     ChainStore store;
     ReadMidiBytes(store, RichFile(), "a.mid");
-    EXPECT_EQ(test::Rows(store, 1).size(), 31u);
+    EXPECT_EQ(test::ChainRows(store, 1).size(), 31u);
 }
 
 TEST(SmfRoundTrip, GeneratedFormatZeroAndSixteenTrackFormatOne) {

@@ -5,20 +5,20 @@
 
 #include <filesystem>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
+#include "base/temp_folder.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
-#include "base/temp_folder.h"
 
 namespace elq {
 namespace {
 
 using test::Bytes;
+using test::ChainRows;
 using test::Row;
-using test::Rows;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -134,7 +134,7 @@ TEST(SmfWriter, FormatOneWritesOneChunkPerTrackNumberInAscendingOrder) {
     EXPECT_EQ(store.Header(1).Cursor, 1);
     ChainStore back;
     ReadMidiBytes(back, bytes, "x.mid");
-    EXPECT_THAT(Rows(back, 1),
+    EXPECT_THAT(ChainRows(back, 1),
                 ElementsAre(Row{0, 2, 0xC0, 1, 0}, Row{10, 1, 0xC1, 2, 0}, Row{20, 2, 0xC0, 3, 0}));
 }
 
@@ -167,7 +167,7 @@ TEST(SmfWriter, ListTracksKeepsTheFirst127TrackNumbersSorted) {
     EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));
     ChainStore back;
     ReadMidiBytes(back, BuildMidiBytes(store), "x.mid");
-    EXPECT_EQ(Rows(back, 1).size(), 127u);
+    EXPECT_EQ(ChainRows(back, 1).size(), 127u);
 }
 
 TEST(SmfWriter, PathGetsMidWhenItsFileNameHasNoDot) {
