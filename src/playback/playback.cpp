@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
-#include "chains/musical_time.h"
 #include "base/numbers.h"
+#include "chains/chain_store.h"
+#include "chains/musical_time.h"
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
 
@@ -118,7 +118,7 @@ void Playback::Advance() {
 }
 
 void Playback::SetTempo(int bpm) {
-    if (bpm < kMinTempo || bpm > kMaxTempo) return;
+    if (bpm < 1) return;
     while (playing_ && !Due())
         clock_.SleepUntilUs(std::min(DueUs(), clock_.NowUs() + kWaitStepUs));
     tempo_ = bpm;

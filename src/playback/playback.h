@@ -34,6 +34,7 @@ class PlaybackView {
 class Playback {
   public:
     static constexpr int kStartTempo = 120;
+    // The range the event list takes for a typed tempo. Playback plays every positive tempo.
     static constexpr int kMinTempo = 10;
     static constexpr int kMaxTempo = 250;
 
@@ -44,8 +45,8 @@ class Playback {
     void Start(PlaybackView& view);
     // Ends playback at its next check and silences the output; nothing when not playing.
     void Stop();
-    // A tempo event met while playing: bpm outside 10..250 is ignored; otherwise, once the
-    // current event is due, timing goes on from it at the new tempo.
+    // A tempo event met while playing: bpm below 1 is ignored; otherwise, once the current
+    // event is due, timing goes on from it at the new tempo.
     void SetTempo(int bpm);
 
     bool Playing() const { return playing_; }

@@ -4,11 +4,13 @@
 
 #include <functional>
 
-#include "chains/chain_test_util.h"
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
+#include "chains/chain_store.h"
+#include "chains/chain_test_util.h"
 #include "chains/musical_time.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_test_files.h"
 #include "midi/short_message.h"
 #include "recording_sender.h"
 
@@ -91,24 +93,39 @@ TEST_F(PlaybackTest, EventsGoOutAtTheirTimesFollowingTempoEvents) {
     EXPECT_EQ(store.Header(1).Cursor, 1);  // the chain's head: played to its end
 }
 
-TEST_F(PlaybackTest, TempoOutsideTenTo250IsIgnoredWhilePlaying) {
-    for (int tempo : {5, 9, 251, 300}) {
+TEST_F(PlaybackTest, EveryPositiveTempoPlaysAndOthersAreIgnored) {
+    // One tick at 120 bpm (1 ms), then 480 ticks at the new tempo.
+    const std::pair<int, int64_t> cases[] = {{300, 1 + 200}, {1000, 1 + 60}, {32767, 1 + 2},
+                                             {251, 1 + 239}, {9, 1 + 6667},  {1, 1 + 60000},
+                                             {250, 1 + 240}, {0, 1 + 500},   {-5, 1 + 500}};
+    for (const auto& [tempo, spacingMs] : cases) {
         store.ClearChain(1);
         sender.sent.clear();
         Add(0, 0x90, 1, 1);
         Add(1, kMetaTempo, tempo);  // one at the start position would be taken by the seek
         Add(481, 0x90, 2, 1);
         playback.Start(view);
-        ASSERT_EQ(ShortTimes().size(), 2u);
-        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 501) << tempo;
+        ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
+        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
     }
-    store.ClearChain(1);
-    sender.sent.clear();
-    Add(0, 0x90, 1, 1);
-    Add(1, kMetaTempo, 250);
-    Add(481, 0x90, 2, 1);
+}
+
+TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
+    // After a first controller, a tempo of 1 microsecond per quarter note, then 4999 more
+    // controllers a tick apart.
+    std::string track = test::Bytes({0x00, 0xB0, 7, 0, 0x01, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01});
+    for (int i = 1; i < 5000; ++i)
+        track += test::Bytes({0x01, 0xB0, 7, i % 128});
+    ReadMidiBytes(store, test::MidiFile(0, 960, {track + test::kEndOfTrack}), "fast.mid");
     playback.Start(view);
-    EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 1 + 240);
+    EXPECT_EQ(playback.Tempo(), 32767);
+    ASSERT_EQ(sender.sent.size(), 5000u);
+    for (size_t i = 1; i < sender.sent.size(); ++i)
+        ASSERT_GE(sender.sent[i].timeUs, sender.sent[i - 1].timeUs);
+    // 1 tick at 120 bpm, then 5000 ticks at 32767 bpm and 960 ticks a beat: 10 ms.
+    EXPECT_NEAR(static_cast<double>(clock.NowUs() - kStart), 10'000.0, 1'000.0);
+    EXPECT_LE(view.times.size(), 1u);
+    EXPECT_EQ(sender.silences, 1);
 }
 
 TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {
