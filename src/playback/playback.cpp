@@ -9,6 +9,7 @@
 #include "chains/musical_time.h"
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
+#include "playback/sysex_packet.h"
 
 namespace elq {
 
@@ -103,7 +104,8 @@ void Playback::Play(const ChainEvent& event) {
     if (event.Status == kMetaTempo) {
         SetTempo(event.Data1);
     } else if (event.Status == kStatusSysEx) {
-        sender_.SendHexText(event.Text);
+        const std::string packet = SysExPacket(event.Text);
+        if (!packet.empty()) sender_.SendHexText(packet);
     } else if (event.Status >= 128) {
         sender_.SendShort(PackShort(event.Status, event.Data1, event.Data2));
     }
