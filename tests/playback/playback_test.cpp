@@ -82,7 +82,7 @@ TEST_F(PlaybackTest, EventsGoOutAtTheirTimesFollowingTempoEvents) {
     Add(480, kMetaTempo, 60);
     Add(960, 0x90, 3, 100);
     Add(1200, 0x80, 4, 0);
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_EQ(ShortTimes(),
               (std::vector<std::pair<int, int64_t>>{{1, 0}, {2, 500}, {3, 1500}, {4, 2000}}));
     EXPECT_EQ(playback.Tempo(), 60);
@@ -104,7 +104,7 @@ TEST_F(PlaybackTest, EveryPositiveTempoPlaysAndOthersAreIgnored) {
         Add(0, 0x90, 1, 1);
         Add(1, kMetaTempo, tempo);  // one at the start position would be taken by the seek
         Add(481, 0x90, 2, 1);
-        playback.Start(view);
+        playback.Start(1, view);
         ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
         EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
     }
@@ -116,8 +116,8 @@ TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
     std::string track = test::Bytes({0x00, 0xB0, 7, 0, 0x01, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01});
     for (int i = 1; i < 5000; ++i)
         track += test::Bytes({0x01, 0xB0, 7, i % 128});
-    ReadMidiBytes(store, test::MidiFile(0, 960, {track + test::kEndOfTrack}), "fast.mid");
-    playback.Start(view);
+    ReadMidiBytes(store, 1, test::MidiFile(0, 960, {track + test::kEndOfTrack}), "fast.mid");
+    playback.Start(1, view);
     EXPECT_EQ(playback.Tempo(), 32767);
     ASSERT_EQ(sender.sent.size(), 5000u);
     for (size_t i = 1; i < sender.sent.size(); ++i)
@@ -137,7 +137,7 @@ TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {
         Add(960, 0x90, 1, 1);
         Add(1440, 0x90, 2, 1);
         view.startTick = 960;
-        playback.Start(view);
+        playback.Start(1, view);
         ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
         EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
     }
@@ -150,25 +150,24 @@ TEST_F(PlaybackTest, StartingAtABarPlaysFromTheFirstEventAtOrAfterIt) {
     Add(1920, 0x90, 2, 1);
     Add(3840, 0x90, 3, 1);  // 3:01:0000 in 4/4
     Add(4320, 0x90, 4, 1);
-    view.startTick = BarTextToTicks(store, "3:01:0000");
+    view.startTick = BarTextToTicks(store, 1, "3:01:0000");
     ASSERT_EQ(view.startTick, 3840);
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_EQ(ShortTimes(), (std::vector<std::pair<int, int64_t>>{{3, 0}, {4, 1000}}));
 }
 
 TEST_F(PlaybackTest, NothingAtOrAfterTheStartPlaysNothing) {
     Add(0, 0x90, 1, 1);
     view.startTick = 5000;
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_TRUE(sender.sent.empty());
     EXPECT_FALSE(playback.Playing());
     EXPECT_EQ(sender.silences, 1);
     store.ClearChain(1);
     view.startTick = 0;
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_TRUE(sender.sent.empty());
-    store.SetCurrentChain(0);
-    playback.Start(view);
+    playback.Start(0, view);
     EXPECT_EQ(sender.silences, 2);  // without a chain nothing starts at all
 }
 
@@ -178,7 +177,7 @@ TEST_F(PlaybackTest, StopWhileWaitingEndsPlaybackAtOnceWithSilence) {
     pump.onPump = [&] {
         if (clock.NowUs() >= kStart + 20'000) playback.Stop();
     };
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_LE(clock.NowUs() - kStart, 22'000);
     EXPECT_EQ(ShortTimes().size(), 1u);
     EXPECT_EQ(sender.silences, 1);
@@ -192,7 +191,7 @@ TEST_F(PlaybackTest, LongSystemExclusiveAtTickZeroDelaysTheTimingStart) {
     AddSysEx(0, "F0 02 F7 ");
     Add(480, 0x90, 1, 1);
     sender.onHexText = [&] { clock.AdvanceUs(300'000); };  // a slow dump
-    playback.Start(view);
+    playback.Start(1, view);
     ASSERT_EQ(sender.sent.size(), 3u);
     EXPECT_EQ(sender.sent[1].hexText, "F0 02 F7 ");
     EXPECT_EQ(sender.sent[2].timeUs - kStart, 600'000 + 500'000);
@@ -204,7 +203,7 @@ TEST_F(PlaybackTest, WindowsSeeTheTimeEvery90MsAndTheBarOnEveryPass) {
     Add(1920 * 2, 0x90, 2, 1);  // 3:01:0000, 4 s later
     int64_t barBeforeLast = 0;
     pump.onPump = [&] { barBeforeLast = view.lastBar; };
-    playback.Start(view);
+    playback.Start(1, view);
     ASSERT_GE(view.times.size(), 40u);
     for (size_t i = 1; i < view.times.size(); ++i) {
         EXPECT_GT(view.times[i].first - view.times[i - 1].first, 89'000);

@@ -48,12 +48,12 @@ TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
                      0x10, 0x4C, 0x00, 0xF7, 0x60, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}) +
         test::kEndOfTrack;
     ChainStore store;
-    ASSERT_EQ(ReadMidiBytes(store, test::MidiFile(0, 96, {track}), "reset.mid").status,
+    ASSERT_EQ(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "reset.mid").status,
               SmfReadStatus::kRead);
     NoPump pump;
     Playback playback{store, ports.Outputs(), clock, pump};
     PlaybackView view;
-    playback.Start(view);
+    playback.Start(1, view);
     using Bytes = std::vector<uint8_t>;
     std::vector<Bytes> sent;
     for (const auto& message : backend.Sent())
