@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "bench_stats.h"
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
 #include "base/numbers.h"
-#include "playback/playback.h"
 #include "base/prompts.h"
+#include "bench_stats.h"
+#include "chains/chain_store.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
+#include "playback/playback.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void BM_PlaybackLateness(benchmark::State& state) {
         NoPump pump;
         elq::Playback playback(store, ports.Outputs(), clock, pump);
         elq::PlaybackView view;
-        playback.Start(view);
+        playback.Start(1, view);
 
         // The first event is at tick 0 and sets the reference time; the silence at the end
         // is not counted.

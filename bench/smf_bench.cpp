@@ -37,7 +37,7 @@ void BM_Read(benchmark::State& state) {
         state.PauseTiming();
         auto store = std::make_unique<elq::ChainStore>();
         state.ResumeTiming();
-        elq::ReadMidiBytes(*store, file, "bench.mid");
+        elq::ReadMidiBytes(*store, 1, file, "bench.mid");
         state.PauseTiming();
         events = EventsOf(*store);
         store.reset();
@@ -53,21 +53,21 @@ BENCHMARK(BM_Read)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisec
 void BM_Reload(benchmark::State& state) {
     const std::string& file = File(static_cast<int>(state.range(0)));
     elq::ChainStore store;
-    elq::ReadMidiBytes(store, file, "bench.mid");
+    elq::ReadMidiBytes(store, 1, file, "bench.mid");
     const int64_t events = EventsOf(store);
     for (auto _ : state)
-        elq::ReadMidiBytes(store, file, "bench.mid");
+        elq::ReadMidiBytes(store, 1, file, "bench.mid");
     state.SetItemsProcessed(state.iterations() * events);
 }
 BENCHMARK(BM_Reload)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
 
 void BM_Write(benchmark::State& state) {
     elq::ChainStore store;
-    elq::ReadMidiBytes(store, File(static_cast<int>(state.range(0))), "bench.mid");
+    elq::ReadMidiBytes(store, 1, File(static_cast<int>(state.range(0))), "bench.mid");
     const int64_t events = EventsOf(store);
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string written = elq::BuildMidiBytes(store);
+        const std::string written = elq::BuildMidiBytes(store, 1);
         bytes = written.size();
         benchmark::DoNotOptimize(written.data());
     }
@@ -101,7 +101,7 @@ void BM_ReadWithTimeSignatures(benchmark::State& state) {
         state.PauseTiming();
         auto store = std::make_unique<elq::ChainStore>();
         state.ResumeTiming();
-        elq::ReadMidiBytes(*store, file, "bench.mid");
+        elq::ReadMidiBytes(*store, 1, file, "bench.mid");
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -134,7 +134,7 @@ void BM_LoadedChainMemory(benchmark::State& state) {
     for (auto _ : state) {
         const double before = ResidentKb();
         auto store = std::make_unique<elq::ChainStore>();
-        elq::ReadMidiBytes(*store, file, "bench.mid");
+        elq::ReadMidiBytes(*store, 1, file, "bench.mid");
         megabytes = (ResidentKb() - before) / 1024;
         benchmark::DoNotOptimize(store.get());
     }

@@ -31,13 +31,13 @@ void CheckChain(const elq::ChainStore& store, int chain) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     elq::ChainStore store;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const elq::SmfReadResult result = elq::ReadMidiBytes(store, bytes, "fuzz.mid");
+    const elq::SmfReadResult result = elq::ReadMidiBytes(store, 1, bytes, "fuzz.mid");
     CheckChain(store, 1);
     CheckChain(store, 21);
     if (!result.loaded) return 0;
-    const std::string written = elq::BuildMidiBytes(store);
+    const std::string written = elq::BuildMidiBytes(store, 1);
     elq::ChainStore again;
-    if (elq::ReadMidiBytes(again, written, "again.mid").status != elq::SmfReadStatus::kRead) {
+    if (elq::ReadMidiBytes(again, 1, written, "again.mid").status != elq::SmfReadStatus::kRead) {
         std::abort();
     }
     CheckChain(again, 1);

@@ -7,6 +7,12 @@
 
 namespace elq::app {
 
+namespace {
+
+constexpr int kDumpChain = 1;  // the chain a dumped file loads into
+
+}  // namespace
+
 int CmdDump(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         out << "Usage: elqworks dump FILE\n"
@@ -17,10 +23,10 @@ int CmdDump(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (args.size() != 1) return UsageError("dump needs exactly one FILE", err);
     ChainStore store;
-    const SmfReadResult result = LoadMidiFile(store, args[0]);
+    const SmfReadResult result = LoadMidiFile(store, kDumpChain, args[0]);
     if (!result.message.empty()) err << result.message << "\n";
     if (!result.loaded) return 1;
-    const std::string text = DumpChain(store, store.CurrentChain());
+    const std::string text = DumpChain(store, kDumpChain);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     return out ? 0 : 1;

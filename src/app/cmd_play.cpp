@@ -7,16 +7,18 @@
 #include "app/interrupt_watch.h"
 #include "app/midi_session.h"
 #include "app/terminal_prompts.h"
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
+#include "chains/chain_store.h"
 #include "chains/musical_time.h"
-#include "playback/playback.h"
 #include "chains/smf_reader.h"
+#include "playback/playback.h"
 
 namespace elq::app {
 
 namespace {
+
+constexpr int kPlayChain = 1;  // the chain a played file loads into
 
 struct PlayOptions {
     std::string file;
@@ -113,7 +115,7 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
         return UsageError(error, err);
     }
     ChainStore store;
-    const SmfReadResult read = LoadMidiFile(store, options.file);
+    const SmfReadResult read = LoadMidiFile(store, kPlayChain, options.file);
     if (!read.loaded) {
         err << "elqworks: " << (read.message.empty() ? "cannot read " + options.file : read.message)
             << "\n";
@@ -121,10 +123,10 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (!read.message.empty()) err << "elqworks: " << read.message << "\n";
     if (std::count(options.from.begin(), options.from.end(), ':') != 2 ||
-        NormalizeBarText(store, options.from).empty()) {
+        NormalizeBarText(store, kPlayChain, options.from).empty()) {
         return UsageError("--from takes a bar such as 3:01:0000, not '" + options.from + "'", err);
     }
-    const int32_t startTick = BarTextToTicks(store, options.from);
+    const int32_t startTick = BarTextToTicks(store, kPlayChain, options.from);
 
     InterruptWatch interrupts;  // before the backend starts its threads
     TerminalPrompts prompts(err);
@@ -144,7 +146,7 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     Playback playback(store, outputs, clock, pump);
     pump.SetPlayback(&playback);
     TerminalPlaybackView view(out, startTick);
-    playback.Start(view);
+    playback.Start(kPlayChain, view);
     return 0;
 }
 

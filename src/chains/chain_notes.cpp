@@ -61,9 +61,8 @@ void ChainStore::PairNotes(int chain) {
     }
 }
 
-Pointer ChainStore::AddNote(int channel, int32_t onTicks, int32_t offTicks, int key, int velocity,
-                            int track) {
-    const int chain = CurrentChain();
+Pointer ChainStore::AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
+                            int velocity, int track) {
     if (!IsDataChain(chain)) return kNoPointer;
     EnsureFreeRecords(2);
     const Pointer on = InsertAfter(chain, FindPosition(onTicks, chain), onTicks, 144 + channel, key,
@@ -76,8 +75,9 @@ Pointer ChainStore::AddNote(int channel, int32_t onTicks, int32_t offTicks, int 
 
 Pointer ChainStore::UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, int key, int velocity,
                                int channel, int track) {
-    const int chain = CurrentChain();
-    if (!IsLiveEvent(on) || !IsDataChain(chain)) return on;
+    if (!IsLiveEvent(on)) return on;
+    const int chain = Event(on).Chain;
+    if (!IsDataChain(chain)) return on;
     Pointer off = Event(on).Partner;
     if (!IsLiveEvent(off) || off == on) off = kNoPointer;  // a note-on without its note-off
     if (key != Event(on).Data1) {

@@ -99,10 +99,16 @@ bool ChainStore::CanLinkAfter(Pointer after, int chain) const {
     return chain == kPendingChain || Event(after).Chain == chain;
 }
 
+bool ChainStore::IsPlaceInChain(Pointer p, int chain) const {
+    return p == chain || (IsLiveEvent(p) && Event(p).Chain == chain);
+}
+
 Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
     if (!IsDataChain(chain)) return kNoPointer;
     ChainHeader& h = Header(chain);
-    Pointer p = h.Cursor != kNoPointer ? h.Cursor : chain;
+    // A cursor that another chain's event or a freed record took over would link the new
+    // event into a foreign list.
+    Pointer p = IsPlaceInChain(h.Cursor, chain) ? h.Cursor : chain;
     if (IsEventPointer(p) && ticks < Event(p).Ticks) {
         do {
             p = Event(p).Prev;
@@ -141,7 +147,7 @@ Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int sta
     e.Track = static_cast<int16_t>(track);
     if (withTwin) {
         e.Partner = InsertTwin(p);
-        AlignTimeSignatures();
+        AlignTimeSignatures(chain);
     }
     return p;
 }
@@ -159,15 +165,17 @@ void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool 
         Pointer partner = e.Partner;
         RemoveEvent(partner, false, false);
     }
-    bool twinRemoved = false;
+    // The user chain of a signature pair, whichever side of it goes: its bar grid changes.
+    int gridChain = 0;
     if (withTwin && e.Status == kMetaTimeSignature) {
         Pointer twin = TwinOf(p);
         if (twin != kNoPointer) {
+            gridChain = MapChain(e.Chain) != 0 ? e.Chain : Event(twin).Chain;
             RemoveEvent(twin, false, false);
-            twinRemoved = true;
         }
     }
-    if (IsDataChain(e.Chain) && Header(e.Chain).Cursor == p) Header(e.Chain).Cursor = e.Prev;
+    const int chain = e.Chain;
+    if (IsDataChain(chain) && Header(chain).Cursor == p) Header(chain).Cursor = e.Prev;
     const Pointer prev = e.Prev;
     Unlink(p);
     e.Status = kStatusFree;
@@ -175,7 +183,7 @@ void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool 
     LinkAfter(p, kFreeListHead);
     ++free_count_;
     p = prev;
-    if (twinRemoved && align) AlignTimeSignatures();
+    if (gridChain != 0 && align) AlignTimeSignatures(gridChain);
 }
 
 void ChainStore::ClearChain(int chain) {
@@ -183,27 +191,25 @@ void ChainStore::ClearChain(int chain) {
     ChainHeader& h = Header(chain);
     h = ChainHeader{};
     h.Cursor = chain;
-    // Aligning the current chain while it is being emptied would only move events that go
-    // next, at a cost of one walk per time signature.
-    const bool align = chain != CurrentChain();
+    // Aligning the chain while it is being emptied would only move events that go next, at a
+    // cost of one walk per time signature.
     const int map = MapChain(chain);
     for (int n : {chain, map}) {
         if (n == 0) continue;
         while (IsEventPointer(First(n))) {
             Pointer p = First(n);
-            RemoveRecord(p, false, true, align);
+            RemoveRecord(p, false, true, false);
         }
     }
 }
 
-Pointer ChainStore::SeekFrom(int32_t ticks, Pointer start,
+Pointer ChainStore::SeekFrom(int chain, int32_t ticks,
                              const std::function<void(const ChainEvent&)>& visit) {
+    if (!IsDataChain(chain)) return kNoPointer;
     auto handOver = [&](Pointer p) {
         if (visit && IsEventPointer(p)) visit(Event(p));
     };
-    // A start that is neither an event nor a chain head (stale, or outside the pool) plays the
-    // current chain from its head.
-    Pointer p = IsLiveEvent(start) || IsDataChain(start) ? start : CurrentChain();
+    Pointer p = chain;
     while (IsEventPointer(Event(p).Next)) {
         handOver(p);
         p = Event(p).Next;

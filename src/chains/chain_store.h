@@ -51,6 +51,9 @@ class ChainStore {
         return chain >= kFirstUserChain && chain <= kLastUserChain ? chain + kMapChainOffset : 0;
     }
 
+    // The chain the user or the program chose last. Kept here for the callers that make and
+    // follow that choice; no operation of the store, the files or playback reads it: each takes
+    // the chain it works on as an argument.
     int CurrentChain() const { return current_chain_; }
     void SetCurrentChain(int chain) { current_chain_ = chain; }
 
@@ -67,8 +70,9 @@ class ChainStore {
 
     // --- Event operations ---
     // FindPosition and InsertAfter return 0 and do nothing for chains outside 1..98.
-    // InsertAfter places the event by its time when after is neither the chain's head nor one of
-    // its events.
+    // FindPosition searches from the chain's Cursor when that is the chain's head or one of its
+    // events, otherwise from the head. InsertAfter places the event by its time when after is
+    // neither the chain's head nor one of its events.
     Pointer FindPosition(int32_t ticks, int chain);
     Pointer InsertAfter(int chain, Pointer after, int32_t ticks, int status, int data1, int data2,
                         const std::string& text, Pointer partner, int track, bool makeTwin);
@@ -77,17 +81,19 @@ class ChainStore {
     // the two link to each other.
     void RemoveEvent(Pointer& p, bool withPartner, bool withTwin);
     void ClearChain(int chain);
-    // Walks from start (0 or a stale pointer: head of CurrentChain) to the first event with Ticks
-    // >= ticks, handing every event it passes or lands on to visit (playback takes the tempo from
-    // them).
-    Pointer SeekFrom(int32_t ticks, Pointer start,
+    // Walks chain from its head to the first event with Ticks >= ticks, handing every event it
+    // passes or lands on to visit (playback takes the tempo from them). Without such an event
+    // it returns the last event (the head of an empty chain); 0 for chains outside 1..98.
+    Pointer SeekFrom(int chain, int32_t ticks,
                      const std::function<void(const ChainEvent&)>& visit = {});
     void PairNotes(int chain);  // notes with keys outside 0..127 are left unpaired
-    // Only CurrentChain 1..20 has a bar grid; for other chains this does nothing.
-    void AlignTimeSignatures();
+    // Only chains 1..20 have a bar grid; for other chains this does nothing.
+    void AlignTimeSignatures(int chain);
     void PlaceTrackName(Pointer& p);
-    Pointer AddNote(int channel, int32_t onTicks, int32_t offTicks, int key, int velocity,
-                    int track);
+    // A note-on and its note-off in chain; 0 for chains outside 1..98.
+    Pointer AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
+                    int velocity, int track);
+    // Changes a note of whichever chain holds it; what keeps its time keeps its place.
     Pointer UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, int key, int velocity,
                        int channel, int track);
     bool IsNoteOn(Pointer p) const;
@@ -105,6 +111,8 @@ class ChainStore {
 
     void RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align);
     bool CanLinkAfter(Pointer after, int chain) const;
+    // The chain's head or one of its events.
+    bool IsPlaceInChain(Pointer p, int chain) const;
     Pointer TakeRecord();
     void GrowPool();
     void EnsureFreeRecords(int count);

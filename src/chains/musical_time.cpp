@@ -19,9 +19,9 @@ constexpr double kLargestLeadingNumber = 99999999;
 // entry of the map starts a new one.
 class SegmentWalk {
   public:
-    explicit SegmentWalk(const ChainStore& store)
-        : store_(store), division_(EffectiveDivision(store)) {
-        const int map = ChainStore::MapChain(store.CurrentChain());
+    SegmentWalk(const ChainStore& store, int chain)
+        : store_(store), division_(EffectiveDivision(store, chain)) {
+        const int map = ChainStore::MapChain(chain);
         next_ = map != 0 ? store.First(map) : kNoPointer;
     }
 
@@ -92,8 +92,7 @@ bool LeadingNumberTooLarge(std::string_view text) {
 
 }  // namespace
 
-int64_t EffectiveDivision(const ChainStore& store) {
-    const int chain = store.CurrentChain();
+int64_t EffectiveDivision(const ChainStore& store, int chain) {
     if (!ChainStore::IsDataChain(chain)) return ChainHeader{}.Division;
     return std::max<int64_t>(1, store.Header(chain).Division);
 }
@@ -102,11 +101,11 @@ int EffectiveNumerator(int numerator, int previous) {
     return numerator >= 1 ? numerator : previous;
 }
 
-bool MapOnBarLines(const ChainStore& store) {
-    const int map = ChainStore::MapChain(store.CurrentChain());
+bool MapOnBarLines(const ChainStore& store, int chain) {
+    const int map = ChainStore::MapChain(chain);
     if (map == 0) return true;
-    const int64_t division = EffectiveDivision(store);
-    SegmentWalk walk(store);
+    const int64_t division = EffectiveDivision(store, chain);
+    SegmentWalk walk(store, chain);
     for (Pointer p = store.First(map); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         const int64_t ticks = store.Event(p).Ticks;
         while (walk.HasNext() && walk.NextTicks() < ticks)
@@ -118,9 +117,9 @@ bool MapOnBarLines(const ChainStore& store) {
     return true;
 }
 
-BarPos BarPosition(const ChainStore& store, int64_t ticks) {
-    const int64_t division = EffectiveDivision(store);
-    SegmentWalk walk(store);
+BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks) {
+    const int64_t division = EffectiveDivision(store, chain);
+    SegmentWalk walk(store, chain);
     while (walk.HasNext() && walk.NextTicks() < ticks)
         walk.Advance();
     const int64_t d = ticks - walk.Start();
@@ -131,20 +130,20 @@ BarPos BarPosition(const ChainStore& store, int64_t ticks) {
     return {measure + 1, beat + 1, tick, walk.Numerator()};
 }
 
-std::string TicksToBarText(const ChainStore& store, int64_t ticks) {
-    const BarPos pos = BarPosition(store, ticks);
+std::string TicksToBarText(const ChainStore& store, int chain, int64_t ticks) {
+    const BarPos pos = BarPosition(store, chain, ticks);
     return BarText(pos.measure, pos.beat, pos.tick);
 }
 
-int32_t BarTextToTicks(const ChainStore& store, std::string_view text) {
+int32_t BarTextToTicks(const ChainStore& store, int chain, std::string_view text) {
     if (text.find(':') == std::string_view::npos) return 0;
     const auto parts = SplitParts<3>(text);
     if (text.find(':', text.find(':') + 1) == std::string_view::npos) return 0;
     const int64_t m = std::min(WholeNumber(parts[0]) - 1, kMaxMeasure);
     const int64_t b = std::min(WholeNumber(parts[1]) - 1, kMaxBeats);
     const int64_t k = WholeNumber(parts[2]);
-    const int64_t division = EffectiveDivision(store);
-    SegmentWalk walk(store);
+    const int64_t division = EffectiveDivision(store, chain);
+    SegmentWalk walk(store, chain);
     int64_t sum = 0;
     for (;;) {
         const int64_t next = walk.HasNext() ? walk.NextMeasure() : kNoNextMeasure;
@@ -157,9 +156,9 @@ int32_t BarTextToTicks(const ChainStore& store, std::string_view text) {
     }
 }
 
-std::string NormalizeBarText(const ChainStore& store, std::string_view text) {
+std::string NormalizeBarText(const ChainStore& store, int chain, std::string_view text) {
     if (LeadingNumberTooLarge(text)) return "";
-    const int64_t division = EffectiveDivision(store);
+    const int64_t division = EffectiveDivision(store, chain);
     const auto parts = SplitParts<3>(text);
     int64_t m = WholeNumber(parts[0]);
     int64_t b = WholeNumber(parts[1]);
@@ -177,23 +176,23 @@ std::string NormalizeBarText(const ChainStore& store, std::string_view text) {
     return BarText(std::max<int64_t>(m, 1), std::max<int64_t>(b, 1), std::max<int64_t>(k, 0));
 }
 
-std::string TicksToBeatText(const ChainStore& store, int64_t ticks) {
-    const int64_t division = EffectiveDivision(store);
+std::string TicksToBeatText(const ChainStore& store, int chain, int64_t ticks) {
+    const int64_t division = EffectiveDivision(store, chain);
     return std::to_string(ticks / division) + ":" + ZeroFill(ticks % division, 4);
 }
 
-int32_t BeatTextToTicks(const ChainStore& store, std::string_view text) {
+int32_t BeatTextToTicks(const ChainStore& store, int chain, std::string_view text) {
     if (text.find(':') == std::string_view::npos) return 0;
     const auto parts = SplitParts<2>(text);
     const double beats =
-        ReadLeadingNumber(parts[0]) * static_cast<double>(EffectiveDivision(store));
+        ReadLeadingNumber(parts[0]) * static_cast<double>(EffectiveDivision(store, chain));
     const double ticks = RoundHalfEven(beats) + RoundHalfEven(ReadLeadingNumber(parts[1]));
     return ClampTicks(static_cast<int64_t>(std::clamp(ticks, -1e15, 1e15)));
 }
 
-std::string NormalizeBeatText(const ChainStore& store, std::string_view text) {
+std::string NormalizeBeatText(const ChainStore& store, int chain, std::string_view text) {
     if (LeadingNumberTooLarge(text)) return "";
-    const int64_t division = EffectiveDivision(store);
+    const int64_t division = EffectiveDivision(store, chain);
     const auto parts = SplitParts<2>(text);
     int64_t beats = WholeNumber(parts[0]);
     int64_t ticks = WholeNumber(parts[1]);

@@ -1,6 +1,6 @@
-// Bars, beats and ticks. Every conversion follows the CurrentChain: its Division (ticks per
-// quarter note) and its time-signature map (chain CurrentChain + 20). A beat is always a quarter
-// note; until the map's first entry a bar has four beats.
+// Bars, beats and ticks. Every conversion follows the chain it is given: its Division (ticks per
+// quarter note) and its time-signature map (chain + 20). A beat is always a quarter note; until
+// the map's first entry a bar has four beats.
 //
 // Chains without a map (21..98) count four beats to every bar. A signature with a numerator
 // below 1 does not change the bar length, and a Division below 1 counts as 1: neither can
@@ -22,29 +22,29 @@ struct BarPos {
     int64_t beatsInBar = 4;  // length of this bar in beats
 };
 
-// Division of the CurrentChain, at least 1; 480 when CurrentChain is not a data chain.
-int64_t EffectiveDivision(const ChainStore& store);
+// Division of the chain, at least 1; 480 when chain is not a data chain.
+int64_t EffectiveDivision(const ChainStore& store, int chain);
 // The numerator a map entry gives the bars after it: its own when at least 1, else previous.
 int EffectiveNumerator(int numerator, int previous);
 
-BarPos BarPosition(const ChainStore& store, int64_t ticks);
-// True when every entry of the current chain's time-signature map lies on a bar line of the
+BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks);
+// True when every entry of the chain's time-signature map lies on a bar line of the
 // grid before it: then aligning the signatures would move nothing. One pass over the map.
-bool MapOnBarLines(const ChainStore& store);
+bool MapOnBarLines(const ChainStore& store, int chain);
 // "2:02:0001": measure, beat to two digits, tick to four digits.
-std::string TicksToBarText(const ChainStore& store, int64_t ticks);
+std::string TicksToBarText(const ChainStore& store, int chain, int64_t ticks);
 // 0 for a text without two ":". The result is clamped to the int32 range.
-int32_t BarTextToTicks(const ChainStore& store, std::string_view text);
+int32_t BarTextToTicks(const ChainStore& store, int chain, std::string_view text);
 // A typed bar text tidied to bar text form; empty when its leading number exceeds 99999999.
-std::string NormalizeBarText(const ChainStore& store, std::string_view text);
+std::string NormalizeBarText(const ChainStore& store, int chain, std::string_view text);
 
 // "4:0040": whole beats, then the remaining ticks to four digits.
-std::string TicksToBeatText(const ChainStore& store, int64_t ticks);
+std::string TicksToBeatText(const ChainStore& store, int chain, int64_t ticks);
 // 0 for a text without ":". The result is clamped to the int32 range.
-int32_t BeatTextToTicks(const ChainStore& store, std::string_view text);
+int32_t BeatTextToTicks(const ChainStore& store, int chain, std::string_view text);
 // A typed beat text tidied to "beats:ticks" without leading zeros; empty when its leading
 // number exceeds 99999999.
-std::string NormalizeBeatText(const ChainStore& store, std::string_view text);
+std::string NormalizeBeatText(const ChainStore& store, int chain, std::string_view text);
 
 // "C5" for key 60: pitch-class name and octave (key div 12).
 std::string NoteName(int key);

@@ -69,8 +69,8 @@ int64_t TempoFromMicroseconds(std::string_view data) {
 // One reading of a file into a chain.
 class SmfParser {
   public:
-    SmfParser(ChainStore& store, std::string_view bytes, const std::string& path)
-        : store_(store), chain_(store.CurrentChain()), cursor_(bytes), path_(path) {}
+    SmfParser(ChainStore& store, int chain, std::string_view bytes, const std::string& path)
+        : store_(store), chain_(chain), cursor_(bytes), path_(path) {}
 
     SmfReadStatus Read() {
         std::string_view tag;
@@ -261,12 +261,13 @@ bool PairWhatWasRead(ChainStore& store, int chain) {
 
 }  // namespace
 
-SmfReadResult ReadMidiBytes(ChainStore& store, std::string_view bytes, const std::string& path) {
-    const int chain = store.CurrentChain();
+SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes,
+                            const std::string& path) {
+    if (!ChainStore::IsDataChain(chain)) return {SmfReadStatus::kCannotOpen, false, {}};
     store.ClearChain(chain);
     SmfReadResult result;
     try {
-        result.status = SmfParser(store, bytes, path).Read();
+        result.status = SmfParser(store, chain, bytes, path).Read();
     } catch (const PoolFullError&) {
         result.status = SmfReadStatus::kPoolFull;
     }
@@ -276,18 +277,18 @@ SmfReadResult ReadMidiBytes(ChainStore& store, std::string_view bytes, const std
     return result;
 }
 
-SmfReadResult LoadMidiFile(ChainStore& store, const std::string& path) {
+SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path) {
     std::string bytes;
     const FileResult file = ReadFileBytes(path, bytes);
     if (!file.ok) {
-        store.ClearChain(store.CurrentChain());
+        store.ClearChain(chain);
         return {SmfReadStatus::kCannotOpen, false, file.message};
     }
-    return ReadMidiBytes(store, bytes, path);
+    return ReadMidiBytes(store, chain, bytes, path);
 }
 
-bool ReadMidiFile(ChainStore& store, const std::string& path, Prompts& prompts) {
-    const SmfReadResult result = LoadMidiFile(store, path);
+bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts) {
+    const SmfReadResult result = LoadMidiFile(store, chain, path);
     if (result.ShowsMessage()) prompts.ShowMessage(result.message, "");
     return result.loaded;
 }

@@ -1,4 +1,4 @@
-// Loads a Standard MIDI File (format 0 or 1) into the current chain.
+// Loads a Standard MIDI File (format 0 or 1) into a chain.
 //
 // The file's events become chain events by one mapping that the writer follows backwards:
 // channel messages keep their bytes (a note-on with velocity 0 becomes a note-off), tempo
@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "chains/chain_store.h"
 #include "base/prompts.h"
+#include "chains/chain_store.h"
 
 namespace elq {
 
@@ -40,16 +40,17 @@ struct SmfReadResult {
     }
 };
 
-// Clears the current chain and fills it from the bytes of a MIDI file; path is what the
-// chain's FileName records and the messages name. Afterwards the chain's Changed is false.
-// Never reads outside bytes, never throws.
-SmfReadResult ReadMidiBytes(ChainStore& store, std::string_view bytes, const std::string& path);
+// Clears chain and fills it from the bytes of a MIDI file; path is what the chain's FileName
+// records and the messages name. Afterwards the chain's Changed is false. Never reads outside
+// bytes, never throws. A chain outside 1..98 is left alone (kCannotOpen, no message).
+SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes,
+                            const std::string& path);
 
 // ReadMidiBytes on the contents of the file at path.
-SmfReadResult LoadMidiFile(ChainStore& store, const std::string& path);
+SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path);
 
 // LoadMidiFile, showing the result's message through prompts when it has one to show.
 // Returns true when the chain holds the file's events.
-bool ReadMidiFile(ChainStore& store, const std::string& path, Prompts& prompts);
+bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts);
 
 }  // namespace elq

@@ -187,8 +187,7 @@ bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory
 
 }  // namespace
 
-std::vector<int> ListTracks(const ChainStore& store) {
-    const int chain = store.CurrentChain();
+std::vector<int> ListTracks(const ChainStore& store, int chain) {
     std::vector<bool> listed(kTrackSlots);
     std::vector<int> tracks;
     for (Pointer p = store.First(chain);
@@ -203,8 +202,7 @@ std::vector<int> ListTracks(const ChainStore& store) {
     return tracks;
 }
 
-std::string BuildMidiBytes(ChainStore& store) {
-    const int chain = store.CurrentChain();
+std::string BuildMidiBytes(ChainStore& store, int chain) {
     ChainHeader& header = store.Header(chain);
     std::vector<TrackData> tracks =
         header.FileType == 1 ? BuildTracksByNumber(store, chain) : BuildSingleTrack(store, chain);
@@ -229,8 +227,8 @@ std::string MidiFilePath(const std::string& path) {
     return trimmed;
 }
 
-SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts& prompts,
-                             OverwriteMemory* memory) {
+SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& path,
+                             Prompts& prompts, OverwriteMemory* memory) {
     SmfWriteResult result;
     result.path = MidiFilePath(path);
     if (result.path.empty()) {
@@ -241,13 +239,13 @@ SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts
         result.status = SmfWriteStatus::kDeclined;
         return result;
     }
-    const FileResult written = WriteFileSafely(result.path, BuildMidiBytes(store));
+    const FileResult written = WriteFileSafely(result.path, BuildMidiBytes(store, chain));
     if (!written.ok) {
         result.status = SmfWriteStatus::kFailed;
         result.message = written.message;
         return result;
     }
-    store.Header(store.CurrentChain()).FileName = result.path;
+    store.Header(chain).FileName = result.path;
     return result;
 }
 

@@ -1,4 +1,4 @@
-// Saves the current chain as a Standard MIDI File of the chain's FileType, mapping chain
+// Saves a chain as a Standard MIDI File of the chain's FileType, mapping chain
 // events back to file events (the reader's mapping, backwards). No running status is used;
 // every track ends with an End of Track event.
 #pragma once
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chains/chain_store.h"
 #include "base/prompts.h"
+#include "chains/chain_store.h"
 
 namespace elq {
 
@@ -33,21 +33,21 @@ struct SmfWriteResult {
     std::string message;  // the reason, for kFailed
 };
 
-// The track numbers of the current chain: the first 127 distinct ones met, sorted ascending.
-std::vector<int> ListTracks(const ChainStore& store);
+// The track numbers of the chain (1..98): the first 127 distinct ones met, sorted ascending.
+std::vector<int> ListTracks(const ChainStore& store, int chain);
 
-// The bytes of the current chain as a MIDI file. A tempo of 0 or less is set to 120 in the
+// The bytes of the chain (1..98) as a MIDI file. A tempo of 0 or less is set to 120 in the
 // chain first; the chain's Cursor ends at its head.
-std::string BuildMidiBytes(ChainStore& store);
+std::string BuildMidiBytes(ChainStore& store, int chain);
 
 // The path a save to path writes: blanks trimmed, ".mid" appended when the file name holds
 // no ".". Empty when path is blank.
 std::string MidiFilePath(const std::string& path);
 
-// Writes the current chain to MidiFilePath(path). An existing file is replaced only when the
+// Writes the chain (1..98) to MidiFilePath(path). An existing file is replaced only when the
 // user agrees through prompts (once per run when memory is given); it is replaced whole or
 // not at all. On success the chain's FileName is the path; Changed is the caller's to reset.
-SmfWriteResult WriteMidiFile(ChainStore& store, const std::string& path, Prompts& prompts,
-                             OverwriteMemory* memory);
+SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& path,
+                             Prompts& prompts, OverwriteMemory* memory);
 
 }  // namespace elq

@@ -63,19 +63,18 @@ void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
     }
 }
 
-void ChainStore::AlignTimeSignatures() {
-    const int chain = CurrentChain();
+void ChainStore::AlignTimeSignatures(int chain) {
     if (MapChain(chain) == 0) return;  // only user chains have a bar grid of their own
     // Every signature has its twin in the map, so when the map is on bar lines the walk below
     // would change nothing. Loading a file realigns after each signature; this keeps that
     // from walking the whole chain every time.
-    if (MapOnBarLines(*this)) return;
-    const int64_t division = EffectiveDivision(*this);
+    if (MapOnBarLines(*this, chain)) return;
+    const int64_t division = EffectiveDivision(*this, chain);
     int numerator = 4;
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
         if (Event(p).Status != kMetaTimeSignature) continue;
         const int32_t ticks = Event(p).Ticks;
-        const BarPos pos = BarPosition(*this, ticks);
+        const BarPos pos = BarPosition(*this, chain, ticks);
         const int64_t offset = (pos.beat - 1) * division + pos.tick;
         if (offset > 0) {
             // The next bar line is one bar of the grid at this point after the last one.

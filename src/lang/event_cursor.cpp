@@ -90,7 +90,7 @@ void LoadEventVariables(RunContext& ctx) {
     if (!ChainStore::IsEventPointer(p)) return;
     vars.Number(kSlotTrack) = event.Track;
     vars.Number(kSlotTicks) = event.Ticks;
-    const BarPos bar = BarPosition(store, event.Ticks);
+    const BarPos bar = BarPosition(store, chain, event.Ticks);
     vars.Number(kSlotMeasure) = ClampToInt32(bar.measure);
     vars.Number(kSlotBeatInMeasure) = ClampToInt32(bar.beat);
     vars.Number(kSlotTickInBeat) = ClampToInt32(bar.tick);

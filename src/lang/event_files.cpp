@@ -25,13 +25,14 @@ void CheckLoadableChain(int chain) {
 
 void ExecLoadFile(RunContext& ctx, const Instruction&) {
     const std::string path = FilePathOfVariables(ctx.vars);
-    CheckLoadableChain(ctx.store.CurrentChain());
-    const bool loaded = LoadMidiFileIntoChain(ctx, ctx.store.CurrentChain(), path);
+    const int chain = ctx.store.CurrentChain();
+    CheckLoadableChain(chain);
+    const bool loaded = LoadMidiFileIntoChain(ctx, chain, path);
     ctx.run.CurrentFilePath = loaded ? path : std::string();
     const PathParts parts = SplitPath(ctx.run.CurrentFilePath);
     ctx.vars.String(kSlotFileName) = parts.fileName;
     ctx.vars.String(kSlotFolderName) = parts.folderName;
-    ctx.vars.Number(kSlotDivision) = ctx.store.Header(ctx.store.CurrentChain()).Division;
+    ctx.vars.Number(kSlotDivision) = ctx.store.Header(chain).Division;
 }
 
 void ExecSaveFile(RunContext& ctx, const Instruction&) {
@@ -39,7 +40,8 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
     CheckLoadableChain(chain);
     ctx.store.SetCurrentChain(chain);
-    const SmfWriteResult result = WriteMidiFile(ctx.store, path, ctx.host, &ctx.run.Overwrite);
+    const SmfWriteResult result =
+        WriteMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite);
     if (result.status == SmfWriteStatus::kWritten) {
         ctx.store.Header(chain).Changed = false;
     } else if (result.status == SmfWriteStatus::kFailed) {

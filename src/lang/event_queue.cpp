@@ -88,6 +88,7 @@ class QueueApplier {
                     Insert(change, HintPosition(change));
                     break;
                 case kPendingUpdate:
+                    if (UpdateInPlace(change)) break;
                     Remove(change.Partner);
                     Insert(change, store_.FindPosition(change.Ticks, change.Chain));
                     break;
@@ -127,6 +128,47 @@ class QueueApplier {
         if (p == chain) return true;
         return p > 0 && ChainStore::IsEventPointer(p) && store_.IsValidPointer(p) &&
                store_.Event(p).Chain == chain && !IsQueued(p);
+    }
+
+    // An update that leaves an event in its chain at its time (and a note at its length)
+    // changes the record where it stands: taking it out and putting it back would move it
+    // behind the other events of its time, and a note-on among note-offs of the same key
+    // would then pair with another note. A note's note-off takes the new key and channel and
+    // keeps its own release velocity. False when the change must move the event.
+    bool UpdateInPlace(const ChainEvent& change) {
+        const Pointer target = change.Partner;
+        if (!store_.IsLiveEvent(target) || IsQueued(target)) return false;
+        const ChainEvent& old = store_.Event(target);
+        if (old.Chain != change.Chain || old.Ticks != change.Ticks) return false;
+        // Time signatures keep their twins and the bar grid through the remove and insert.
+        if (old.Status == kMetaTimeSignature || change.Status == kMetaTimeSignature) return false;
+        const bool wasNote = store_.IsNoteOn(target);
+        const bool isNote = IsNoteOnStatus(change.Status) && change.Data2 > 0;
+        if (wasNote != isNote || (!wasNote && IsNoteOnStatus(change.Status))) return false;
+        if (isNote && !UpdateNoteInPlace(target, change)) return false;
+        ChainEvent& e = store_.Event(target);
+        e.Status = change.Status;
+        e.Data1 = change.Data1;
+        e.Data2 = change.Data2;
+        e.Text = change.Text;
+        e.Track = change.Track;
+        return true;
+    }
+
+    bool UpdateNoteInPlace(Pointer on, const ChainEvent& change) {
+        const Pointer off = store_.Event(on).Partner;
+        if (!store_.IsLiveEvent(off) || IsQueued(off) || !store_.IsNoteOff(off) ||
+            store_.Event(off).Partner != on || store_.Event(off).Chain != change.Chain) {
+            return false;
+        }
+        const int64_t length = int64_t{store_.Event(off).Ticks} - change.Ticks;
+        if (length != change.PendingLength) return false;
+        ChainEvent& offEvent = store_.Event(off);
+        offEvent.Status = static_cast<int16_t>(offEvent.Status / 16 * 16 + change.Status % 16);
+        offEvent.Data1 = change.Data1;
+        // A note-off may lie in another track than its note-on; it follows only a move.
+        if (change.Track != store_.Event(on).Track) offEvent.Track = change.Track;
+        return true;
     }
 
     void Remove(Pointer target) {

@@ -10,15 +10,11 @@ namespace elq::lang {
 
 namespace {
 
-// Runs a time conversion in chain Chain: the conversions follow the CurrentChain.
-template <typename Convert>
-void InChainOfVariable(RunContext& ctx, Convert convert) {
+// The chain Chain names, for a time conversion.
+int ChainOfVariable(RunContext& ctx) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
     if (!ChainStore::IsDataChain(chain)) throw RunError("Chain is not a chain number");
-    const int saved = ctx.store.CurrentChain();
-    ctx.store.SetCurrentChain(chain);
-    convert();
-    ctx.store.SetCurrentChain(saved);
+    return chain;
 }
 
 void EndFolderWithSlash(VariableTable& vars) {
@@ -36,19 +32,17 @@ void LoadChainHeader(RunContext& ctx) {
 }
 
 void TicksToBarPosition(RunContext& ctx) {
-    InChainOfVariable(ctx, [&] {
-        const BarPos pos = BarPosition(ctx.store, ctx.vars.Number(kSlotTicks));
-        ctx.vars.Number(kSlotMeasure) = static_cast<int32_t>(pos.measure);
-        ctx.vars.Number(kSlotBeatInMeasure) = static_cast<int32_t>(pos.beat);
-        ctx.vars.Number(kSlotTickInBeat) = static_cast<int32_t>(pos.tick);
-    });
+    const BarPos pos = BarPosition(ctx.store, ChainOfVariable(ctx), ctx.vars.Number(kSlotTicks));
+    ctx.vars.Number(kSlotMeasure) = static_cast<int32_t>(pos.measure);
+    ctx.vars.Number(kSlotBeatInMeasure) = static_cast<int32_t>(pos.beat);
+    ctx.vars.Number(kSlotTickInBeat) = static_cast<int32_t>(pos.tick);
 }
 
 void BarPositionToTicks(RunContext& ctx) {
     const std::string text = std::to_string(ctx.vars.Number(kSlotMeasure)) + ":" +
                              std::to_string(ctx.vars.Number(kSlotBeatInMeasure)) + ":" +
                              std::to_string(ctx.vars.Number(kSlotTickInBeat));
-    InChainOfVariable(ctx, [&] { ctx.vars.Number(kSlotTicks) = BarTextToTicks(ctx.store, text); });
+    ctx.vars.Number(kSlotTicks) = BarTextToTicks(ctx.store, ChainOfVariable(ctx), text);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace elq::lang {
 
 bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path) {
     ctx.store.SetCurrentChain(chain);
-    return ReadMidiFile(ctx.store, path, ctx.host);
+    return ReadMidiFile(ctx.store, chain, path, ctx.host);
 }
 
 }  // namespace elq::lang

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
-#include "chains/musical_time.h"
 #include "base/numbers.h"
+#include "chains/chain_store.h"
+#include "chains/musical_time.h"
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
+#include "playback/sysex_packet.h"
 
 namespace elq {
 
@@ -25,14 +26,15 @@ Playback::Playback(ChainStore& store, MidiSender& sender, Clock& clock, EventPum
 // A tempo below 1 (typed into an event, or met while seeking) would divide by zero or run time
 // backwards; it plays as 1.
 int64_t Playback::TicksToMs(int64_t ticks) const {
-    const double perMinute =
-        static_cast<double>(std::max(tempo_, 1)) * static_cast<double>(EffectiveDivision(store_));
+    const double perMinute = static_cast<double>(std::max(tempo_, 1)) *
+                             static_cast<double>(EffectiveDivision(store_, chain_));
     return static_cast<int64_t>(RoundHalfEven(static_cast<double>(ticks) / perMinute * 60000.0));
 }
 
 int64_t Playback::MsToTicks(int64_t ms) const {
-    const double ticks = static_cast<double>(ms) * static_cast<double>(EffectiveDivision(store_)) /
-                         60000.0 * std::max(tempo_, 1);
+    const double ticks = static_cast<double>(ms) *
+                         static_cast<double>(EffectiveDivision(store_, chain_)) / 60000.0 *
+                         std::max(tempo_, 1);
     return static_cast<int64_t>(RoundHalfEven(ticks));
 }
 
@@ -46,8 +48,9 @@ bool Playback::Due() {
     return clock_.NowUs() >= DueUs();
 }
 
-void Playback::Start(PlaybackView& view) {
-    if (store_.CurrentChain() == 0 || playing_) return;
+void Playback::Start(int chain, PlaybackView& view) {
+    if (!ChainStore::IsDataChain(chain) || playing_) return;
+    chain_ = chain;
     view_ = &view;
     offset_ms_ = 0;
     playing_ = true;
@@ -68,12 +71,13 @@ void Playback::Start(PlaybackView& view) {
         view.EventPlayed(current_);
         Advance();
         pump_.ProcessEvents();
+        FindPlaceAgain();
     }
     Stop();
 }
 
 void Playback::Seek(int32_t startTick) {
-    current_ = store_.SeekFrom(startTick, kNoPointer, [this](const ChainEvent& event) {
+    current_ = store_.SeekFrom(chain_, startTick, [this](const ChainEvent& event) {
         if (event.Status == kMetaTempo) tempo_ = event.Data1;
     });
     reference_tick_ = startTick;
@@ -84,14 +88,15 @@ void Playback::Seek(int32_t startTick) {
 }
 
 void Playback::WaitUntilDue() {
-    while (playing_ && !Due()) {
+    while (playing_ && ChainStore::IsEventPointer(current_) && !Due()) {
         const int64_t now = clock_.NowUs();
         if (now - last_time_shown_us_ > kTimeDisplayIntervalUs) {
             view_->ShowPlayingTime(CurrentTick());
             last_time_shown_us_ = now;
         }
-        view_->ShowPlayingBar(BarPosition(store_, CurrentTick()).measure);
+        view_->ShowPlayingBar(BarPosition(store_, chain_, CurrentTick()).measure);
         pump_.ProcessEvents();
+        FindPlaceAgain();
         // Wake at the due time itself when it comes before the next step: never early, and as
         // little late as the system's sleep allows.
         if (playing_ && !Due())
@@ -103,7 +108,8 @@ void Playback::Play(const ChainEvent& event) {
     if (event.Status == kMetaTempo) {
         SetTempo(event.Data1);
     } else if (event.Status == kStatusSysEx) {
-        sender_.SendHexText(event.Text);
+        const std::string packet = SysExPacket(event.Text);
+        if (!packet.empty()) sender_.SendHexText(packet);
     } else if (event.Status >= 128) {
         sender_.SendShort(PackShort(event.Status, event.Data1, event.Data2));
     }
@@ -111,14 +117,28 @@ void Playback::Play(const ChainEvent& event) {
 
 void Playback::Advance() {
     current_ = store_.Event(current_).Next;
-    store_.Header(store_.CurrentChain()).Cursor = current_;
+    store_.Header(chain_).Cursor = current_;
     if (ChainStore::IsEventPointer(current_)) {
         offset_ms_ = TicksToMs(int64_t{store_.Event(current_).Ticks} - reference_tick_);
     }
 }
 
+// What the event pump ran may have removed the event that plays next (its record then keeps its
+// time, or holds an event of another chain); playback goes on from the first event of the chain
+// at or after that time, at the timing it had.
+void Playback::FindPlaceAgain() {
+    if (!ChainStore::IsEventPointer(current_)) return;
+    const ChainEvent& next = store_.Event(current_);
+    if (store_.IsLiveEvent(current_) && next.Chain == chain_) return;
+    const Pointer found = store_.SeekFrom(chain_, next.Ticks);
+    const bool after = ChainStore::IsEventPointer(found) && store_.Event(found).Ticks >= next.Ticks;
+    current_ = after ? found : kNoPointer;
+    store_.Header(chain_).Cursor = after ? found : chain_;
+    if (after) offset_ms_ = TicksToMs(int64_t{store_.Event(current_).Ticks} - reference_tick_);
+}
+
 void Playback::SetTempo(int bpm) {
-    if (bpm < kMinTempo || bpm > kMaxTempo) return;
+    if (bpm < 1) return;
     while (playing_ && !Due())
         clock_.SleepUntilUs(std::min(DueUs(), clock_.NowUs() + kWaitStepUs));
     tempo_ = bpm;

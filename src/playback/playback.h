@@ -1,4 +1,4 @@
-// Plays the CurrentChain on the current MIDI output in real time, following its tempo events.
+// Plays a chain on the current MIDI output in real time, following its tempo events.
 // Start runs on the main thread until playback ends, handing control to the event pump while it
 // waits, so that Stop (from a button, a closing window, ...) can end it.
 #pragma once
@@ -34,21 +34,25 @@ class PlaybackView {
 class Playback {
   public:
     static constexpr int kStartTempo = 120;
+    // The range the event list takes for a typed tempo. Playback plays every positive tempo.
     static constexpr int kMinTempo = 10;
     static constexpr int kMaxTempo = 250;
 
     Playback(ChainStore& store, MidiSender& sender, Clock& clock, EventPump& pump);
 
-    // Plays the CurrentChain from view's start tick; returns when playback has stopped.
-    // Nothing happens without a current chain or while already playing.
-    void Start(PlaybackView& view);
+    // Plays chain from view's start tick; returns when playback has stopped. Nothing happens
+    // for a chain outside 1..98 or while already playing. Events removed from the chain while
+    // it plays are not played; playback goes on from the time of the one it was about to play.
+    void Start(int chain, PlaybackView& view);
     // Ends playback at its next check and silences the output; nothing when not playing.
     void Stop();
-    // A tempo event met while playing: bpm outside 10..250 is ignored; otherwise, once the
-    // current event is due, timing goes on from it at the new tempo.
+    // A tempo event met while playing: bpm below 1 is ignored; otherwise, once the current
+    // event is due, timing goes on from it at the new tempo.
     void SetTempo(int bpm);
 
     bool Playing() const { return playing_; }
+    // The chain being played, 0 when none is.
+    int Chain() const { return playing_ ? chain_ : 0; }
     int Tempo() const { return tempo_; }
     // The tick being played now.
     int32_t CurrentTick();
@@ -62,6 +66,7 @@ class Playback {
     void WaitUntilDue();
     void Play(const ChainEvent& event);
     void Advance();
+    void FindPlaceAgain();
 
     ChainStore& store_;
     MidiSender& sender_;
@@ -70,6 +75,7 @@ class Playback {
     PlaybackView* view_ = nullptr;
 
     bool playing_ = false;
+    int chain_ = 0;
     Pointer current_ = kNoPointer;
     int32_t reference_tick_ = 0;
     int64_t reference_us_ = 0;  // clock reading at the reference tick

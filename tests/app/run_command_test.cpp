@@ -24,16 +24,15 @@ void WriteNotes(const std::string& path, int first, int count) {
     store.Header(1).Division = 96;
     store.Header(1).FileType = 1;
     for (int i = 0; i < count; ++i) {
-        store.AddNote(0, i * 96, i * 96 + 48, first + i, 100, 1);
+        store.AddNote(1, 0, i * 96, i * 96 + 48, first + i, 100, 1);
     }
-    store.SetCurrentChain(1);
-    ScratchFolder::Write(path, BuildMidiBytes(store));
+    ScratchFolder::Write(path, BuildMidiBytes(store, 1));
 }
 
 // The keys of the note-ons of a MIDI file.
 std::vector<int> NoteKeys(const std::string& path) {
     ChainStore store;
-    EXPECT_TRUE(LoadMidiFile(store, path).loaded) << path;
+    EXPECT_TRUE(LoadMidiFile(store, 1, path).loaded) << path;
     std::vector<int> keys;
     for (Pointer p = store.First(1); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         if (store.IsNoteOn(p)) keys.push_back(store.Event(p).Data1);

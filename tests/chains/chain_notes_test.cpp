@@ -98,12 +98,12 @@ TEST(PairNotes, EmptyChain) {
 
 TEST(RemoveNotes, NoteOnTakesItsNoteOffButNotTheOtherWay) {
     ChainStore s;
-    const Pointer on = s.AddNote(0, 0, 100, 60, 100, 1);
+    const Pointer on = s.AddNote(1, 0, 0, 100, 60, 100, 1);
     const Pointer off = s.Event(on).Partner;
     Pointer p = off;
     s.RemoveEvent(p, true, true);
     EXPECT_EQ(Events(s, 1), (std::vector<Pointer>{on}));
-    const Pointer on2 = s.AddNote(0, 200, 300, 62, 100, 1);
+    const Pointer on2 = s.AddNote(1, 0, 200, 300, 62, 100, 1);
     p = on2;
     s.RemoveEvent(p, true, true);
     EXPECT_EQ(p, on);
@@ -114,11 +114,10 @@ TEST(RemoveNotes, NoteOnTakesItsNoteOffButNotTheOtherWay) {
 class NoteEdit : public ::testing::Test {
   protected:
     void SetUp() override {
-        s.SetCurrentChain(2);
         Add(s, 2, 0, 176, 7, 100);
         Add(s, 2, 240, 176, 10, 64);
         Add(s, 2, 960, 176, 11, 64);
-        on = s.AddNote(3, 100, 500, 60, 90, 2);
+        on = s.AddNote(2, 3, 100, 500, 60, 90, 2);
         off = s.Event(on).Partner;
     }
     ChainStore s;
@@ -160,8 +159,8 @@ TEST_F(NoteEdit, MovingStartAndEndReinsertsInTimeOrder) {
 
 TEST(NoteEdits, NothingHappensWithoutADataChain) {
     ChainStore s;
-    s.SetCurrentChain(99);
-    EXPECT_EQ(s.AddNote(0, 0, 10, 60, 100, 1), 0);
+    for (int chain : {0, 99, 100, -1})
+        EXPECT_EQ(s.AddNote(chain, 0, 0, 10, 60, 100, 1), 0) << chain;
     EXPECT_EQ(s.PoolTop(), 99);
     ExpectConsistent(s);
 }

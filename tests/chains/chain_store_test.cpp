@@ -252,7 +252,7 @@ TEST(ChainStorePool, FullPoolThrowsAndLinksNothing) {
 TEST(ChainStorePool, PairedInsertionsFailAsAWhole) {
     ChainStore s;
     s.SetPoolLimit(100);
-    EXPECT_THROW(s.AddNote(0, 0, 10, 60, 100, 1), PoolFullError);
+    EXPECT_THROW(s.AddNote(1, 0, 0, 10, 60, 100, 1), PoolFullError);
     EXPECT_THROW(Add(s, 1, 0, kMetaTimeSignature, 3, 4), PoolFullError);
     EXPECT_TRUE(Events(s, 1).empty());
     EXPECT_TRUE(Events(s, 21).empty());
@@ -329,10 +329,28 @@ TEST(ChainStoreClear, EmptyingThePendingChainLeavesTheTargetsAlone) {
     EXPECT_EQ(Events(s, 21), (std::vector<Pointer>{twin}));
 }
 
+// A cursor left on another chain's event (playback once wrote the cursor of whichever chain was
+// current) or on a freed record must not take an insert into a foreign list.
+TEST(ChainStoreFind, CursorOutsideTheChainIsNotFollowed) {
+    ChainStore s;
+    const Pointer own = Add(s, 2, 100, 144, 60, 1);
+    const Pointer foreign = Add(s, 1, 50, 144, 60, 1);
+    Pointer freed = Add(s, 1, 70, 144, 60, 1);
+    s.RemoveEvent(freed, false, false);
+    for (Pointer cursor : {foreign, s.First(kFreeChain), Pointer{1}, Pointer{123456}}) {
+        s.Header(2).Cursor = cursor;
+        EXPECT_EQ(s.FindPosition(100, 2), own) << cursor;
+        s.Header(2).Cursor = cursor;
+        Add(s, 2, 60, 176, 7, 1);
+    }
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{60, 60, 60, 60, 100}));
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{50}));
+    ExpectConsistent(s);
+}
+
 TEST(ChainStoreSeek, SeekFromFindsTheFirstEventAtOrAfterTheTime) {
     ChainStore s;
-    s.SetCurrentChain(2);
-    EXPECT_EQ(s.SeekFrom(100, 0), 2);  // empty chain: the head
+    EXPECT_EQ(s.SeekFrom(2, 100), 2);  // empty chain: the head
     const Pointer t1 = Add(s, 2, 0, kMetaTempo, 100);
     const Pointer n1 = Add(s, 2, 200, 144, 60, 1);
     const Pointer t2 = Add(s, 2, 300, kMetaTempo, 140);
@@ -341,30 +359,26 @@ TEST(ChainStoreSeek, SeekFromFindsTheFirstEventAtOrAfterTheTime) {
     // after the time stops on the last event without handing it over.
     struct Case {
         int32_t ticks;
-        Pointer start;
         Pointer expected;
         std::vector<int32_t> visited;
     };
     const std::vector<Case> cases = {
-        {0, 0, t1, {0}},
-        {150, 0, n1, {0, 200}},
-        {300, 0, t2, {0, 200, 300}},
-        {301, 0, n2, {0, 200, 300, 400}},
-        {9999, 0, n2, {0, 200, 300}},
-        {350, n1, n2, {200, 300, 400}},
+        {0, t1, {0}},
+        {150, n1, {0, 200}},
+        {300, t2, {0, 200, 300}},
+        {301, n2, {0, 200, 300, 400}},
+        {9999, n2, {0, 200, 300}},
     };
+    Add(s, 1, 0, 144, 60, 1);  // another chain's events are not met
     for (const Case& k : cases) {
         std::vector<int32_t> visited;
         const Pointer p =
-            s.SeekFrom(k.ticks, k.start, [&](const ChainEvent& e) { visited.push_back(e.Ticks); });
+            s.SeekFrom(2, k.ticks, [&](const ChainEvent& e) { visited.push_back(e.Ticks); });
         EXPECT_EQ(p, k.expected) << "seek " << k.ticks;
         EXPECT_EQ(visited, k.visited) << "seek " << k.ticks;
     }
-    Pointer gone = Add(s, 2, 500, 144, 60, 1);
-    s.RemoveEvent(gone, false, false);
-    for (Pointer bad : {s.First(kFreeChain), Pointer{99}, Pointer{123456}, Pointer{-2}}) {
-        EXPECT_EQ(s.SeekFrom(250, bad), t2) << bad;
-    }
+    for (int outside : {0, 99, 100, -2})
+        EXPECT_EQ(s.SeekFrom(outside, 0), kNoPointer) << outside;
 }
 
 TEST(ChainStoreKinds, NoteAndChannelTests) {

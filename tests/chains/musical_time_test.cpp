@@ -19,17 +19,17 @@ struct TickText {
 
 class MusicalTime : public ::testing::Test {
   protected:
-    void SetUp() override { s.SetCurrentChain(1); }
     void Sig(int32_t ticks, int num, int den) { Add(s, 1, ticks, kMetaTimeSignature, num, den); }
     void ExpectBars(const std::vector<TickText>& cases, bool roundTrip) {
         for (const TickText& k : cases) {
-            EXPECT_EQ(TicksToBarText(s, k.ticks), k.text) << k.ticks;
+            EXPECT_EQ(TicksToBarText(s, chain, k.ticks), k.text) << k.ticks;
             if (roundTrip) {
-                EXPECT_EQ(BarTextToTicks(s, k.text), k.ticks) << k.text;
+                EXPECT_EQ(BarTextToTicks(s, chain, k.text), k.ticks) << k.text;
             }
         }
     }
     ChainStore s;
+    int chain = 1;
 };
 
 TEST_F(MusicalTime, WithoutSignaturesBarsHaveFourBeats) {
@@ -40,7 +40,7 @@ TEST_F(MusicalTime, WithoutSignaturesBarsHaveFourBeats) {
                 {2401, "2:02:0001"},
                 {1920 * 9998, "9999:01:0000"}},
                true);
-    const BarPos pos = BarPosition(s, 2401);
+    const BarPos pos = BarPosition(s, chain, 2401);
     EXPECT_EQ(pos.measure, 2);
     EXPECT_EQ(pos.beat, 2);
     EXPECT_EQ(pos.tick, 1);
@@ -65,21 +65,21 @@ TEST_F(MusicalTime, OtherDivisions) {
     s.Header(1).Division = 96;
     ExpectBars({{96 * 4, "2:01:0000"}, {95, "1:01:0095"}}, true);
     s.Header(1).Division = 0;  // damaged header: counts as 1 and divides by nothing
-    EXPECT_EQ(TicksToBarText(s, 5), "2:02:0000");
+    EXPECT_EQ(TicksToBarText(s, chain, 5), "2:02:0000");
 }
 
 TEST_F(MusicalTime, ChainsWithoutAMapCountFourBeats) {
-    s.SetCurrentChain(85);
+    chain = 85;
     Add(s, 85, 0, kMetaTimeSignature, 3, 4);
-    EXPECT_EQ(TicksToBarText(s, 1920), "2:01:0000");
-    EXPECT_EQ(BarTextToTicks(s, "2:01:0000"), 1920);
+    EXPECT_EQ(TicksToBarText(s, chain, 1920), "2:01:0000");
+    EXPECT_EQ(BarTextToTicks(s, chain, "2:01:0000"), 1920);
 }
 
-TEST_F(MusicalTime, CurrentChainOutsideTheDataChainsCountsInDefaults) {
-    for (int chain : {0, 99, 500, -3}) {
-        s.SetCurrentChain(chain);
-        EXPECT_EQ(TicksToBarText(s, 2401), "2:02:0001") << chain;
-        EXPECT_EQ(BarTextToTicks(s, "2:02:0001"), 2401) << chain;
+TEST_F(MusicalTime, ChainsOutsideTheDataChainsCountInDefaults) {
+    for (int outside : {0, 99, 500, -3}) {
+        chain = outside;
+        EXPECT_EQ(TicksToBarText(s, chain, 2401), "2:02:0001") << chain;
+        EXPECT_EQ(BarTextToTicks(s, chain, "2:02:0001"), 2401) << chain;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(MusicalTime, BarTextToTicksReadsEachPart) {
         {"3:1:7:9", 3847},
     };
     for (const auto& [text, ticks] : cases)
-        EXPECT_EQ(BarTextToTicks(s, text), ticks) << text;
+        EXPECT_EQ(BarTextToTicks(s, chain, text), ticks) << text;
 }
 
 TEST_F(MusicalTime, NormalizeBarText) {
@@ -110,24 +110,24 @@ TEST_F(MusicalTime, NormalizeBarText) {
         {"1:9:0", "3:01:0000"},        {"abc", "1:01:0000"},     {"1:1:479.5", "1:02:0000"},
     };
     for (const auto& [typed, text] : cases)
-        EXPECT_EQ(NormalizeBarText(s, typed), text) << typed;
+        EXPECT_EQ(NormalizeBarText(s, chain, typed), text) << typed;
 }
 
 TEST_F(MusicalTime, BeatTexts) {
-    EXPECT_EQ(TicksToBeatText(s, 1960), "4:0040");
-    EXPECT_EQ(TicksToBeatText(s, 0), "0:0000");
-    EXPECT_EQ(TicksToBeatText(s, 479), "0:0479");
+    EXPECT_EQ(TicksToBeatText(s, chain, 1960), "4:0040");
+    EXPECT_EQ(TicksToBeatText(s, chain, 0), "0:0000");
+    EXPECT_EQ(TicksToBeatText(s, chain, 479), "0:0479");
     const std::vector<std::pair<std::string, int32_t>> toTicks = {
         {"4:40", 1960}, {"4", 0}, {"0.5:0", 240}, {":7", 7}, {"1:0.5", 480}, {"1:1.5", 482},
     };
     for (const auto& [text, ticks] : toTicks)
-        EXPECT_EQ(BeatTextToTicks(s, text), ticks) << text;
+        EXPECT_EQ(BeatTextToTicks(s, chain, text), ticks) << text;
     const std::vector<std::pair<std::string, std::string>> tidy = {
         {"2:1000", "4:40"},    {"004:0040", "4:40"}, {"3", "3:0"}, {"-2:-5", "0:0"},
         {"20000:5", "9999:0"}, {"100000000:0", ""},  {"x", "0:0"},
     };
     for (const auto& [typed, text] : tidy)
-        EXPECT_EQ(NormalizeBeatText(s, typed), text) << typed;
+        EXPECT_EQ(NormalizeBeatText(s, chain, typed), text) << typed;
 }
 
 TEST(NoteNames, PitchClassAndOctave) {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 
@@ -20,11 +20,11 @@ TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
         std::string bytes;
         ASSERT_TRUE(ReadFileBytes(entry.path().string(), bytes).ok);
         ChainStore store;
-        const SmfReadResult result = ReadMidiBytes(store, bytes, "crasher.mid");
+        const SmfReadResult result = ReadMidiBytes(store, 1, bytes, "crasher.mid");
         test::ExpectConsistent(store);
         if (result.loaded) {
             ChainStore again;
-            EXPECT_EQ(ReadMidiBytes(again, BuildMidiBytes(store), "again.mid").status,
+            EXPECT_EQ(ReadMidiBytes(again, 1, BuildMidiBytes(store, 1), "again.mid").status,
                       SmfReadStatus::kRead);
             test::ExpectConsistent(again);
         }

@@ -3,21 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
+#include "base/temp_folder.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
-#include "base/temp_folder.h"
 
 namespace elq {
 namespace {
 
 using test::Bytes;
+using test::ChainRows;
 using test::kEndOfTrack;
 using test::MidiFile;
 using test::Row;
-using test::Rows;
 using test::Unpaired;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -29,9 +29,9 @@ constexpr const char* kPath = "/music/song.mid";
 std::vector<Row> ReadTrack(const std::string& events) {
     ChainStore store;
     const SmfReadResult result =
-        ReadMidiBytes(store, MidiFile(0, 96, {events + kEndOfTrack}), kPath);
+        ReadMidiBytes(store, 1, MidiFile(0, 96, {events + kEndOfTrack}), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead) << result.message;
-    return Unpaired(Rows(store, 1));
+    return Unpaired(ChainRows(store, 1));
 }
 
 TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
@@ -41,10 +41,10 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
     const std::string one = Bytes({0, 0x90, 60, 100, 0x60, 0x80, 60, 64}) + kEndOfTrack;
     const std::string two = Bytes({0x30, 0x91, 64, 90, 0x60, 0x81, 64, 0}) + kEndOfTrack;
     const SmfReadResult result =
-        ReadMidiBytes(store, MidiFile(1, 96, {conductor, one, two}), kPath);
+        ReadMidiBytes(store, 1, MidiFile(1, 96, {conductor, one, two}), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
     EXPECT_TRUE(result.loaded);
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 81, 120, 0}, Row{0, 1, 88, 3, 4},
                             Row{0, 2, 0x90, 60, 100, "", 4}, Row{0x30, 3, 0x91, 64, 90, "", 5},
                             Row{0x60, 2, 0x80, 60, 64, "", 2}, Row{0x90, 3, 0x81, 64, 0, "", 3}));
@@ -58,8 +58,8 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
 
 TEST(SmfReader, RunningStatusAndZeroVelocityNoteOnGiveAPairedNoteOff) {
     ChainStore store;
-    ReadMidiBytes(store, MidiFile(0, 96, {Bytes({0, 0x90, 0x3C, 0x40, 0x60, 0x3C, 0})}), kPath);
-    EXPECT_THAT(Rows(store, 1),
+    ReadMidiBytes(store, 1, MidiFile(0, 96, {Bytes({0, 0x90, 0x3C, 0x40, 0x60, 0x3C, 0})}), kPath);
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 0x3C, 0x40, "", 1}, Row{96, 1, 0x80, 0x3C, 0, "", 0}));
 }
 
@@ -67,8 +67,8 @@ TEST(SmfReader, RunningStatusCarriesAcrossMetaSysExAndTracks) {
     ChainStore store;
     const std::string one = Bytes({0, 0xC5, 7, 0, 0xFF, 1, 1, 'x', 0, 0xF0, 1, 0xF7, 0, 9});
     const std::string two = Bytes({0, 10});
-    ReadMidiBytes(store, MidiFile(1, 96, {one + kEndOfTrack, two + kEndOfTrack}), kPath);
-    EXPECT_THAT(Rows(store, 1),
+    ReadMidiBytes(store, 1, MidiFile(1, 96, {one + kEndOfTrack, two + kEndOfTrack}), kPath);
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"}, Row{0, 1, -1, 0, 0},
                             Row{0, 1, 0xC5, 9, 0}, Row{0, 2, 0xC5, 10, 0}));
 }
@@ -132,12 +132,11 @@ TEST(SmfReader, SysExKeepsTheBytesBetweenF0AndTheLastByte) {
 
 TEST(SmfReader, TimeSignatureGetsItsTwinInTheMapChain) {
     ChainStore store;
-    store.SetCurrentChain(3);
-    ReadMidiBytes(store, MidiFile(0, 480, {Bytes({0, 0xFF, 0x58, 4, 6, 3, 24, 8}) + kEndOfTrack}),
-                  kPath);
-    ASSERT_EQ(Rows(store, 3).size(), 1u);
-    EXPECT_THAT(Unpaired(Rows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8}));
-    EXPECT_THAT(Unpaired(Rows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4}));
+    ReadMidiBytes(store, 3,
+                  MidiFile(0, 480, {Bytes({0, 0xFF, 0x58, 4, 6, 3, 24, 8}) + kEndOfTrack}), kPath);
+    ASSERT_EQ(ChainRows(store, 3).size(), 1u);
+    EXPECT_THAT(Unpaired(ChainRows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8}));
+    EXPECT_THAT(Unpaired(ChainRows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4}));
     const Pointer source = store.First(3);
     EXPECT_EQ(store.Event(store.Event(source).Partner).Partner, source);
 }
@@ -149,18 +148,18 @@ TEST(SmfReader, SkipsUnknownChunksEmptyOnesTooAndLongHeaders) {
                              test::Chunk("MTrk", Bytes({0, 0xC0, 5}) + kEndOfTrack) +
                              test::Chunk("EMPT", "") +
                              test::Chunk("MTrk", Bytes({1, 0xC1, 6}) + kEndOfTrack);
-    const SmfReadResult result = ReadMidiBytes(store, file, kPath);
+    const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
 }
 
 TEST(SmfReader, FileWithFewerTracksThanItsHeaderSaysReadsWhatItHas) {
     ChainStore store;
     std::string file = MidiFile(1, 96, {Bytes({0, 0xC0, 5}) + kEndOfTrack});
     file[11] = 3;  // three tracks announced
-    const SmfReadResult result = ReadMidiBytes(store, file, kPath);
+    const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
 }
 
 TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
@@ -182,26 +181,26 @@ TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
         test::Add(store, 1, 9, kMetaTimeSignature, 3, 4);
         test::TempFile file(c.file);
         test::ScriptedPrompts prompts;
-        EXPECT_FALSE(ReadMidiFile(store, file.Path(), prompts));
-        EXPECT_EQ(LoadMidiFile(store, file.Path()).status, c.status);
+        EXPECT_FALSE(ReadMidiFile(store, 1, file.Path(), prompts));
+        EXPECT_EQ(LoadMidiFile(store, 1, file.Path()).status, c.status);
         if (c.message.empty()) {
             EXPECT_THAT(prompts.messages, IsEmpty());
         } else {
             EXPECT_THAT(prompts.messages, ElementsAre(c.message));
         }
-        EXPECT_THAT(Rows(store, 1), IsEmpty());
-        EXPECT_THAT(Rows(store, 21), IsEmpty());
+        EXPECT_THAT(ChainRows(store, 1), IsEmpty());
+        EXPECT_THAT(ChainRows(store, 21), IsEmpty());
         EXPECT_FALSE(store.Header(1).Changed);
     }
 }
 
 TEST(SmfReader, SmpteRefusalKeepsNameTypeAndDivisionOthersClearThem) {
     ChainStore store;
-    ReadMidiBytes(store, MidiFile(1, 0xE728, {}), kPath);
+    ReadMidiBytes(store, 1, MidiFile(1, 0xE728, {}), kPath);
     EXPECT_EQ(store.Header(1).FileName, kPath);
     EXPECT_EQ(store.Header(1).FileType, 1);
     EXPECT_EQ(store.Header(1).Division, 0xE728);
-    ReadMidiBytes(store, MidiFile(2, 96, {}), kPath);
+    ReadMidiBytes(store, 1, MidiFile(2, 96, {}), kPath);
     EXPECT_EQ(store.Header(1).FileName, "");
     EXPECT_EQ(store.Header(1).FileType, 0);
     EXPECT_EQ(store.Header(1).Division, 480);
@@ -211,10 +210,10 @@ TEST(SmfReader, MissingFileIsRefusedQuietlyWithAReasonForTheCaller) {
     ChainStore store;
     test::Add(store, 1, 0, 0xC0, 1);
     test::ScriptedPrompts prompts;
-    EXPECT_FALSE(ReadMidiFile(store, "/no/such/file.mid", prompts));
+    EXPECT_FALSE(ReadMidiFile(store, 1, "/no/such/file.mid", prompts));
     EXPECT_THAT(prompts.messages, IsEmpty());
-    EXPECT_THAT(Rows(store, 1), IsEmpty());
-    const SmfReadResult result = LoadMidiFile(store, "/no/such/file.mid");
+    EXPECT_THAT(ChainRows(store, 1), IsEmpty());
+    const SmfReadResult result = LoadMidiFile(store, 1, "/no/such/file.mid");
     EXPECT_EQ(result.status, SmfReadStatus::kCannotOpen);
     EXPECT_THAT(result.message, HasSubstr("/no/such/file.mid"));
 }
@@ -227,13 +226,13 @@ TEST(SmfReader, FileCutInsideAChunkKeepsTheEventsBeforeAndSaysSo) {
     // A note-on, a controller, then the file ends inside the next event.
     const std::string file =
         MidiFile(0, 96, {Bytes({0, 0x90, 60, 100, 10, 0xB0, 7, 99, 10, 0x80, 60}) + kEndOfTrack});
-    const SmfReadResult result = ReadMidiBytes(store, file.substr(0, 14 + 8 + 10), kPath);
+    const SmfReadResult result = ReadMidiBytes(store, 1, file.substr(0, 14 + 8 + 10), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
     EXPECT_TRUE(result.loaded);
     EXPECT_TRUE(result.ShowsMessage());
     EXPECT_EQ(result.message, kDamageMessage);
     // The note-on is closed at the time of the last event, as pairing does.
-    EXPECT_THAT(Rows(store, 1),
+    EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 60, 100, "", 2}, Row{10, 1, 0xB0, 7, 99},
                             Row{10, 1, 0x90, 60, 0, "", 0}));
 }
@@ -250,9 +249,9 @@ TEST(SmfReader, UnreadableEventsCountAsDamage) {
         // A text event first: it sets no running status.
         const std::string file =
             MidiFile(0, 96, {Bytes({0, 0xFF, 1, 1, 'a'}) + events + kEndOfTrack});
-        const SmfReadResult result = ReadMidiBytes(store, file, kPath);
+        const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
         EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
-        EXPECT_THAT(Rows(store, 1), ElementsAre(Row{0, 1, 1, 0, 0, "a"}));
+        EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 1, 0, 0, "a"}));
     }
 }
 
@@ -260,7 +259,7 @@ TEST(SmfReader, EveryCutOfAGeneratedFileLoadsSafely) {
     const std::string file = test::GeneratedMidiFile(1, 3, 60);
     for (size_t size = 0; size < file.size(); ++size) {
         ChainStore store;
-        const SmfReadResult result = ReadMidiBytes(store, file.substr(0, size), kPath);
+        const SmfReadResult result = ReadMidiBytes(store, 1, file.substr(0, size), kPath);
         if (size >= 22) {
             EXPECT_TRUE(result.loaded) << size;
         }
@@ -271,7 +270,7 @@ TEST(SmfReader, EveryCutOfAGeneratedFileLoadsSafely) {
 TEST(SmfReader, FullPoolKeepsWhatFittedPairedAndSaysSo) {
     ChainStore store;
     store.SetPoolLimit(kFirstEventPointer + 9);  // room for ten events
-    const SmfReadResult result = ReadMidiBytes(store, test::GeneratedMidiFile(0, 1, 40), kPath);
+    const SmfReadResult result = ReadMidiBytes(store, 1, test::GeneratedMidiFile(0, 1, 40), kPath);
     EXPECT_EQ(result.status, SmfReadStatus::kPoolFull);
     EXPECT_TRUE(result.ShowsMessage());
     EXPECT_THAT(result.message, HasSubstr("too large"));
@@ -284,8 +283,8 @@ TEST(SmfReader, LoadingReplacesWhatTheChainHeld) {
     store.Header(1).Changed = true;
     test::TempFile file(MidiFile(0, 120, {Bytes({5, 0xC0, 2}) + kEndOfTrack}));
     test::ScriptedPrompts prompts;
-    EXPECT_TRUE(ReadMidiFile(store, file.Path(), prompts));
-    EXPECT_THAT(Rows(store, 1), ElementsAre(Row{5, 1, 0xC0, 2, 0}));
+    EXPECT_TRUE(ReadMidiFile(store, 1, file.Path(), prompts));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{5, 1, 0xC0, 2, 0}));
     EXPECT_EQ(store.Header(1).FileName, file.Path());
     EXPECT_EQ(store.Header(1).Division, 120);
     EXPECT_FALSE(store.Header(1).Changed);

@@ -44,24 +44,24 @@ std::string RichFile() {
 
 void ExpectRoundTrip(const std::string& file) {
     ChainStore first;
-    const SmfReadResult read = ReadMidiBytes(first, file, "a.mid");
+    const SmfReadResult read = ReadMidiBytes(first, 1, file, "a.mid");
     ASSERT_EQ(read.status, SmfReadStatus::kRead) << read.message;
-    const std::string written = BuildMidiBytes(first);
+    const std::string written = BuildMidiBytes(first, 1);
     ChainStore second;
-    ASSERT_EQ(ReadMidiBytes(second, written, "b.mid").status, SmfReadStatus::kRead);
-    EXPECT_EQ(test::Rows(second, 1), test::Rows(first, 1));
-    EXPECT_EQ(test::Rows(second, 21), test::Rows(first, 21));
+    ASSERT_EQ(ReadMidiBytes(second, 1, written, "b.mid").status, SmfReadStatus::kRead);
+    EXPECT_EQ(test::ChainRows(second, 1), test::ChainRows(first, 1));
+    EXPECT_EQ(test::ChainRows(second, 21), test::ChainRows(first, 21));
     EXPECT_EQ(second.Header(1).FileType, first.Header(1).FileType);
     EXPECT_EQ(second.Header(1).Division, first.Header(1).Division);
-    EXPECT_EQ(BuildMidiBytes(second), written);
+    EXPECT_EQ(BuildMidiBytes(second, 1), written);
     test::ExpectConsistent(second);
 }
 
 TEST(SmfRoundTrip, KaraokeStyleMultiTrackFile) {
     ExpectRoundTrip(RichFile());
     ChainStore store;
-    ReadMidiBytes(store, RichFile(), "a.mid");
-    EXPECT_EQ(test::Rows(store, 1).size(), 31u);
+    ReadMidiBytes(store, 1, RichFile(), "a.mid");
+    EXPECT_EQ(test::ChainRows(store, 1).size(), 31u);
 }
 
 TEST(SmfRoundTrip, GeneratedFormatZeroAndSixteenTrackFormatOne) {

@@ -1,4 +1,5 @@
 // A chain's events as plain rows, so that tests compare whole chains at once.
+// (ChainRows, not Rows: the lang tests have a Rows of their own in the same namespace.)
 #pragma once
 
 #include <ostream>
@@ -27,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const Row& r) {
                << r.data2 << " '" << r.text << "' p" << r.partner << "}";
 }
 
-inline std::vector<Row> Rows(const ChainStore& store, int chain) {
+inline std::vector<Row> ChainRows(const ChainStore& store, int chain) {
     std::vector<Pointer> pointers;
     for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         pointers.push_back(p);

@@ -5,20 +5,20 @@
 
 #include <filesystem>
 
-#include "chains/chain_test_util.h"
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
+#include "base/temp_folder.h"
+#include "chains/chain_test_util.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
-#include "base/temp_folder.h"
 
 namespace elq {
 namespace {
 
 using test::Bytes;
+using test::ChainRows;
 using test::Row;
-using test::Rows;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -66,16 +66,16 @@ TEST(SmfWriter, EventBytesFollowTheMapping) {
     for (const auto& c : cases) {
         ChainStore store;
         AddEvent(store, 0, c.status, c.data1, c.data2, c.text);
-        EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0}) + c.bytes))
+        EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(Bytes({0}) + c.bytes))
             << c.status << " " << c.data1 << " " << c.data2 << " " << c.text;
     }
 }
 
 TEST(SmfWriter, NoteOnAndOffWithDeltaInTwoBytes) {
     ChainStore store;
-    store.AddNote(0, 0, 480, 0x3C, 0x64, 1);
+    store.AddNote(1, 0, 0, 480, 0x3C, 0x64, 1);
     store.Event(store.Event(store.First(1)).Partner).Data2 = 0x40;
-    EXPECT_EQ(BuildMidiBytes(store),
+    EXPECT_EQ(BuildMidiBytes(store, 1),
               OneTrack(Bytes({0, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40})));
 }
 
@@ -86,28 +86,28 @@ TEST(SmfWriter, EventsWithoutAFileFormAreLeftOut) {
     AddEvent(store, 20, 0xFA);
     AddEvent(store, 30, -5);
     AddEvent(store, 40, 0xC0, 9);
-    EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({40, 0xC0, 9})));
+    EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(Bytes({40, 0xC0, 9})));
 }
 
 TEST(SmfWriter, DataBytesStayInsideTheirRange) {
     ChainStore store;
     AddEvent(store, 0, 0xB0, 300, -4);
     AddEvent(store, 0, kMetaTimeSignature, 400, 4);
-    EXPECT_EQ(BuildMidiBytes(store),
+    EXPECT_EQ(BuildMidiBytes(store, 1),
               OneTrack(Bytes({0, 0xB0, 127, 0, 0, 0xFF, 0x58, 4, 255, 2, 0x18, 8})));
 }
 
 TEST(SmfWriter, ZeroTempoBecomes120InTheChain) {
     ChainStore store;
     const Pointer tempo = AddEvent(store, 0, kMetaTempo, 0);
-    EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20})));
+    EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(Bytes({0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20})));
     EXPECT_EQ(store.Event(tempo).Data1, 120);
 }
 
 TEST(SmfWriter, LongTextGetsATwoByteLength) {
     ChainStore store;
     AddEvent(store, 0, kMetaTrackName, 0, 0, std::string(200, 'n'));
-    EXPECT_EQ(BuildMidiBytes(store).substr(22, 5), Bytes({0, 0xFF, 3, 0x81, 0x48}));
+    EXPECT_EQ(BuildMidiBytes(store, 1).substr(22, 5), Bytes({0, 0xFF, 3, 0x81, 0x48}));
 }
 
 TEST(SmfWriter, OutOfOrderTimeIsWrittenAsZeroDelta) {
@@ -116,7 +116,7 @@ TEST(SmfWriter, OutOfOrderTimeIsWrittenAsZeroDelta) {
     const Pointer later = AddEvent(store, 200, 0xC0, 2);
     AddEvent(store, 300, 0xC0, 3);
     store.Event(later).Ticks = 50;
-    EXPECT_EQ(BuildMidiBytes(store),
+    EXPECT_EQ(BuildMidiBytes(store, 1),
               OneTrack(Bytes({100, 0xC0, 1, 0, 0xC0, 2, 0x81, 0x7A, 0xC0, 3})));
 }
 
@@ -127,14 +127,14 @@ TEST(SmfWriter, FormatOneWritesOneChunkPerTrackNumberInAscendingOrder) {
     AddEvent(store, 0, 0xC0, 1, 0, "", 5);
     AddEvent(store, 10, 0xC1, 2, 0, "", 2);
     AddEvent(store, 20, 0xC0, 3, 0, "", 5);
-    const std::string bytes = BuildMidiBytes(store);
+    const std::string bytes = BuildMidiBytes(store, 1);
     EXPECT_EQ(bytes, Header(1, 2, 96) +
                          test::Chunk("MTrk", Bytes({10, 0xC1, 2}) + test::kEndOfTrack) +
                          test::Chunk("MTrk", Bytes({0, 0xC0, 1, 20, 0xC0, 3}) + test::kEndOfTrack));
     EXPECT_EQ(store.Header(1).Cursor, 1);
     ChainStore back;
-    ReadMidiBytes(back, bytes, "x.mid");
-    EXPECT_THAT(Rows(back, 1),
+    ReadMidiBytes(back, 1, bytes, "x.mid");
+    EXPECT_THAT(ChainRows(back, 1),
                 ElementsAre(Row{0, 2, 0xC0, 1, 0}, Row{10, 1, 0xC1, 2, 0}, Row{20, 2, 0xC0, 3, 0}));
 }
 
@@ -144,15 +144,15 @@ TEST(SmfWriter, FormatZeroAndSingleTrackWriteEverythingInOneChunk) {
         store.Header(1).FileType = static_cast<int16_t>(format);
         AddEvent(store, 0, 0xC0, 1, 0, "", 7);
         AddEvent(store, 5, 0xC0, 2, 0, "", format == 0 ? 3 : 7);
-        EXPECT_EQ(BuildMidiBytes(store), OneTrack(Bytes({0, 0xC0, 1, 5, 0xC0, 2}), format));
+        EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(Bytes({0, 0xC0, 1, 5, 0xC0, 2}), format));
     }
 }
 
 TEST(SmfWriter, EmptyChainsGiveNoChunkInFormatOneAndAnEmptyTrackInFormatZero) {
     ChainStore store;
-    EXPECT_EQ(BuildMidiBytes(store), OneTrack(""));
+    EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(""));
     store.Header(1).FileType = 1;
-    EXPECT_EQ(BuildMidiBytes(store), Header(1, 0, 480));
+    EXPECT_EQ(BuildMidiBytes(store, 1), Header(1, 0, 480));
 }
 
 TEST(SmfWriter, ListTracksKeepsTheFirst127TrackNumbersSorted) {
@@ -160,14 +160,14 @@ TEST(SmfWriter, ListTracksKeepsTheFirst127TrackNumbersSorted) {
     store.Header(1).FileType = 1;
     for (int track = 200; track >= 0; --track)
         AddEvent(store, 200 - track, 0xC0, 0, 0, "", track);
-    const std::vector<int> tracks = ListTracks(store);
+    const std::vector<int> tracks = ListTracks(store, 1);
     ASSERT_EQ(tracks.size(), 127u);
     EXPECT_EQ(tracks.front(), 74);
     EXPECT_EQ(tracks.back(), 200);
     EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));
     ChainStore back;
-    ReadMidiBytes(back, BuildMidiBytes(store), "x.mid");
-    EXPECT_EQ(Rows(back, 1).size(), 127u);
+    ReadMidiBytes(back, 1, BuildMidiBytes(store, 1), "x.mid");
+    EXPECT_EQ(ChainRows(back, 1).size(), 127u);
 }
 
 TEST(SmfWriter, PathGetsMidWhenItsFileNameHasNoDot) {
@@ -182,7 +182,7 @@ class WriteFileTest : public ::testing::Test {
     WriteFileTest() { AddEvent(store, 0, 0xC0, 5); }
 
     SmfWriteResult Write(const std::string& name, OverwriteMemory* memory = nullptr) {
-        return WriteMidiFile(store, folder.Path() + name, prompts, memory);
+        return WriteMidiFile(store, 1, folder.Path() + name, prompts, memory);
     }
     std::string Contents(const std::string& name) {
         std::string bytes;
@@ -199,13 +199,13 @@ TEST_F(WriteFileTest, WritesNewFileAndRecordsItsName) {
     const SmfWriteResult result = Write("song");
     EXPECT_EQ(result.status, SmfWriteStatus::kWritten);
     EXPECT_EQ(result.path, folder.File("song.mid"));
-    EXPECT_EQ(Contents("song.mid"), BuildMidiBytes(store));
+    EXPECT_EQ(Contents("song.mid"), BuildMidiBytes(store, 1));
     EXPECT_EQ(store.Header(1).FileName, folder.File("song.mid"));
     EXPECT_THAT(prompts.questions, IsEmpty());
 }
 
 TEST_F(WriteFileTest, BlankPathDoesNothing) {
-    EXPECT_EQ(WriteMidiFile(store, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
+    EXPECT_EQ(WriteMidiFile(store, 1, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
     EXPECT_EQ(store.Header(1).FileName, "");
 }
 
@@ -215,7 +215,7 @@ TEST_F(WriteFileTest, OutsideARunEveryOverwriteIsAsked) {
     EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kDeclined);
     EXPECT_EQ(Contents("a.mid"), "old");
     EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kWritten);
-    EXPECT_EQ(Contents("a.mid"), BuildMidiBytes(store));
+    EXPECT_EQ(Contents("a.mid"), BuildMidiBytes(store, 1));
     const std::string question = "File " + folder.File("a.mid") + " already exists, overwrite?";
     EXPECT_THAT(prompts.questions, ElementsAre(question, question));
 }

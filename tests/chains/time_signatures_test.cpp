@@ -26,7 +26,6 @@ TEST(TimeSignatureTwins, MapCountsQuarterNoteBeats) {
     };
     for (const Case& k : cases) {
         ChainStore s;
-        s.SetCurrentChain(3);
         const Pointer sig = Add(s, 3, 0, kMetaTimeSignature, k.num, k.den);
         const std::vector<Pointer> map = Events(s, 23);
         ASSERT_EQ(map.size(), 1u);
@@ -69,7 +68,6 @@ TEST(TimeSignatureTwins, RemovingEitherSideTakesTheOtherAlong) {
 // Division 480, 4/4 before the signature.
 class Align : public ::testing::Test {
   protected:
-    void SetUp() override { s.SetCurrentChain(1); }
     Pointer Sig(int32_t ticks, int num = 3, int den = 4) {
         return Add(s, 1, ticks, kMetaTimeSignature, num, den);
     }
@@ -146,7 +144,7 @@ TEST_F(Align, SignaturesJumpedOverAreAlignedAgain) {
     Sig(1994, 6, 2);  // back to 1920: a bar is 12 beats from there on
     for (Pointer p : Events(s, 1)) {
         if (s.Event(p).Status != kMetaTimeSignature) continue;
-        const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+        const BarPos pos = BarPosition(s, 1, s.Event(p).Ticks);
         EXPECT_EQ(pos.beat, 1) << s.Event(p).Ticks;
         EXPECT_EQ(pos.tick, 0) << s.Event(p).Ticks;
     }
@@ -183,7 +181,7 @@ TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
         for (Pointer p : Events(s, 1)) {
             if (s.Event(p).Status != kMetaTimeSignature) continue;
             signatures.push_back(p);
-            const BarPos pos = BarPosition(s, s.Event(p).Ticks);
+            const BarPos pos = BarPosition(s, 1, s.Event(p).Ticks);
             ASSERT_TRUE(pos.beat == 1 && pos.tick == 0) << "round " << round;
         }
         ASSERT_EQ(sources, signatures) << "round " << round;
@@ -202,16 +200,25 @@ TEST_F(Align, RemovingASignatureRealignsTheRest) {
     ExpectConsistent(s);
 }
 
-TEST_F(Align, OtherCurrentChainsAreLeftAlone) {
+TEST_F(Align, TheChainThatChangesIsAlignedWhicheverChainIsCurrent) {
     Add(s, 2, 0, 176, 7, 1);
+    for (int current : {1, 2, kPendingChain, 0}) {
+        s.ClearChain(1);
+        s.SetCurrentChain(current);
+        Sig(2020);
+        EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920})) << current;
+    }
+    // Removing a signature from the map's side realigns the chain it belongs to.
+    Pointer first = Sig(0, 3, 4);
+    const Pointer second = Sig(1440, 4, 4);
     s.SetCurrentChain(2);
-    Sig(2020);  // chain 1 is not current: no alignment there
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{2020}));
-    s.SetCurrentChain(kPendingChain);
-    s.AlignTimeSignatures();
-    s.SetCurrentChain(60);
-    s.AlignTimeSignatures();
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{2020}));
+    Pointer twin = s.Event(first).Partner;
+    s.RemoveEvent(twin, false, true);
+    EXPECT_EQ(s.Event(second).Ticks, 1920);
+    for (int chain : {kPendingChain, 60, 2})
+        s.AlignTimeSignatures(chain);  // nothing to align there
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0}));
+    ExpectConsistent(s);
 }
 
 }  // namespace

@@ -210,9 +210,8 @@ class EventFilesTest : public EventInstructionsTest {
         store.Header(10).Division = 120;
         AddNote(10, 0, 60, 64);
         store.PairNotes(10);
-        store.SetCurrentChain(10);
         const std::string path = folder / name;
-        EXPECT_EQ(WriteMidiFile(store, path, host, nullptr).status, SmfWriteStatus::kWritten);
+        EXPECT_EQ(WriteMidiFile(store, 10, path, host, nullptr).status, SmfWriteStatus::kWritten);
         return path;
     }
     test::ScratchFolder folder;

@@ -4,11 +4,13 @@
 
 #include <functional>
 
-#include "chains/chain_test_util.h"
-#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
+#include "chains/chain_store.h"
+#include "chains/chain_test_util.h"
 #include "chains/musical_time.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_test_files.h"
 #include "midi/short_message.h"
 #include "recording_sender.h"
 
@@ -80,7 +82,7 @@ TEST_F(PlaybackTest, EventsGoOutAtTheirTimesFollowingTempoEvents) {
     Add(480, kMetaTempo, 60);
     Add(960, 0x90, 3, 100);
     Add(1200, 0x80, 4, 0);
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_EQ(ShortTimes(),
               (std::vector<std::pair<int, int64_t>>{{1, 0}, {2, 500}, {3, 1500}, {4, 2000}}));
     EXPECT_EQ(playback.Tempo(), 60);
@@ -91,24 +93,39 @@ TEST_F(PlaybackTest, EventsGoOutAtTheirTimesFollowingTempoEvents) {
     EXPECT_EQ(store.Header(1).Cursor, 1);  // the chain's head: played to its end
 }
 
-TEST_F(PlaybackTest, TempoOutsideTenTo250IsIgnoredWhilePlaying) {
-    for (int tempo : {5, 9, 251, 300}) {
+TEST_F(PlaybackTest, EveryPositiveTempoPlaysAndOthersAreIgnored) {
+    // One tick at 120 bpm (1 ms), then 480 ticks at the new tempo.
+    const std::pair<int, int64_t> cases[] = {{300, 1 + 200}, {1000, 1 + 60}, {32767, 1 + 2},
+                                             {251, 1 + 239}, {9, 1 + 6667},  {1, 1 + 60000},
+                                             {250, 1 + 240}, {0, 1 + 500},   {-5, 1 + 500}};
+    for (const auto& [tempo, spacingMs] : cases) {
         store.ClearChain(1);
         sender.sent.clear();
         Add(0, 0x90, 1, 1);
         Add(1, kMetaTempo, tempo);  // one at the start position would be taken by the seek
         Add(481, 0x90, 2, 1);
-        playback.Start(view);
-        ASSERT_EQ(ShortTimes().size(), 2u);
-        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 501) << tempo;
+        playback.Start(1, view);
+        ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
+        EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
     }
-    store.ClearChain(1);
-    sender.sent.clear();
-    Add(0, 0x90, 1, 1);
-    Add(1, kMetaTempo, 250);
-    Add(481, 0x90, 2, 1);
-    playback.Start(view);
-    EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 1 + 240);
+}
+
+TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
+    // After a first controller, a tempo of 1 microsecond per quarter note, then 4999 more
+    // controllers a tick apart.
+    std::string track = test::Bytes({0x00, 0xB0, 7, 0, 0x01, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01});
+    for (int i = 1; i < 5000; ++i)
+        track += test::Bytes({0x01, 0xB0, 7, i % 128});
+    ReadMidiBytes(store, 1, test::MidiFile(0, 960, {track + test::kEndOfTrack}), "fast.mid");
+    playback.Start(1, view);
+    EXPECT_EQ(playback.Tempo(), 32767);
+    ASSERT_EQ(sender.sent.size(), 5000u);
+    for (size_t i = 1; i < sender.sent.size(); ++i)
+        ASSERT_GE(sender.sent[i].timeUs, sender.sent[i - 1].timeUs);
+    // 1 tick at 120 bpm, then 5000 ticks at 32767 bpm and 960 ticks a beat: 10 ms.
+    EXPECT_NEAR(static_cast<double>(clock.NowUs() - kStart), 10'000.0, 1'000.0);
+    EXPECT_LE(view.times.size(), 1u);
+    EXPECT_EQ(sender.silences, 1);
 }
 
 TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {
@@ -120,7 +137,7 @@ TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {
         Add(960, 0x90, 1, 1);
         Add(1440, 0x90, 2, 1);
         view.startTick = 960;
-        playback.Start(view);
+        playback.Start(1, view);
         ASSERT_EQ(ShortTimes().size(), 2u) << tempo;
         EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, spacingMs) << tempo;
     }
@@ -133,25 +150,24 @@ TEST_F(PlaybackTest, StartingAtABarPlaysFromTheFirstEventAtOrAfterIt) {
     Add(1920, 0x90, 2, 1);
     Add(3840, 0x90, 3, 1);  // 3:01:0000 in 4/4
     Add(4320, 0x90, 4, 1);
-    view.startTick = BarTextToTicks(store, "3:01:0000");
+    view.startTick = BarTextToTicks(store, 1, "3:01:0000");
     ASSERT_EQ(view.startTick, 3840);
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_EQ(ShortTimes(), (std::vector<std::pair<int, int64_t>>{{3, 0}, {4, 1000}}));
 }
 
 TEST_F(PlaybackTest, NothingAtOrAfterTheStartPlaysNothing) {
     Add(0, 0x90, 1, 1);
     view.startTick = 5000;
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_TRUE(sender.sent.empty());
     EXPECT_FALSE(playback.Playing());
     EXPECT_EQ(sender.silences, 1);
     store.ClearChain(1);
     view.startTick = 0;
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_TRUE(sender.sent.empty());
-    store.SetCurrentChain(0);
-    playback.Start(view);
+    playback.Start(0, view);
     EXPECT_EQ(sender.silences, 2);  // without a chain nothing starts at all
 }
 
@@ -161,7 +177,7 @@ TEST_F(PlaybackTest, StopWhileWaitingEndsPlaybackAtOnceWithSilence) {
     pump.onPump = [&] {
         if (clock.NowUs() >= kStart + 20'000) playback.Stop();
     };
-    playback.Start(view);
+    playback.Start(1, view);
     EXPECT_LE(clock.NowUs() - kStart, 22'000);
     EXPECT_EQ(ShortTimes().size(), 1u);
     EXPECT_EQ(sender.silences, 1);
@@ -175,7 +191,7 @@ TEST_F(PlaybackTest, LongSystemExclusiveAtTickZeroDelaysTheTimingStart) {
     AddSysEx(0, "F0 02 F7 ");
     Add(480, 0x90, 1, 1);
     sender.onHexText = [&] { clock.AdvanceUs(300'000); };  // a slow dump
-    playback.Start(view);
+    playback.Start(1, view);
     ASSERT_EQ(sender.sent.size(), 3u);
     EXPECT_EQ(sender.sent[1].hexText, "F0 02 F7 ");
     EXPECT_EQ(sender.sent[2].timeUs - kStart, 600'000 + 500'000);
@@ -187,7 +203,7 @@ TEST_F(PlaybackTest, WindowsSeeTheTimeEvery90MsAndTheBarOnEveryPass) {
     Add(1920 * 2, 0x90, 2, 1);  // 3:01:0000, 4 s later
     int64_t barBeforeLast = 0;
     pump.onPump = [&] { barBeforeLast = view.lastBar; };
-    playback.Start(view);
+    playback.Start(1, view);
     ASSERT_GE(view.times.size(), 40u);
     for (size_t i = 1; i < view.times.size(); ++i) {
         EXPECT_GT(view.times[i].first - view.times[i - 1].first, 89'000);

@@ -1,0 +1,69 @@
+#include "playback/sysex_packet.h"
+
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
+#include "base/event_pump.h"
+#include "chains/chain_store.h"
+#include "chains/smf_reader.h"
+#include "chains/smf_test_files.h"
+#include "midi/midi_ports.h"
+#include "midi/output_ports.h"
+#include "midi/recording_prompts.h"
+#include "midi/virtual_midi_backend.h"
+#include "playback/playback.h"
+
+namespace elq {
+namespace {
+
+TEST(SysExPacket, ChainTextsGoOutWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7E 7F 09 01 ", "F0 7E 7F 09 01 F7 "},     // as the reader keeps a file's SysEx
+        {"F0 43 10 F7 ", "F0 43 10 F7 "},           // as a program gives it
+        {"F0 43 10 4C 00 ", "F0 43 10 4C 00 F7 "},  // an F7 packet without its last byte
+        {"F8 FA ", "F8 FA "},                       // an F7 packet of real-time messages
+        {"f0 01 f7 ", "F0 01 F7 "},
+        {"", ""},
+        {"GG ", ""},
+    };
+    for (const auto& [text, sent] : cases)
+        EXPECT_EQ(SysExPacket(text), sent) << text;
+}
+
+class NoPump : public EventPump {
+  public:
+    void ProcessEvents() override {}
+};
+
+TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
+    FakeClock clock;
+    VirtualMidiBackend backend{clock, {}, {"Synth"}};
+    test::RecordingPrompts prompts;
+    MidiPorts ports{backend, prompts};
+    ports.Outputs().SetSelected(0, true);
+    ports.ApplyPortSelection();
+    // A GM reset and an escape packet holding a whole SysEx at tick 0, then a note.
+    const std::string track =
+        test::Bytes({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF7, 0x06, 0xF0, 0x43,
+                     0x10, 0x4C, 0x00, 0xF7, 0x60, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}) +
+        test::kEndOfTrack;
+    ChainStore store;
+    ASSERT_EQ(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "reset.mid").status,
+              SmfReadStatus::kRead);
+    NoPump pump;
+    Playback playback{store, ports.Outputs(), clock, pump};
+    PlaybackView view;
+    playback.Start(1, view);
+    using Bytes = std::vector<uint8_t>;
+    std::vector<Bytes> sent;
+    for (const auto& message : backend.Sent())
+        sent.push_back(message.bytes);
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
+    EXPECT_EQ(sent[1], (Bytes{0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7}));
+    EXPECT_EQ(sent[2], (Bytes{0x90, 0x3C, 0x64}));
+    EXPECT_EQ(sent[3], (Bytes{0x80, 0x3C, 0x00}));
+}
+
+}  // namespace
+}  // namespace elq
