@@ -37,12 +37,11 @@ class NullSender : public elq::MidiSender {
 // Notes on four tracks and channels, ticksApart from one start to the next, each 1.5 steps
 // long (at least 2 ticks), climbing through three octaves.
 void FillChain(elq::ChainStore& store, int32_t ticksApart) {
-    store.SetCurrentChain(1);
     const int32_t length = std::max(2, ticksApart * 3 / 2);
     for (int i = 0; i < kNotes; ++i) {
         const int32_t on = i * ticksApart;
         const int voice = i % 4;
-        store.AddNote(voice, on, on + length, 48 + (i * 7) % 36, 100, voice + 1);
+        store.AddNote(1, voice, on, on + length, 48 + (i * 7) % 36, 100, voice + 1);
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // A chain with a note, a 3/4 signature at bar 2 with its twin, a track name and a lyric.
 void Fill(ChainStore& s) {
     s.SetCurrentChain(1);
-    s.AddNote(0, 0, 480, 60, 100, 1);
+    s.AddNote(1, 0, 0, 480, 60, 100, 1);
     test::Add(s, 1, 1920, kMetaTimeSignature, 3, 4);
     s.InsertAfter(1, 1, 0, kMetaTrackName, 0, 0, "Piano", 0, 1, false);
     s.InsertAfter(1, s.FindPosition(960, 1), 960, kMetaLyric, 0, 0, "la\xe9", 0, 2, false);
@@ -60,7 +60,7 @@ TEST_P(ChainHistoryTest, UndoAndRedoBringBackEveryLinkExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, ChainHistoryTest,
     ::testing::Values(
-        Edit{"AddNote", [](ChainStore& s) { s.AddNote(1, 240, 960, 64, 90, 2); }},
+        Edit{"AddNote", [](ChainStore& s) { s.AddNote(1, 1, 240, 960, 64, 90, 2); }},
         Edit{"RemoveSignature",
              [](ChainStore& s) {
                  Pointer p = s.First(21);
@@ -84,12 +84,12 @@ TEST(ChainHistory, NothingChangedMakesNoStepAndANewEditEndsRedo) {
     EXPECT_FALSE(h.CanUndo(1));
 
     h.Begin(s, 1);
-    s.AddNote(0, 0, 10, 70, 1, 1);
+    s.AddNote(1, 0, 0, 10, 70, 1, 1);
     h.Commit(s, 1);
     ASSERT_TRUE(h.Undo(s, 1));
     EXPECT_TRUE(h.CanRedo(1));
     h.Begin(s, 1);
-    s.AddNote(0, 0, 10, 71, 1, 1);
+    s.AddNote(1, 0, 0, 10, 71, 1, 1);
     h.Commit(s, 1);
     EXPECT_FALSE(h.CanRedo(1));
     EXPECT_FALSE(h.Undo(s, 2));  // chains keep histories of their own
@@ -104,7 +104,7 @@ TEST(ChainHistory, OldestStepsGoWhenTheBoundIsReached) {
     ChainHistory h(10);  // records
     for (int i = 0; i < 6; ++i) {
         h.Begin(s, 1);
-        s.AddNote(0, i * 10, i * 10 + 5, 60, 100, 1);
+        s.AddNote(1, 0, i * 10, i * 10 + 5, 60, 100, 1);
         h.Commit(s, 1);
     }
     int undone = 0;

@@ -1,5 +1,4 @@
-// Musical time of one chain for the event list. The conversions follow the store's
-// CurrentChain, so each one makes the page's chain current first.
+// Musical time of one chain for the event list, in the page's own words.
 #pragma once
 
 #include <cstdint>
@@ -11,34 +10,28 @@
 
 namespace elq::ui {
 
-inline std::string BarText(ChainStore& store, int chain, int64_t ticks) {
-    store.SetCurrentChain(chain);  // chain:
-    return TicksToBarText(store, ticks);
+inline std::string BarText(const ChainStore& store, int chain, int64_t ticks) {
+    return TicksToBarText(store, chain, ticks);
 }
 
-inline int32_t BarTicks(ChainStore& store, int chain, std::string_view text) {
-    store.SetCurrentChain(chain);  // chain:
-    return BarTextToTicks(store, text);
+inline int32_t BarTicks(const ChainStore& store, int chain, std::string_view text) {
+    return BarTextToTicks(store, chain, text);
 }
 
-inline std::string NormalBar(ChainStore& store, int chain, std::string_view text) {
-    store.SetCurrentChain(chain);  // chain:
-    return NormalizeBarText(store, text);
+inline std::string NormalBar(const ChainStore& store, int chain, std::string_view text) {
+    return NormalizeBarText(store, chain, text);
 }
 
-inline std::string BeatText(ChainStore& store, int chain, int64_t ticks) {
-    store.SetCurrentChain(chain);  // chain:
-    return TicksToBeatText(store, ticks);
+inline std::string BeatText(const ChainStore& store, int chain, int64_t ticks) {
+    return TicksToBeatText(store, chain, ticks);
 }
 
-inline int32_t BeatTicks(ChainStore& store, int chain, std::string_view text) {
-    store.SetCurrentChain(chain);  // chain:
-    return BeatTextToTicks(store, text);
+inline int32_t BeatTicks(const ChainStore& store, int chain, std::string_view text) {
+    return BeatTextToTicks(store, chain, text);
 }
 
-inline std::string NormalBeat(ChainStore& store, int chain, std::string_view text) {
-    store.SetCurrentChain(chain);  // chain:
-    return NormalizeBeatText(store, text);
+inline std::string NormalBeat(const ChainStore& store, int chain, std::string_view text) {
+    return NormalizeBeatText(store, chain, text);
 }
 
 }  // namespace elq::ui

@@ -70,8 +70,7 @@ void EventPage::ChooseType(int row, const std::string& typeName) {
             const bool twin = store_.Event(partner).Chain != chain_;
             store_.RemoveEvent(partner, false, false);
             // The map lost an entry: the signatures after it go back onto bar lines.
-            store_.SetCurrentChain(chain_);  // chain:
-            if (twin) store_.AlignTimeSignatures();
+            if (twin) store_.AlignTimeSignatures(chain_);
         }
         e.Partner = kNoPointer;
         if (typeName != "Tempo") e.Data1 = std::min<int16_t>(e.Data1, 127);
@@ -170,7 +169,6 @@ void EventPage::KeyInsert() {
             return;
         }
         const ChainEvent e = store_.Event(p);
-        store_.SetCurrentChain(chain_);  // chain: a copied time signature's twin realigns
         const Pointer copy = store_.InsertAfter(chain_, e.Prev, e.Ticks, e.Status, e.Data1, e.Data2,
                                                 e.Text, kNoPointer, e.Track, true);
         if (store_.IsNoteOn(p) && InChain(e.Partner) && e.Partner != p) {
@@ -193,7 +191,6 @@ void EventPage::KeyDelete() {
     Recorded([&] {
         const Pointer before = row == 0 ? PrevEvent(p) : kNoPointer;
         const Pointer second = Row(1).pointer;
-        store_.SetCurrentChain(chain_);  // chain: removing a time signature realigns
         store_.RemoveEvent(p, true, true);
         if (row > 0) {
             FillEvents(Row(0).pointer);
@@ -223,7 +220,6 @@ Pointer EventPage::FirstAtOrAfter(int32_t ticks) {
 bool EventPage::UndoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    store_.SetCurrentChain(chain_);  // chain:
     if (!history_.Undo(store_, chain_)) return false;
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
@@ -232,7 +228,6 @@ bool EventPage::UndoEdit() {
 bool EventPage::RedoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    store_.SetCurrentChain(chain_);  // chain:
     if (!history_.Redo(store_, chain_)) return false;
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;

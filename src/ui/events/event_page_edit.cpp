@@ -196,7 +196,6 @@ int EventPage::RowOf(Pointer p) const {
 Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventRow& r) {
     const ChainEvent e = store_.Event(p);
     if (r.Cell(Column::Type) == "Note") {
-        store_.SetCurrentChain(chain_);  // chain:
         return store_.UpdateNote(p, start, end, std::min<int>(e.Data1, 127), e.Data2, e.Status % 16,
                                  e.Track);
     }
@@ -204,7 +203,6 @@ Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventR
     if (status >= 128)
         status = status / 16 * 16 + static_cast<int>(WholeNumber(r.Cell(Column::Channel))) - 1;
     RemoveWithoutAligning(p);
-    store_.SetCurrentChain(chain_);  // chain: a new twin realigns the current chain
     return store_.InsertAfter(chain_, store_.FindPosition(start, chain_), start, status, e.Data1,
                               e.Data2, e.Text, kNoPointer, e.Track, true);
 }
@@ -231,7 +229,6 @@ Pointer EventPage::ReinsertTimeSignature(Pointer p, int32_t ticks) {
     Pointer after = e.Prev;
     RemoveWithoutAligning(p);
     if (ticks != e.Ticks) after = store_.FindPosition(ticks, chain_);
-    store_.SetCurrentChain(chain_);  // chain: the new twin realigns the current chain
     return store_.InsertAfter(chain_, after, ticks, kMetaTimeSignature, e.Data1, e.Data2, e.Text,
                               kNoPointer, e.Track, true);
 }
@@ -245,7 +242,6 @@ Pointer EventPage::WriteInPlace(Pointer p, const EventRow& r) {
     const int64_t v2 = WholeNumber(r.Cell(Column::Value2));
     const int16_t track = Int16(WholeNumber(r.Cell(Column::Track)));
     if (s >= 128 && s <= 159) {
-        store_.SetCurrentChain(chain_);  // chain:
         const int32_t start = e.Ticks;
         const int32_t length =
             r.Cell(Column::Length).empty() ? 0 : BeatTicks(store_, chain_, r.Cell(Column::Length));

@@ -131,8 +131,7 @@ void FrmSeqEvents::PlayClicked() {
     if (play_->property("tag").toString() == QStringLiteral("Play")) {
         SetPlayTag(QStringLiteral("Stop"));
         page_.SetPlaying(true);
-        store_.SetCurrentChain(chain_);  // chain: playback plays the CurrentChain
-        playback_.Start(*this);
+        playback_.Start(chain_, *this);
         page_.SetPlaying(playback_.Playing());
         if (play_->property("tag").toString() != QStringLiteral("Stop")) return;
     }

@@ -179,8 +179,7 @@ void frmElq::LoadChainCommand(int chain) {
         prompts_->ShowMessage(*chosen + " not found.", "");
         return;
     }
-    store_.SetCurrentChain(chain);
-    ReadMidiFile(store_, *chosen, *prompts_);
+    ReadMidiFile(store_, chain, *chosen, *prompts_);
     store_.Header(chain).Changed = false;
     midiFileFolder_ = lang::SplitPath(*chosen).folderName;
 }
@@ -194,9 +193,8 @@ void frmElq::SaveChainCommand(int chain) {
 // Writes chain to path; Changed clears only when the file was written, so a declined or failed
 // save is offered again at exit.
 bool frmElq::WriteChain(int chain, const std::string& path) {
-    store_.SetCurrentChain(chain);
     const SmfWriteResult result =
-        WriteMidiFile(store_, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+        WriteMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
     if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
     if (result.status != SmfWriteStatus::kWritten) return false;
     store_.Header(chain).Changed = false;

@@ -380,8 +380,7 @@ void frmPianoRoll::OnPlay() {
     }
     btnPlay_->setText("Stop");
     logic_.SetPlaying(true);
-    store_.SetCurrentChain(logic_.View().chain);  // chain: playback plays CurrentChain
-    playback_.Start(*play_view_);
+    playback_.Start(logic_.View().chain, *play_view_);
     logic_.SetPlaying(false);
     if (btnPlay_->text() == "Stop") {
         btnPlay_->setText("Play");

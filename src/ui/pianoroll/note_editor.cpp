@@ -114,9 +114,9 @@ void NoteEditor::PressGrid(double x, double y) {
     const int64_t t = QuantumTime(TickAtX(view_, x), state_.Quantum);
     const int64_t end = std::min<int64_t>(t + state_.NewNoteLength, INT32_MAX);
     history_.Begin(store_, view_.chain);
-    store_.SetCurrentChain(view_.chain);  // chain: AddNote adds to CurrentChain
-    store_.AddNote(view_.SelectedChannel, static_cast<int32_t>(t), static_cast<int32_t>(end),
-                   KeyAtY(view_, y), state_.NewNoteVelocity, view_.SelectedTrack);
+    store_.AddNote(view_.chain, view_.SelectedChannel, static_cast<int32_t>(t),
+                   static_cast<int32_t>(end), KeyAtY(view_, y), state_.NewNoteVelocity,
+                   view_.SelectedTrack);
     ChainChanged();
 }
 
@@ -302,7 +302,6 @@ void NoteEditor::ReleaseNote(int k) {
         const int key = KeyOfLabelTop(view_, l.top);
         if (state_.DragMode == DragKind::Pitch) NoteOff(p, key);
         ShowGuide(false, guide_.x);
-        store_.SetCurrentChain(view_.chain);  // chain: UpdateNote places in CurrentChain
         store_.UpdateNote(p, static_cast<int32_t>(start),
                           static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)), key,
                           on.Data2, on.Status % 16, on.Track);

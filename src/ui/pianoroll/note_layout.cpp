@@ -94,8 +94,7 @@ int NoteLayout::LabelAt(double x, double y) const {
 void NoteLayout::PlaceMarkers() {
     markers_.clear();
     beat_lines_.clear();
-    store_.SetCurrentChain(view_.chain);  // chain: the division of the view's chain
-    const int64_t division = EffectiveDivision(store_);
+    const int64_t division = EffectiveDivision(store_, view_.chain);
     const double end = GridEndTick(view_);
     int lastShownLeft = 0;
     bool anyShown = false;

@@ -58,8 +58,7 @@ int64_t QuantumTime(int64_t ticks, int quantum) {
 }
 
 std::string BarText(ChainStore& store, const RollView& view, int64_t ticks) {
-    store.SetCurrentChain(view.chain);  // chain: bars follow CurrentChain
-    return TicksToBarText(store, ticks);
+    return TicksToBarText(store, view.chain, ticks);
 }
 
 std::string PitchText(int key) {

@@ -29,7 +29,7 @@ TEST(EventListGrab, SavesAPicture) {
     OutputPorts ports(backend, prompts);
     ports.SetSelected(0, true);
     ChainStore store;
-    if (const char* midi = std::getenv("ELQ_GRAB_MIDI")) LoadMidiFile(store, midi);
+    if (const char* midi = std::getenv("ELQ_GRAB_MIDI")) LoadMidiFile(store, 1, midi);
     auto add = [&](int32_t ticks, int status, int d1, int d2, const std::string& text, int track) {
         store.InsertAfter(1, store.FindPosition(ticks, 1), ticks, status, d1, d2, text, 0, track,
                           true);

@@ -32,11 +32,9 @@ void Add(ChainStore& s, int32_t ticks, int status, int d1, int d2, const std::st
 
 // The chain as a MIDI file would hold it, note-offs without their velocities.
 std::vector<Row> SavedRows(ChainStore& store) {
-    store.SetCurrentChain(1);
-    const std::string bytes = BuildMidiBytes(store);
+    const std::string bytes = BuildMidiBytes(store, 1);
     ChainStore reread;
-    reread.SetCurrentChain(1);
-    ReadMidiBytes(reread, bytes, "song.mid");
+    ReadMidiBytes(reread, 1, bytes, "song.mid");
     std::vector<Row> rows;
     for (Pointer p = reread.First(1); ChainStore::IsEventPointer(p); p = reread.Event(p).Next) {
         const ChainEvent& e = reread.Event(p);
@@ -54,14 +52,14 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
     Add(store, 0, kMetaTempo, 120, 0, "", 1);
     Add(store, 0, kStatusSysEx, 0, 0, "F0 43 F7 ", 1);
     Add(store, 0, 176, 7, 100, "", 1);
-    store.AddNote(0, 0, 480, 60, 100, 1);
-    store.AddNote(0, 480, 960, 64, 90, 1);
+    store.AddNote(1, 0, 0, 480, 60, 100, 1);
+    store.AddNote(1, 0, 480, 960, 64, 90, 1);
     Add(store, 0, 193, 5, 0, "", 2);
-    store.AddNote(1, 960, 1200, 67, 70, 2);
+    store.AddNote(1, 1, 960, 1200, 67, 70, 2);
     // As loaded from a format 1 file.
     store.Header(1).FileType = 1;
-    const std::string file = BuildMidiBytes(store);
-    ReadMidiBytes(store, file, "song.mid");
+    const std::string file = BuildMidiBytes(store, 1);
+    ReadMidiBytes(store, 1, file, "song.mid");
 
     FakeClock clock;
     VirtualMidiBackend backend(clock, {}, {"Synth"});

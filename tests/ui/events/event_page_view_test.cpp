@@ -40,7 +40,6 @@ TEST_F(PageTest, RowsShowEachKindInItsColour) {
         EXPECT_EQ(Row(int(r)).color, rows[r].color) << r;
     }
     EXPECT_EQ(page.JumpText(), "1:02:0000");
-    EXPECT_EQ(store.CurrentChain(), kChain);
 }
 
 TEST_F(PageTest, PagingOverThirtyEvents) {

@@ -51,8 +51,7 @@ class PianoRollWindowTest : public ::testing::Test {
     }
 
     Pointer Note(int32_t on, int32_t off, int key, int channel = 0, int track = 1) {
-        store.SetCurrentChain(1);
-        return store.AddNote(channel, on, off, key, 100, track);
+        return store.AddNote(1, channel, on, off, key, 100, track);
     }
     template <typename T>
     T* Child(const char* name) {
@@ -299,7 +298,6 @@ std::vector<std::array<int, 6>> NotesOf(const ChainStore& store, int chain) {
 
 TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
     // A two-track file, loaded into chain 1.
-    store.SetCurrentChain(3);
     store.Header(3).FileType = 1;
     for (auto [on, off, key, channel, track] :
          std::vector<std::array<int, 5>>{{0, 480, 60, 0, 1},
@@ -307,11 +305,10 @@ TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
                                          {960, 1440, 64, 0, 1},
                                          {0, 960, 48, 1, 2},
                                          {1440, 1920, 65, 0, 1}}) {
-        store.AddNote(channel, on, off, key, 100, track);
+        store.AddNote(3, channel, on, off, key, 100, track);
     }
-    const std::string file = BuildMidiBytes(store);
-    store.SetCurrentChain(1);
-    ASSERT_TRUE(ReadMidiBytes(store, file, "two.mid").loaded);
+    const std::string file = BuildMidiBytes(store, 3);
+    ASSERT_TRUE(ReadMidiBytes(store, 1, file, "two.mid").loaded);
 
     form.OpenChain(1);
     const pianoroll::RollView& view = form.Logic().View();
@@ -329,9 +326,8 @@ TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
     form.close();
 
     EXPECT_TRUE(store.Header(1).Changed);
-    const std::string saved = BuildMidiBytes(store);
-    store.SetCurrentChain(2);
-    ASSERT_TRUE(ReadMidiBytes(store, saved, "saved.mid").loaded);
+    const std::string saved = BuildMidiBytes(store, 1);
+    ASSERT_TRUE(ReadMidiBytes(store, 2, saved, "saved.mid").loaded);
     const std::vector<std::array<int, 6>> expected = {{0, 730, 60, 100, 0, 1},
                                                       {0, 960, 50, 100, 1, 2},
                                                       {240, 720, 62, 100, 0, 1},

@@ -15,8 +15,7 @@ class RollFixture : public ::testing::Test {
   protected:
     Pointer Note(int32_t on, int32_t off, int key, int velocity = 100, int channel = 0,
                  int track = 1) {
-        store.SetCurrentChain(1);
-        return store.AddNote(channel, on, off, key, velocity, track);
+        return store.AddNote(1, channel, on, off, key, velocity, track);
     }
     void Open() { logic.Activate(1); }
     const NoteLabel& LabelOf(Pointer on) {
