@@ -14,7 +14,9 @@ namespace {
 template <typename Convert>
 void InChainOfVariable(RunContext& ctx, Convert convert) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
-    if (!ChainStore::IsDataChain(chain)) throw RunError("Chain is not a chain number");
+    if (!ChainStore::IsDataChain(chain)) {
+        throw RunError("Chain " + std::to_string(chain) + " has no musical time (chains 1 to 98)");
+    }
     const int saved = ctx.store.CurrentChain();
     ctx.store.SetCurrentChain(chain);
     convert();
@@ -29,7 +31,9 @@ void EndFolderWithSlash(VariableTable& vars) {
 
 void LoadChainHeader(RunContext& ctx) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
-    if (chain < 1 || chain > kFreeChain) throw RunError("Chain is not a chain number");
+    if (chain < 1 || chain > kFreeChain) {
+        throw RunError("Chain " + std::to_string(chain) + " is not a chain number (1 to 99)");
+    }
     const ChainHeader& header = ctx.store.Header(chain);
     ctx.vars.Number(kSlotFileType) = header.FileType;
     ctx.vars.Number(kSlotDivision) = header.Division;
