@@ -11,7 +11,8 @@
 namespace elq::lang {
 
 // A run-time error and where it happened. section, offset and length select the line in the
-// section's re-indented text as CompileError's do; line counts from 1.
+// section's re-indented text (the formatted text of the compile that made the program), as
+// CompileError's do; line counts from 1.
 struct RunFault {
     std::string message;  // what went wrong, e.g. "Division by zero"
     int section = 0;

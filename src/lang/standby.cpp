@@ -126,9 +126,9 @@ void OnMidiInput(RunContext& ctx, int port, int status, int data1, int data2) {
 
 bool OnKeyDown(RunContext& ctx, int key) {
     if (!AcceptsInput(ctx.run) || key < 0 || key > 255) return false;
-    bool& down = ctx.run.KeyDown[static_cast<size_t>(key)];
-    if (!down) RunSection(ctx, kPcKeySection, kKeyPressed, key);
-    down = true;
+    const auto k = static_cast<size_t>(key);
+    if (!ctx.run.KeyDown[k]) RunSection(ctx, kPcKeySection, kKeyPressed, key);
+    ctx.run.KeyDown[k] = true;
     return true;
 }
 
