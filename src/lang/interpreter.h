@@ -72,12 +72,13 @@ class Interpreter {
 
     // The Stop button, from any thread: requests the end of the run. It takes effect after
     // the instruction that is executing, in whichever section, and ends the INPUT and
-    // STARTSTANDBY waits; IsRunning turns false when the engine thread has seen it.
+    // STARTSTANDBY waits; IsRunning turns false when the engine thread has seen it. A Stop
+    // while no run is going does not reach the next run.
     void Stop() { run_.StopRequested.store(true, std::memory_order_release); }
-    // Enter pressed in the console: ends INPUT's wait. The reply (ending in CR LF) must be in
-    // the console first; since the console is the engine thread's, a host on another thread
-    // hands the reply over to the engine thread, which types it and calls EnterPressed there
-    // (from ProcessEvents). The flag itself is atomic.
+    // Enter pressed in the console: ends INPUT's wait. It may be called from any thread, but
+    // the reply (ending in CR LF) must be in the console first, and the console is the engine
+    // thread's: a window hands the reply to the engine thread, which types it (in
+    // ProcessEvents) before EnterPressed is called.
     void EnterPressed() { run_.InputDone.store(true, std::memory_order_release); }
 
     bool IsRunning() const { return run_.Running; }
