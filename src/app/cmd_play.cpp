@@ -7,12 +7,12 @@
 #include "app/interrupt_watch.h"
 #include "app/midi_session.h"
 #include "app/terminal_prompts.h"
+#include "chains/chain_store.h"
 #include "base/clock.h"
 #include "base/event_pump.h"
-#include "chains/chain_store.h"
 #include "chains/musical_time.h"
-#include "chains/smf_reader.h"
 #include "playback/playback.h"
+#include "chains/smf_reader.h"
 
 namespace elq::app {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "base/temp_folder.h"
 #include "chains/smf_test_files.h"
+#include "base/temp_folder.h"
 #include "lang/file_walk.h"
 #include "lang_fixture.h"
 #include "scratch_folder.h"
