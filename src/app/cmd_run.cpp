@@ -2,6 +2,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <ostream>
 
 #include "app/commands.h"
@@ -11,12 +12,14 @@
 #include "chains/chain_store.h"
 #include "lang/interpreter.h"
 #include "lang/program_load.h"
+#include "lang/run_fault.h"
 
 namespace elq::app {
 
 namespace {
 
 constexpr int kExitCompileError = 2;
+constexpr int kExitRunTimeError = 3;
 
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
@@ -80,12 +83,21 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     ChainStore store;
     lang::Interpreter interpreter(store, host);
     host.Attach(interpreter);
+    // Ctrl-C must reach a section that loops without yielding; the forced end's silence comes
+    // from the watching thread, since this one may be busy.
+    interrupts.Watch({[&interpreter] { interpreter.Stop(); },
+                      [&midi] { midi.Ports().Outputs().SilenceAllOpen(); }});
     const lang::CompileResult result = interpreter.CompileAndRun(document.SectionTexts);
+    interrupts.StopWatching();
     host.Finish();
     if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();
     if (!result.ok) {
         PrintErrorLine(result, err);
         return kExitCompileError;
+    }
+    if (const std::optional<lang::RunFault>& fault = interpreter.LastRunError()) {
+        err << lang::FaultLocation(*fault) << "\n";
+        return kExitRunTimeError;
     }
     return 0;
 }

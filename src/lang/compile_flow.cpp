@@ -63,14 +63,15 @@ std::string CompileCondition(CompileContext& ctx, Op op) {
     return "";
 }
 
-// Appends the closing instruction and links it with the nearest open opener before it.
+// Appends the closing instruction and links it with the nearest open opener before it in its
+// own section: a block never reaches back over a SectionEnd.
 std::string CompileClose(CompileContext& ctx, Op opener, Op closer, const char* missing) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
         return "Unexpected extra word: " + extra;
     }
     const int32_t close = ctx.Emit(closer);
     int depth = 0;
-    for (int32_t i = close - 1; i >= 1; --i) {
+    for (int32_t i = close - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
         const Op op = ctx.code[i].Opcode;
         if (op == closer) {
             ++depth;
@@ -148,7 +149,7 @@ std::string CompileNextFile(CompileContext& ctx) {
     }
     const int32_t next = ctx.Emit(Op::kNextFile);
     // No depth counting: walks cannot be nested.
-    for (int32_t i = next - 1; i >= 1; --i) {
+    for (int32_t i = next - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
         if (ctx.code[i].Opcode == Op::kForEachFile) {
             ctx.code[i].Link = next;
             ctx.code[next].Link = i;
@@ -168,8 +169,8 @@ std::string ResolveLabels(InstructionList& code) {
     return "";
 }
 
-UnclosedBlock FindUnclosedBlock(const InstructionList& code) {
-    for (int32_t i = 1; i <= code.Count(); ++i) {
+UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from) {
+    for (int32_t i = from; i <= code.Count(); ++i) {
         if (code[i].Link != 0) continue;
         switch (code[i].Opcode) {
             case Op::kIf:

@@ -30,12 +30,12 @@ std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string&
 // the label of the first GOTO that finds none, or the empty text.
 std::string ResolveLabels(InstructionList& code);
 
-// The first IF, DOWHILE or FOREACHFILE left without its partner, and the message for it; 0 and
-// the empty text when every block is closed.
+// The first IF, DOWHILE or FOREACHFILE from instruction from on left without its partner, and
+// the message for it; 0 and the empty text when every block is closed.
 struct UnclosedBlock {
     int32_t instruction = 0;
     std::string message;
 };
-UnclosedBlock FindUnclosedBlock(const InstructionList& code);
+UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from);
 
 }  // namespace elq::lang

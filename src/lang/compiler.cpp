@@ -56,12 +56,6 @@ CompileRoutine FindRoutine(const std::string& keyword) {
     return nullptr;
 }
 
-// Where the line that compiled an instruction stands, for errors found after the section.
-struct SourceLine {
-    int section = 0;
-    LineSpan span;
-};
-
 CompileError LineError(std::string message, int section, const LineSpan& span) {
     return {std::move(message), section, true, span.offset, span.length};
 }
@@ -70,17 +64,37 @@ CompileError LineError(std::string message, int section, const LineSpan& span) {
 // instruction. False, with error set, at the first faulty line.
 bool CompileSectionLines(CompileContext& ctx, const std::string& text, int section,
                          std::vector<SourceLine>& sources, CompileError& error) {
+    int number = 0;
     for (const LineSpan& span : SplitLines(text)) {
+        ++number;
         const std::string_view line =
             TrimLeft(std::string_view(text).substr(span.offset, span.length));
         if (line.empty() || line.front() == ';') continue;
         std::string message = CompileLine(ctx, line);
-        sources.resize(static_cast<size_t>(ctx.code.Count()) + 1, SourceLine{section, span});
+        sources.resize(static_cast<size_t>(ctx.code.Count()) + 1,
+                       SourceLine{section, number, span});
         if (!message.empty()) {
             error = LineError(message, section, span);
             return false;
         }
     }
+    return true;
+}
+
+// Compiles section s and closes it with its SectionEnd. False, with error set, when a line is
+// faulty or a block of the section is left open.
+bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, CompileError& error) {
+    const int32_t start = out.code.Count() + 1;
+    out.SectionStart[static_cast<size_t>(s)] = start;
+    const std::string& text = out.texts[static_cast<size_t>(s)];
+    if (!CompileSectionLines(ctx, text, s, out.sources, error)) return false;
+    if (const UnclosedBlock open = FindUnclosedBlock(out.code, start); open.instruction != 0) {
+        const SourceLine& source = out.sources[static_cast<size_t>(open.instruction)];
+        error = LineError(open.message, source.section, source.span);
+        return false;
+    }
+    ctx.Emit(Op::kSectionEnd);
+    out.sources.resize(static_cast<size_t>(out.code.Count()) + 1, SourceLine{s, 0, {}});
     return true;
 }
 
@@ -109,22 +123,14 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
     out.vars.Reset();
     out.code.Reset();
     out.SectionStart.fill(0);
+    out.texts = texts;
+    out.sources.assign(1, SourceLine{});
     CompileContext ctx{{}, out.vars, out.code, foldersSelected};
-    std::vector<SourceLine> sources(1);
     for (int s = 0; s < kSectionCount; ++s) {
-        out.SectionStart[static_cast<size_t>(s)] = out.code.Count() + 1;
-        result.formatted[static_cast<size_t>(s)] = FormatSection(texts[static_cast<size_t>(s)]);
-        if (!CompileSectionLines(ctx, result.formatted[static_cast<size_t>(s)], s, sources,
-                                 result.error)) {
-            return result;
-        }
-        ctx.Emit(Op::kSectionEnd);
-        sources.resize(static_cast<size_t>(out.code.Count()) + 1, SourceLine{s, {}});
-    }
-    if (const UnclosedBlock open = FindUnclosedBlock(out.code); open.instruction != 0) {
-        const SourceLine& source = sources[static_cast<size_t>(open.instruction)];
-        result.error = LineError(open.message, source.section, source.span);
-        return result;
+        const auto at = static_cast<size_t>(s);
+        out.texts[at] = FormatSection(texts[at]);
+        result.formatted[at] = out.texts[at];
+        if (!CompileOneSection(ctx, out, s, result.error)) return result;
     }
     if (const std::string label = ResolveLabels(out.code); !label.empty()) {
         result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};

@@ -1,14 +1,15 @@
 // The compiler: five section texts in, the instruction list and variable table out.
 //
 // CompileSections re-indents each section (FormatSection), compiles it line by line through the
-// keyword table and appends a SectionEnd; then it checks that every IF, DOWHILE and FOREACHFILE
-// was closed and resolves the GOTO labels. The first error ends the compile.
+// keyword table, checks that every IF, DOWHILE and FOREACHFILE of the section was closed in it
+// and appends a SectionEnd; then it resolves the GOTO labels. The first error ends the compile.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/instruction.h"
 #include "lang/variables.h"
@@ -21,10 +22,20 @@ using SectionTexts = std::array<std::string, kSectionCount>;
 // The names of the sections, in order: "Main", "MIDI In", "MIDI Clocks", "PC Key", "Mouse".
 extern const std::array<const char*, kSectionCount> kSectionNames;
 
+// The line that compiled an instruction: its section, its number (from 1) and its place in the
+// section's re-indented text. A SectionEnd has line 0 and an empty span.
+struct SourceLine {
+    int section = 0;
+    int line = 0;
+    LineSpan span;
+};
+
 struct CompiledProgram {
     VariableTable vars;
     InstructionList code;
     SectionStarts SectionStart{};
+    SectionTexts texts;               // the re-indented texts that were compiled
+    std::vector<SourceLine> sources;  // the source line of each instruction; [0] unused
 };
 
 // Where a compile failed. section is the section to show (0..4); when hasLine, offset and

@@ -62,14 +62,14 @@ void LoadStatusFields(RunContext& ctx, const ChainEvent& event) {
 
 // Moves Pointer to p, which must be a record of the pool, and loads it.
 void MoveCursor(RunContext& ctx, Pointer p) {
-    if (!ctx.store.IsValidPointer(p)) throw RunError("pointer outside the event pool");
+    if (!ctx.store.IsValidPointer(p)) throw PointerOutsidePool(p);
     ctx.vars.Number(kSlotPointer) = p;
     LoadEventVariables(ctx);
 }
 
 Pointer CursorRecord(RunContext& ctx) {
     const Pointer p = ctx.vars.Number(kSlotPointer);
-    if (!ctx.store.IsValidPointer(p)) throw RunError("pointer outside the event pool");
+    if (!ctx.store.IsValidPointer(p)) throw PointerOutsidePool(p);
     return p;
 }
 

@@ -18,7 +18,7 @@ std::string FilePathOfVariables(VariableTable& vars) {
 
 // A chain a whole-chain instruction may fill: not the queue, not the free list.
 void CheckLoadableChain(int chain) {
-    if (chain < 1 || chain >= kPendingChain) throw RunError("no such chain");
+    if (chain < 1 || chain >= kPendingChain) throw ChainCannotTakeEvents(chain);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 // (0, the queue itself, the free list) is an error of the program rather than a place to write.
 int TargetChain(const VariableTable& vars) {
     const int32_t chain = vars[kSlotChain].NumberValue;
-    if (chain < 1 || chain >= kPendingChain) throw RunError("no such chain");
+    if (chain < 1 || chain >= kPendingChain) throw ChainCannotTakeEvents(chain);
     return chain;
 }
 
@@ -186,7 +186,7 @@ class QueueApplier {
         if (!IsNoteOnStatus(change.Status) || change.PendingLength < 0) return;
         int32_t offTicks = 0;
         if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
-            throw RunError("note end beyond the largest time");
+            throw RunError("Note end beyond the largest time (Ticks + NoteLength)");
         }
         const Pointer off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain),
                                                offTicks, change.Status - 16, change.Data1,
@@ -227,7 +227,7 @@ void ExecUpdateEvent(RunContext& ctx, const Instruction&) {
 void ExecDeleteEvent(RunContext& ctx, const Instruction&) {
     const Pointer p = ctx.vars[kSlotPointer].NumberValue;
     if (p <= kLastUserChain) return;
-    if (!ctx.store.IsValidPointer(p)) throw RunError("pointer outside the event pool");
+    if (!ctx.store.IsValidPointer(p)) throw PointerOutsidePool(p);
     // A free record or a chain head has nothing to delete, and a copy of it in the queue would
     // carry the store's own marker.
     if (!ctx.store.IsLiveEvent(p)) return;

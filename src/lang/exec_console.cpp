@@ -22,7 +22,7 @@ void StartPromptLine(Console& console) {
 
 void WaitForEnter(RunContext& ctx) {
     Clock& clock = ctx.host.GetClock();
-    while (ctx.run.Running && !ctx.run.InputDone) {
+    while (!ctx.run.MustStop() && !ctx.run.InputDone) {
         clock.SleepUs(kInputPollUs);
         ctx.host.ProcessEvents();
     }
@@ -48,17 +48,18 @@ void ExecDisplay(RunContext& ctx, const Instruction& ins) {
     ctx.console.AppendLine(line);
 }
 
+// The variable is found again by its slot after the wait: the host runs in between.
 void ExecInput(RunContext& ctx, const Instruction& ins) {
-    Variable& variable = ctx.vars[OperandValueSlot(ctx.vars, ins, 1)];
+    const int32_t slot = OperandValueSlot(ctx.vars, ins, 1);
     StartPromptLine(ctx.console);
-    ctx.console.AppendText(variable.Name + "? ");
+    ctx.console.AppendText(ctx.vars[slot].Name + "? ");
     ctx.host.InputStarted();
     ctx.run.InputDone = false;
     WaitForEnter(ctx);
     ctx.run.InputDone = true;
     ctx.host.InputEnded();
-    if (!ctx.run.Running) return;  // stopped: the variable keeps its value
-    if (const auto reply = ctx.console.ReadInputReply()) AssignReply(variable, *reply);
+    if (ctx.run.MustStop()) return;  // stopped: the variable keeps its value
+    if (const auto reply = ctx.console.ReadInputReply()) AssignReply(ctx.vars[slot], *reply);
 }
 
 }  // namespace elq::lang

@@ -13,8 +13,13 @@ namespace elq::lang {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
+[[noreturn]] void Fail(const std::string& what) {
     throw RunError(what);
+}
+
+[[noreturn]] void Overflow(const char* function) {
+    Fail(std::string("Overflow: ") + function +
+         " gives a number outside -2147483648 to 2147483647");
 }
 
 // Value slots of operands 2 .. 11 that are present; parameters are contiguous from operand 2.
@@ -38,7 +43,7 @@ const std::string& Text(const VariableTable& vars, const Instruction& ins, int k
 int32_t Add(const VariableTable& vars, const Instruction& ins) {
     int32_t sum = 0;
     ForEachParameter(vars, ins, [&](const Variable& p) {
-        if (__builtin_add_overflow(sum, p.NumberValue, &sum)) Fail("overflow in ADD");
+        if (__builtin_add_overflow(sum, p.NumberValue, &sum)) Overflow("ADD");
     });
     return sum;
 }
@@ -46,25 +51,25 @@ int32_t Add(const VariableTable& vars, const Instruction& ins) {
 int32_t Multiply(const VariableTable& vars, const Instruction& ins) {
     int32_t product = 1;
     ForEachParameter(vars, ins, [&](const Variable& p) {
-        if (__builtin_mul_overflow(product, p.NumberValue, &product)) Fail("overflow in MULTIPLY");
+        if (__builtin_mul_overflow(product, p.NumberValue, &product)) Overflow("MULTIPLY");
     });
     return product;
 }
 
 int32_t Subtract(int32_t a, int32_t b) {
     int32_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) Fail("overflow in SUBTRACT");
+    if (__builtin_sub_overflow(a, b, &difference)) Overflow("SUBTRACT");
     return difference;
 }
 
 int32_t Divide(int32_t a, int32_t b) {
-    if (b == 0) Fail("division by zero");
-    if (a == std::numeric_limits<int32_t>::min() && b == -1) Fail("overflow in DIVIDE");
+    if (b == 0) Fail("Division by zero");
+    if (a == std::numeric_limits<int32_t>::min() && b == -1) Overflow("DIVIDE");
     return a / b;
 }
 
 int32_t Modulus(int32_t a, int32_t b) {
-    if (b == 0) Fail("division by zero");
+    if (b == 0) Fail("Division by zero");
     if (b == -1) return 0;  // also for the smallest value, whose quotient would not fit
     return a % b;
 }
@@ -83,11 +88,11 @@ std::string Concatenate(const VariableTable& vars, const Instruction& ins) {
 std::string Substring(const VariableTable& vars, const Instruction& ins) {
     const std::string& text = Text(vars, ins, 2);
     const int32_t start = Number(vars, ins, 3);
-    if (start < 1) Fail("SUBSTRING start below 1");
+    if (start < 1) Fail("SUBSTRING start below 1: " + std::to_string(start));
     int64_t length = static_cast<int64_t>(text.size());
     if (OperandValueSlot(vars, ins, 4) > 0) {
         length = Number(vars, ins, 4);
-        if (length < 0) Fail("SUBSTRING with a negative length");
+        if (length < 0) Fail("SUBSTRING length below 0: " + std::to_string(length));
     }
     const auto from = static_cast<size_t>(start - 1);
     if (from >= text.size()) return "";

@@ -13,7 +13,9 @@ namespace {
 // The chain Chain names, for a time conversion.
 int ChainOfVariable(RunContext& ctx) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
-    if (!ChainStore::IsDataChain(chain)) throw RunError("Chain is not a chain number");
+    if (!ChainStore::IsDataChain(chain)) {
+        throw RunError("Chain " + std::to_string(chain) + " has no musical time (chains 1 to 98)");
+    }
     return chain;
 }
 
@@ -25,7 +27,9 @@ void EndFolderWithSlash(VariableTable& vars) {
 
 void LoadChainHeader(RunContext& ctx) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
-    if (chain < 1 || chain > kFreeChain) throw RunError("Chain is not a chain number");
+    if (chain < 1 || chain > kFreeChain) {
+        throw RunError("Chain " + std::to_string(chain) + " is not a chain number (1 to 99)");
+    }
     const ChainHeader& header = ctx.store.Header(chain);
     ctx.vars.Number(kSlotFileType) = header.FileType;
     ctx.vars.Number(kSlotDivision) = header.Division;

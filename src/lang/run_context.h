@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chains/chain_store.h"
+#include "lang/compiler.h"
 #include "lang/console.h"
 #include "lang/host.h"
 #include "lang/instruction.h"
@@ -19,6 +20,7 @@ struct RunContext {
     ChainStore& store;
     Host& host;
     Console& console;
+    const CompiledProgram& program;  // for the source line of a run-time error
 };
 
 }  // namespace elq::lang

@@ -19,9 +19,10 @@ constexpr int kClockInternal = 1;
 constexpr int kClockExternal = 2;
 constexpr int64_t kPassUs = 1000;  // the longest sleep of one pass of the standby loop
 
-// Events reach the program only while Main waits in standby and no INPUT waits.
+// Events reach the program only while Main waits in standby and no INPUT waits, and not
+// once the run is to end.
 bool AcceptsInput(const RunState& run) {
-    return run.InputDone && run.Running && run.Standby;
+    return run.InputDone && run.Running && run.Standby && !run.StopRequested;
 }
 
 void EnterMidiIn(RunContext& ctx, int port, int status, int data1, int data2) {
@@ -38,7 +39,7 @@ void EnterMidiIn(RunContext& ctx, int port, int status, int data1, int data2) {
 void InternalClockPass(RunContext& ctx, InternalClock& internal) {
     Clock& clock = ctx.host.GetClock();
     const int32_t tempo = ctx.vars.Number(kSlotTempo);
-    if (tempo == 0) throw RunError("Tempo 0 gives the internal clock no interval");
+    if (tempo == 0) throw RunError("Tempo is 0: the internal clock of STARTCLOCK cannot beat");
     if (internal.TakeTick(clock.NowUs(), tempo)) {
         RunSection(ctx, kMidiClocksSection);
     }
@@ -74,7 +75,7 @@ void ExecStartStandby(RunContext& ctx, const Instruction&) {
     const int32_t counter = run.ProgramCounter;
     InternalClock internal;  // its first tick comes on the first pass
     run.Standby = true;
-    while (run.Standby && run.Running) {
+    while (run.Standby && !run.MustStop()) {
         if (run.ClockState == kClockInternal) {
             InternalClockPass(ctx, internal);
         } else {
@@ -125,9 +126,9 @@ void OnMidiInput(RunContext& ctx, int port, int status, int data1, int data2) {
 
 bool OnKeyDown(RunContext& ctx, int key) {
     if (!AcceptsInput(ctx.run) || key < 0 || key > 255) return false;
-    bool& down = ctx.run.KeyDown[static_cast<size_t>(key)];
-    if (!down) RunSection(ctx, kPcKeySection, kKeyPressed, key);
-    down = true;
+    const auto k = static_cast<size_t>(key);
+    if (!ctx.run.KeyDown[k]) RunSection(ctx, kPcKeySection, kKeyPressed, key);
+    ctx.run.KeyDown[k] = true;
     return true;
 }
 
@@ -139,7 +140,7 @@ bool OnKeyUp(RunContext& ctx, int key) {
 }
 
 void OnControlAction(RunContext& ctx, int action, int control, int value) {
-    if (!ctx.run.Running || !ctx.run.Standby) return;
+    if (!ctx.run.Running || !ctx.run.Standby || ctx.run.StopRequested) return;
     RunSection(ctx, kMouseSection, action, control, value);
 }
 

@@ -94,8 +94,12 @@ int32_t ReadWholeNumber(std::string_view text) {
     return WholeNumber(ReadLeadingNumber(text));
 }
 
-void ThrowSlotOutsideTable() {
-    throw RunError("operand slot outside the variable table");
+void ThrowSlotOutsideTable(const VariableTable& vars, int32_t slot, int32_t index) {
+    const std::string& indexName = vars[index].Name;
+    const std::string value = std::to_string(vars[index].NumberValue);
+    std::string what = "Index outside the variables: " + vars[slot].Name + "@";
+    what += indexName.empty() ? value : indexName + " with " + indexName + " = " + value;
+    throw RunError(what);
 }
 
 OperandRef LookupVariable(VariableTable& vars, std::string_view word) {

@@ -96,7 +96,8 @@ int32_t WholeNumber(double value);
 // ReadLeadingNumber of the text as a WholeNumber.
 int32_t ReadWholeNumber(std::string_view text);
 
-[[noreturn]] void ThrowSlotOutsideTable();
+// The run-time error of operand Name@index whose index reaches outside the table.
+[[noreturn]] void ThrowSlotOutsideTable(const VariableTable& vars, int32_t slot, int32_t index);
 
 // The slot an operand addresses at run time: its slot, moved by the index variable's value for
 // Name@index. 0 for an absent operand. Throws RunError when the result lies outside the table.
@@ -105,7 +106,7 @@ inline int32_t OperandValueSlot(const VariableTable& vars, const Instruction& in
     const int32_t index = ins.OperandIndex[static_cast<size_t>(k)];
     if (index == 0) return slot;
     const int64_t moved = int64_t{slot} + vars[index].NumberValue - 1;
-    if (!vars.IsValidSlot(moved)) ThrowSlotOutsideTable();
+    if (!vars.IsValidSlot(moved)) ThrowSlotOutsideTable(vars, slot, index);
     return static_cast<int32_t>(moved);
 }
 

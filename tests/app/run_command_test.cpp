@@ -86,10 +86,26 @@ TEST_F(RunCommandTest, ExitStatusTellsWhatHappened) {
     EXPECT_EQ(sectionError.status, 2);
     EXPECT_EQ(sectionError.err, "Mouse line 2: FOO\n");
 
-    const auto runtimeError = RunElqworks(
-        {"run", "-q", Program("DECLARE Z NUMERIC\nLET Z = DIVIDE 1 Z\nDISPLAY 'never'\n")});
-    EXPECT_EQ(runtimeError.status, 0);
-    EXPECT_EQ(runtimeError.out, "");
+    // A run-time error: its message on the console, its place on standard error, also quiet.
+    const std::string failing =
+        Program("DECLARE Z NUMERIC\nIF 1 = 1\nLET Z = DIVIDE 1 Z\nENDIF\nDISPLAY 'never'\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", failing}, {"run", "-q", failing}}) {
+        const auto runtimeError = RunElqworks(args);
+        EXPECT_EQ(runtimeError.status, 3);
+        EXPECT_NE(runtimeError.out.find("***Error*** Division by zero in Main line 3: LET Z = "
+                                        "DIVIDE 1 Z\n"),
+                  std::string::npos);
+        EXPECT_EQ(runtimeError.out.find("never"), std::string::npos);
+        EXPECT_EQ(runtimeError.err, "Main line 3: LET Z = DIVIDE 1 Z\n");
+    }
+    const auto sectionRuntimeError =
+        RunElqworks({"run", "-q",
+                     Program("STARTCLOCK\nSTARTSTANDBY\n[MIDI Clocks]\nLET Tempo = SUBTRACT "
+                             "-2147483647 Clock\n")});
+    EXPECT_EQ(sectionRuntimeError.status, 3);
+    EXPECT_EQ(sectionRuntimeError.err,
+              "MIDI Clocks line 1: LET Tempo = SUBTRACT -2147483647 Clock\n");
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"run"},
                                                  {"run", folder / "missing.txt"},
@@ -178,6 +194,37 @@ TEST_F(RunCommandTest, InternalClockDrivesStandby) {
                  "STOPSTANDBY\nENDIF\n")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "5 \n");
+}
+
+// Runs program in the background, waits until its output shows `shown`, sends the signal and
+// prints the output and then the exit status as the shell sees it. A stop that never comes ends
+// in SIGKILL after 20 s, so that the test fails instead of hanging.
+test::BinaryResult RunAndSignal(const std::string& program, const std::string& out,
+                                const std::string& shown, const std::string& signal) {
+    return test::RunCommand(
+        {"bash", "-c",
+         "\"$0\" run \"$1\" > \"$2\" & pid=$!; for i in $(seq 500); do "
+         "grep -q \"$3\" \"$2\" && break; sleep 0.01; done; kill -$4 $pid; "
+         "timeout 20 tail --pid=$pid -f /dev/null || kill -KILL $pid; wait $pid; "
+         "echo $? >> \"$2\"; cat \"$2\"",
+         ELQWORKS_BINARY, program, out, shown, signal},
+        "");
+}
+
+TEST_F(RunCommandTest, CtrlCStopsAnEventSectionThatNeverEnds) {
+    const std::string program = Program(
+        "STARTCLOCK\nSTARTSTANDBY\nDISPLAY 'after'\n[MIDI Clocks]\nDISPLAY "
+        "'looping'\nLABEL again\nGOTO again\n");
+    const auto run = RunAndSignal(program, folder / "out.txt", "looping", "INT");
+    EXPECT_EQ(run.out, std::string("========== Compiling... ========\n") + kRunning +
+                           "looping \n========== Stopped =============\n" + kFinished + "0\n");
+}
+
+TEST_F(RunCommandTest, SigtermEndsTheProcessAtOnce) {
+    const std::string program = Program("STARTSTANDBY\nDISPLAY 'after'\n");
+    const auto run = RunAndSignal(program, folder / "out.txt", "Running", "TERM");
+    // Ended by the signal (128 + 15), without the finished line.
+    EXPECT_EQ(run.out, std::string("========== Compiling... ========\n") + kRunning + "143\n");
 }
 
 TEST_F(RunCommandTest, CtrlCStopsStandby) {

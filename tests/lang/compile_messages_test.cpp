@@ -174,6 +174,43 @@ TEST(CompileErrorPlaceTest, UnclosedBlockIsReportedOnItsOwnLine) {
     EXPECT_EQ(result.formatted[0].substr(result.error.offset, result.error.length), "IF N = 1");
 }
 
+// A block opens and closes in one section: an opener left open at the end of its section is
+// reported there, before the next section compiles, and a closer finds no opener of an earlier
+// section.
+TEST(CompileErrorPlaceTest, BlocksNeverCrossASectionEnd) {
+    struct Case {
+        int openIn;
+        std::string opener;
+        std::string closer;  // the first line of the next section
+        int errorSection;
+        std::string message;
+        std::string line;  // the line the error selects
+    };
+    const std::vector<Case> cases = {
+        {0, "IF 1 = 1", "ENDIF", 0, "Closing ENDIF is missing", "IF 1 = 1"},
+        {0, "DOWHILE 1 = 1", "LOOP", 0, "Closing LOOP is missing", "DOWHILE 1 = 1"},
+        {0, "FOREACHFILE", "NEXTFILE", 0, "Closing NEXTFILE is missing", "FOREACHFILE"},
+        {2, "IF 1 = 1", "ENDIF", 2, "Closing ENDIF is missing", "IF 1 = 1"},
+        // A closer alone in its section gets the message it gets today.
+        {-1, "", "ENDIF", 1, "Preceding If is missing", "ENDIF"},
+        {-1, "", "LOOP", 1, "Preceding DoWhile is missing", "LOOP"},
+        {-1, "", "NEXTFILE", 1, "Preceding ForEachFile is missing", "NEXTFILE"},
+    };
+    for (const Case& c : cases) {
+        lang::SectionTexts texts;
+        const int open = c.openIn < 0 ? 0 : c.openIn;
+        texts[static_cast<size_t>(open)] = Lines({"DISPLAY 1", c.opener});
+        texts[static_cast<size_t>(open + 1)] = Lines({c.closer, "DISPLAY 2"});
+        lang::CompiledProgram program;
+        const lang::CompileResult result = lang::CompileSections(texts, true, program);
+        ASSERT_FALSE(result.ok) << c.opener << " " << c.closer;
+        EXPECT_EQ(result.error.message, c.message);
+        EXPECT_EQ(result.error.section, c.errorSection) << c.message;
+        const std::string& text = result.formatted[static_cast<size_t>(result.error.section)];
+        EXPECT_EQ(text.substr(result.error.offset, result.error.length), c.line);
+    }
+}
+
 TEST(CompileErrorPlaceTest, NestedForEachFileLeavesTheOuterOneOpen) {
     lang::SectionTexts texts;
     texts[0] = Lines({"FOREACHFILE", "FOREACHFILE", "NEXTFILE", "NEXTFILE"});

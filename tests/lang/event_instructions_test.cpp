@@ -158,10 +158,17 @@ TEST_F(EventInstructionsTest, StatusesTheStoreCannotHoldAreNotQueued) {
 }
 
 TEST_F(EventInstructionsTest, QueueForAChainThatHoldsNoEventsIsARunTimeError) {
-    for (const char* chain : {"0", "98", "99", "-5", "1000"}) {
-        Run({"LET Chain = " + std::string(chain), "LET Type = 4", "INSERTEVENT",
-             "DISPLAY 'after'"});
-        EXPECT_TRUE(Output().empty()) << chain;
+    // Chain numbers beyond 1..99 already fail at LET Chain.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"98", "Chain 98 cannot take events (chains 1 to 97 can) in Main line 3: INSERTEVENT"},
+        {"99", "Chain 99 cannot take events (chains 1 to 97 can) in Main line 3: INSERTEVENT"},
+        {"0", "Chain 0 is not a chain number (1 to 99) in Main line 1: LET Chain = 0"},
+        {"-5", "Chain -5 is not a chain number (1 to 99) in Main line 1: LET Chain = -5"},
+        {"1000", "Chain 1000 is not a chain number (1 to 99) in Main line 1: LET Chain = 1000"},
+    };
+    for (const auto& [chain, message] : cases) {
+        Run({"LET Chain = " + chain, "LET Type = 4", "INSERTEVENT", "DISPLAY 'after'"});
+        EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** " + message});
         test::ExpectStoreIntact(store);
     }
 }

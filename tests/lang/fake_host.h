@@ -56,6 +56,7 @@ class FakeHost : public lang::Host {
     }
     void ShowControlValue(int control, int32_t value) override {
         shownControls.push_back({control, value});
+        if (onShowControl) onShowControl(control, value);
     }
     void InputStarted() override { ++inputsStarted; }
     MidiSender& Midi() override { return midi; }
@@ -86,6 +87,7 @@ class FakeHost : public lang::Host {
     std::deque<std::string> replies;
     lang::Interpreter* interpreter = nullptr;
     std::function<void()> onYield;
+    std::function<void(int, int32_t)> onShowControl;  // a host call from inside any section
 };
 
 }  // namespace elq::test

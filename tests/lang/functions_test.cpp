@@ -10,7 +10,7 @@ namespace {
 
 struct FunctionCase {
     std::string let;       // assigns N (NUMERIC) or S (STRING)
-    std::string expected;  // the value DISPLAY shows, or "error"
+    std::string expected;  // the value, or "error: " and the run-time error's message
 };
 
 void PrintTo(const FunctionCase& c, std::ostream* out) {
@@ -24,8 +24,9 @@ TEST_P(FunctionTest, Computes) {
          "DECLARE Zero NUMERIC", "LET X = 'mid'", "LET Big = 2147483647", GetParam().let,
          "DISPLAY 'r' N S"});
     const std::vector<std::string> output = Output();
-    if (GetParam().expected == "error") {
-        EXPECT_TRUE(output.empty());
+    if (GetParam().expected.starts_with("error: ")) {
+        EXPECT_EQ(output, std::vector<std::string>{"***Error*** " + GetParam().expected.substr(7) +
+                                                   " in Main line 8: " + GetParam().let});
         return;
     }
     ASSERT_EQ(output.size(), 1u);
@@ -33,21 +34,26 @@ TEST_P(FunctionTest, Computes) {
     EXPECT_EQ(text ? String("S") : std::to_string(Number("N")), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arithmetic, FunctionTest,
-                         ::testing::Values(FunctionCase{"LET N = ADD 1 2 3 4 5 6 7 8 9", "45"},
-                                           FunctionCase{"LET N = ADD Big -1 1", "2147483647"},
-                                           FunctionCase{"LET N = ADD Big 1", "error"},
-                                           FunctionCase{"LET N = SUBTRACT 5 7", "-2"},
-                                           FunctionCase{"LET N = SUBTRACT -2147483647 2", "error"},
-                                           FunctionCase{"LET N = MULTIPLY 2 3 -4", "-24"},
-                                           FunctionCase{"LET N = MULTIPLY 65536 32768", "error"},
-                                           FunctionCase{"LET N = DIVIDE -7 2", "-3"},
-                                           FunctionCase{"LET N = DIVIDE 7 Zero", "error"},
-                                           FunctionCase{"LET N = DIVIDE -2147483648 -1", "error"},
-                                           FunctionCase{"LET N = MODULUS -7 2", "-1"},
-                                           FunctionCase{"LET N = MODULUS 7 -2", "1"},
-                                           FunctionCase{"LET N = MODULUS 7 Zero", "error"},
-                                           FunctionCase{"LET N = MODULUS -2147483648 -1", "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arithmetic, FunctionTest,
+    ::testing::Values(
+        FunctionCase{"LET N = ADD 1 2 3 4 5 6 7 8 9", "45"},
+        FunctionCase{"LET N = ADD Big -1 1", "2147483647"},
+        FunctionCase{"LET N = ADD Big 1",
+                     "error: Overflow: ADD gives a number outside -2147483648 to 2147483647"},
+        FunctionCase{"LET N = SUBTRACT 5 7", "-2"},
+        FunctionCase{"LET N = SUBTRACT -2147483647 2",
+                     "error: Overflow: SUBTRACT gives a number outside -2147483648 to 2147483647"},
+        FunctionCase{"LET N = MULTIPLY 2 3 -4", "-24"},
+        FunctionCase{"LET N = MULTIPLY 65536 32768",
+                     "error: Overflow: MULTIPLY gives a number outside -2147483648 to 2147483647"},
+        FunctionCase{"LET N = DIVIDE -7 2", "-3"},
+        FunctionCase{"LET N = DIVIDE 7 Zero", "error: Division by zero"},
+        FunctionCase{"LET N = DIVIDE -2147483648 -1",
+                     "error: Overflow: DIVIDE gives a number outside -2147483648 to 2147483647"},
+        FunctionCase{"LET N = MODULUS -7 2", "-1"}, FunctionCase{"LET N = MODULUS 7 -2", "1"},
+        FunctionCase{"LET N = MODULUS 7 Zero", "error: Division by zero"},
+        FunctionCase{"LET N = MODULUS -2147483648 -1", "0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Text, FunctionTest,
@@ -58,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"LET S = SUBSTRING 'abcdef' 10", ""},
         FunctionCase{"LET S = SUBSTRING 'abcdef' 4 100", "def"},
         FunctionCase{"LET S = SUBSTRING 'abcdef' 2 0", ""},
-        FunctionCase{"LET S = SUBSTRING 'abcdef' 0", "error"},
-        FunctionCase{"LET S = SUBSTRING 'abcdef' 1 -1", "error"},
+        FunctionCase{"LET S = SUBSTRING 'abcdef' 0", "error: SUBSTRING start below 1: 0"},
+        FunctionCase{"LET S = SUBSTRING 'abcdef' 1 -1", "error: SUBSTRING length below 0: -1"},
         FunctionCase{"LET N = STRINGPOSITION 'abcabc' 'ca'", "3"},
         FunctionCase{"LET N = STRINGPOSITION 'abcabc' 'CA'", "0"},
         FunctionCase{"LET N = STRINGPOSITION 'abc' ''", "1"},

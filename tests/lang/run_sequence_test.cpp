@@ -30,12 +30,24 @@ TEST_F(RunSequenceTest, EveryRunStartsFromFreshVariablesButChainsStay) {
     EXPECT_NE(store.First(1), 1);
 }
 
-TEST_F(RunSequenceTest, RunTimeErrorEndsMainSilently) {
-    Run({"DECLARE Zero NUMERIC", "DECLARE N NUMERIC", "DISPLAY 'before'", "LET N = DIVIDE 1 Zero",
-         "DISPLAY 'after'"});
-    EXPECT_EQ(console().Text(), Lines({lang::kCompilingLine, lang::kRunningLine, "before ",
-                                       lang::kFinishedLine, ""}));
+TEST_F(RunSequenceTest, RunTimeErrorEndsMainWithWhatAndWhere) {
+    Run({"DECLARE Zero NUMERIC", "DECLARE N NUMERIC", "DISPLAY 'before'", "IF 1 = 1",
+         "LET N = DIVIDE 1 Zero", "ENDIF", "DISPLAY 'after'"});
+    EXPECT_EQ(console().Text(),
+              Lines({lang::kCompilingLine, lang::kRunningLine, "before ",
+                     "***Error*** Division by zero in Main line 5: LET N = DIVIDE 1 Zero",
+                     lang::kFinishedLine, ""}));
     EXPECT_FALSE(interpreter.IsRunning());
+    // The window selects the line as it does for compile errors.
+    const std::optional<lang::RunFault>& fault = interpreter.LastRunError();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->section, 0);
+    EXPECT_EQ(fault->line, 5);
+    const std::string& text = interpreter.Program().texts[0];
+    EXPECT_EQ(text.substr(fault->offset, fault->length), "  LET N = DIVIDE 1 Zero");
+    // A good run clears it.
+    Run({"DISPLAY 'fine'"});
+    EXPECT_FALSE(interpreter.LastRunError().has_value());
 }
 
 TEST_F(RunSequenceTest, StopTakesEffectWithinAFewMillisecondsOfFakeTime) {
@@ -66,7 +78,7 @@ TEST_F(RunSequenceTest, EventSectionRunsInsideAYieldWithoutDisturbingMain) {
     EXPECT_EQ(Output().back(), "hits 3 ");
 }
 
-TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunSilently) {
+TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunNamingTheSection) {
     lang::SectionTexts texts;
     texts[0] = Lines(
         {"DECLARE Zero NUMERIC", "DECLARE N NUMERIC", "DOWHILE 1 = 1", "LET N = ADD N 1", "LOOP"});
@@ -78,12 +90,16 @@ TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunSilently) {
     };
     ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
     interpreter.Run();
-    EXPECT_EQ(Output(), (Strings{}));
+    EXPECT_EQ(Output(), (Strings{"***Error*** Division by zero in PC Key line 1: LET N = DIVIDE "
+                                 "N Zero"}));
     EXPECT_FALSE(interpreter.IsRunning());
+    ASSERT_TRUE(interpreter.LastRunError().has_value());
+    EXPECT_EQ(interpreter.LastRunError()->section, 3);
     // The next run is not affected.
     host.onYield = [&] { interpreter.Stop(); };
     interpreter.Run();
-    EXPECT_EQ(Output(), (Strings{lang::kStoppedLine}));
+    EXPECT_EQ(Output().back(), lang::kStoppedLine);
+    EXPECT_FALSE(interpreter.LastRunError().has_value());
 }
 
 TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {

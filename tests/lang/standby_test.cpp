@@ -99,7 +99,9 @@ TEST_F(StandbyTest, InternalClockRunsTwentyFourTicksPerBeat) {
 
 TEST_F(StandbyTest, TempoZeroIsARunTimeError) {
     RunSections({"LET Tempo = 0", "STARTCLOCK", "STARTSTANDBY", "DISPLAY 'after'"}, {}, {});
-    EXPECT_TRUE(Output().empty());
+    EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** Tempo is 0: the internal clock of "
+                                                 "STARTCLOCK cannot beat in Main line 3: "
+                                                 "STARTSTANDBY"});
     EXPECT_EQ(AllLines().back(), kFinishedLine);
 }
 

@@ -85,13 +85,17 @@ TEST_F(AssignmentTest, ArraysAddressSlotsAfterTheirName) {
     EXPECT_EQ(Number("X"), 5);
 }
 
-TEST_F(AssignmentTest, IndexOutsideTheTableEndsMainSilently) {
+TEST_F(AssignmentTest, IndexOutsideTheTableEndsMainWithTheVariablesName) {
     Run({"DECLARE A NUMERIC 2", "DECLARE I NUMERIC", "LET I = 100", "LET A = 1", "LET A@I = 5",
          "LET A = 2"});
     EXPECT_EQ(Number("A"), 1);
-    EXPECT_TRUE(Output().empty());
+    EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** Index outside the variables: A@I "
+                                                 "with I = 100 in Main line 5: LET A@I = 5"});
     Run({"DECLARE A NUMERIC", "DECLARE I NUMERIC", "LET I = -40", "DISPLAY A@I", "LET A = 2"});
     EXPECT_EQ(Number("A"), 0);
+    Run({"DECLARE A NUMERIC", "DISPLAY A@900"});
+    EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** Index outside the variables: "
+                                                 "A@900 in Main line 2: DISPLAY A@900"});
 }
 
 TEST_F(AssignmentTest, PlainAssignmentCopiesValues) {
