@@ -67,6 +67,22 @@ TEST_F(WindowTest, ACompileErrorInTheMidiInSectionShowsItsLineSelected) {
     EXPECT_FALSE(ConsoleHas("Running"));
 }
 
+TEST_F(WindowTest, ARunTimeErrorInTheMidiInSectionShowsItsLineSelected) {
+    window_->ToggleInPort(1);
+    SetSection(0, "DECLARE X NUMERIC\nSTARTSTANDBY");
+    SetSection(1, "DISPLAY 'in'\nLET X = DIVIDE 5 0\nDISPLAY 'after'");
+    window_->SelectSection(0);
+    StartRun();
+    WaitForStandby();
+    backend_.Inject(1, {0x90, 60, 100});
+    WaitFinished();
+    EXPECT_EQ(Find<QComboBox>("Section")->currentIndex(), 1);
+    EXPECT_EQ(Editor()->textCursor().selectedText(), "LET X = DIVIDE 5 0");
+    EXPECT_TRUE(ConsoleHas("***Error*** Division by zero in MIDI In line 2"))
+        << ConsoleText().toStdString();
+    EXPECT_FALSE(ConsoleHas("after"));
+}
+
 // Held keys repeat; the program hears one press and one release.
 TEST_F(WindowTest, PcKeysInStandbyRunThePcKeySectionOncePerPressAndRelease) {
     SetSection(0, "STARTSTANDBY");

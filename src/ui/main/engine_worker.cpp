@@ -20,7 +20,12 @@ void EngineWorker::Run(const RunRequest& request) {
     emit compiled(result);
     if (result.ok) interpreter_.Run();
     host_.FinishRun();
-    emit finished(RunOutcome{});
+    RunOutcome outcome;
+    if (result.ok && interpreter_.LastRunError()) {
+        const lang::RunFault& fault = *interpreter_.LastRunError();
+        outcome = RunOutcome{true, fault.section, fault.offset, fault.length};
+    }
+    emit finished(outcome);
 }
 
 template <typename Ask>
