@@ -12,7 +12,8 @@
 // - WaitForMessage() blocks until input is waiting or a time has passed;
 // - WakeFd() is a file descriptor that becomes readable when input arrives, for a consumer
 //   that waits on several things at once with poll() (or a QSocketNotifier). Such a consumer
-//   calls ClearWakeFd() when it fires, then TakeAll() or TryPop().
+//   calls ClearWakeFd() when it fires, then takes the input (MidiPorts::DeliverPendingInput,
+//   or TakeArrival() and TryPop() until it fails).
 // Nothing is ever called on the backend's thread but Push(), so there is no handler that could
 // change under it.
 #pragma once
