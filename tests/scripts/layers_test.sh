@@ -4,25 +4,25 @@
 # including folder may use.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-declare -A allowed=(
-    [base]="base"
-    [chains]="base chains"
-    [midi]="base midi"
-    [playback]="base chains midi playback"
-    [lang]="base chains midi playback lang"
-    [ui]="base chains midi playback lang ui"
-    [app]="base chains midi playback lang ui app"
-)
-faults=0
-for folder in "${!allowed[@]}"; do
-    [ -d "$root/src/$folder" ] || continue
-    while IFS= read -r line; do
-        used="$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"${line#*:}")"
-        if ! grep -qw "$used" <<<"${allowed[$folder]}"; then
-            echo "FAIL: src/$line (src/$folder may not include src/$used)"
-            faults=$((faults + 1))
-        fi
-    done < <(cd "$root/src" && grep -rnE '^#include "[a-z_]+/' "$folder" || true)
-done
-[ "$faults" -eq 0 ] || exit 1
-echo "layers: every include runs one way"
+cd "$root/src"
+grep -rnE '^#include "[a-z_]+/' . | awk '
+    BEGIN {
+        allowed["base"] = " base "
+        allowed["chains"] = " base chains "
+        allowed["midi"] = " base midi "
+        allowed["playback"] = " base chains midi playback "
+        allowed["lang"] = " base chains midi playback lang "
+        allowed["ui"] = " base chains midi playback lang ui "
+        allowed["app"] = " base chains midi playback lang ui app "
+    }
+    {
+        split($0, path, "/")
+        folder = path[2]
+        match($0, /#include "[a-z_]+\//)
+        used = substr($0, RSTART + 10, RLENGTH - 11)
+        if (!(folder in allowed) || index(allowed[folder], " " used " ") == 0) {
+            print "FAIL: src/" substr($0, 3) " (src/" folder " may not include src/" used ")"
+            faults++
+        }
+    }
+    END { if (faults > 0) exit 1; print "layers: every include runs one way" }'
