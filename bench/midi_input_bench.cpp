@@ -6,9 +6,9 @@
 
 #include <thread>
 
-#include "bench_stats.h"
 #include "base/clock.h"
 #include "base/prompts.h"
+#include "bench_stats.h"
 #include "midi/midi_input_sink.h"
 #include "midi/midi_ports.h"
 #include "midi/short_message.h"
@@ -25,7 +25,7 @@ class TransposeSink : public elq::MidiInputSink {
         out_.SendShort(elq::PackShort(status, (data1 + 12) & 0x7F, data2));
         ++answered;
     }
-    int answered = 0;
+    int64_t answered = 0;
 
   private:
     elq::OutputPorts& out_;
@@ -52,11 +52,17 @@ void BM_InputToAnswer(benchmark::State& state) {
                 backend.Inject(0, {0x90, static_cast<uint8_t>(i % 100), 100});
             }
         });
-        while (sink.answered < count) {
+        uint64_t lost = 0;
+        while (sink.answered + static_cast<int64_t>(lost) < count) {
             ports.InputQueue().WaitForMessage(1000);
             ports.DeliverPendingInput(sink);
+            lost += ports.InputQueue().TakeDroppedCount();
         }
         driver.join();
+        if (lost > 0) {
+            state.SkipWithError("input was lost to a full queue");
+            return;
+        }
 
         std::vector<int64_t> latency;
         for (int i = 0; i < count; ++i) {

@@ -37,10 +37,14 @@ class StandbyHost : public elq::lang::Host {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 
+    // Input dropped by a full queue during the run.
+    uint64_t Lost() const { return lost_; }
+
     void ProcessEvents() override {
         if (interpreter_->IsStandby()) standby_ = true;
         ports_.DeliverPendingInput(*sink_);
-        if (backend_.Sent().size() >= answers_) interpreter_->Stop();
+        lost_ += ports_.InputQueue().TakeDroppedCount();
+        if (backend_.Sent().size() + lost_ >= answers_) interpreter_->Stop();
     }
     elq::Clock& GetClock() override { return clock_; }
     std::vector<std::string> SelectedFolders() override { return {}; }
@@ -59,6 +63,7 @@ class StandbyHost : public elq::lang::Host {
     elq::lang::Interpreter* interpreter_ = nullptr;
     std::unique_ptr<elq::app::StandbyMidiSink> sink_;
     std::atomic<bool> standby_ = false;
+    uint64_t lost_ = 0;
 };
 
 const elq::lang::SectionTexts kTranspose = {
@@ -95,6 +100,10 @@ void BM_StandbyAnswer(benchmark::State& state) {
         });
         interpreter.Run();
         driver.join();
+        if (host.Lost() > 0) {
+            state.SkipWithError("input was lost to a full queue");
+            return;
+        }
 
         std::vector<int64_t> latency;
         for (size_t i = 0; i < count; ++i)

@@ -1,17 +1,27 @@
 // Compiles arbitrary program text and runs what compiles, a few thousand instructions at most.
-// Byte 0x01 separates the five sections. Programs that could write files are skipped.
-// Build it in the fuzz build of scripts/fuzz.sh (target lang_fuzz) and run it on
+// Byte 0x01 separates the five sections. The process runs in a folder of its own and may write
+// files only there (and where libFuzzer keeps its corpus and findings); every MIDI file that
+// SAVEFILE wrote must read back whole. Without Landlock, programs that could write files are
+// skipped. Build it in the fuzz build of scripts/fuzz.sh (target lang_fuzz) and run it on
 // fuzz/lang-corpus.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "chains/chain_store.h"
 #include "base/clock.h"
+#include "chains/chain_store.h"
+#include "chains/smf_reader.h"
 #include "lang/interpreter.h"
+#include "write_sandbox.h"
 
 namespace {
 
@@ -52,6 +62,33 @@ class FuzzHost : public elq::lang::Host {
     int yields = 0;
 };
 
+namespace fs = std::filesystem;
+
+bool sandboxed = false;  // set once, before the first input
+
+// Where the programs' files go: the current folder, made afresh.
+fs::path SaveFolder() {
+    static const fs::path folder = [] {
+        char name[] = "/tmp/elq-lang-fuzz-XXXXXX";
+        return fs::path(mkdtemp(name) != nullptr ? name : "/tmp");
+    }();
+    return folder;
+}
+
+// Every file a program saved reads back as a whole MIDI file; then the folder is emptied.
+void CheckSavedFiles() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
+        elq::ChainStore store;
+        const elq::SmfReadResult read = elq::LoadMidiFile(store, entry.path().string());
+        if (read.status != elq::SmfReadStatus::kRead) {
+            std::fprintf(stderr, "SAVEFILE wrote a file that does not read back: %s\n",
+                         read.message.c_str());
+            abort();
+        }
+        fs::remove_all(entry.path());
+    }
+}
+
 bool MayWriteFiles(std::string_view text) {
     std::string upper(text);
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -61,9 +98,37 @@ bool MayWriteFiles(std::string_view text) {
 
 }  // namespace
 
+// libFuzzer reads its arguments after this: paths become absolute before the folder changes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    std::vector<std::string> writable = {SaveFolder().string(), "/dev"};
+    constexpr std::string_view kPrefix = "-artifact_prefix=";
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        if (i > 0 && !arg.starts_with('-')) {
+            arg = fs::absolute(arg).string();
+            writable.push_back(arg);
+        } else if (arg.starts_with(kPrefix)) {
+            const fs::path prefix = fs::absolute(arg.substr(kPrefix.size()));
+            arg = std::string(kPrefix) + prefix.string();
+            writable.push_back(prefix.parent_path().string());
+        }
+        args.push_back(arg);
+    }
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    *argv = pointers.data();
+    fs::current_path(SaveFolder());
+    sandboxed = elq::fuzz::ConfineWritesTo(writable);
+    if (!sandboxed) std::fprintf(stderr, "No Landlock: programs with SAVEFILE are skipped\n");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (MayWriteFiles(input)) return 0;
+    if (!sandboxed && MayWriteFiles(input)) return 0;
     elq::lang::SectionTexts texts;
     size_t section = 0;
     for (const char c : input) {
@@ -79,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!interpreter.CompileProgram(texts).ok) return 0;
     host.interpreter = &interpreter;
     interpreter.Run();
+    if (sandboxed) CheckSavedFiles();
     return 0;
 }

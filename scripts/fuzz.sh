@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the MIDI file reader's fuzz target with clang (libFuzzer, ASan, UBSan) into
-# build-fuzz/ and runs it: scripts/fuzz.sh SECONDS
-# The corpus grows in fuzz/corpus-run/ (seeded from fuzz/corpus/); crashing inputs are kept in
-# fuzz/crashers/, to be added to tests/data/smf-crashers/ as regression tests.
+# Builds a fuzz target with clang (libFuzzer, ASan, UBSan) into build-fuzz/ and runs it:
+# scripts/fuzz.sh SECONDS [smf|lang]
+# smf (the default) fuzzes the MIDI file reader: the corpus grows in fuzz/corpus-run/ (seeded
+# from fuzz/corpus/); crashing inputs are kept in fuzz/crashers/, to be added to
+# tests/data/smf-crashers/ as regression tests. lang compiles and runs programs, SAVEFILE
+# included: the corpus grows in fuzz/lang-corpus-run/ (seeded from fuzz/lang-corpus/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
+seconds="${1:?usage: scripts/fuzz.sh SECONDS [smf|lang]}"
+target="${2:-smf}"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" clang libclang-rt-dev
@@ -16,7 +19,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
         -DELQ_SANITIZE=ON -DELQ_TESTS=OFF -DELQ_FUZZ=ON >&2
 fi
-cmake --build "$build" --target smf_reader_fuzz >&2
-mkdir -p "$here/fuzz/corpus-run" "$here/fuzz/crashers"
-exec "$build/fuzz/smf_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -artifact_prefix="$here/fuzz/crashers/" "$here/fuzz/corpus-run" "$here/fuzz/corpus"
+case "$target" in
+    smf) program=smf_reader_fuzz seeds=corpus max_len=65536 ;;
+    lang) program=lang_fuzz seeds=lang-corpus max_len=4096 ;;
+    *) echo "scripts/fuzz.sh: no fuzz target '$target' (smf or lang)" >&2; exit 1 ;;
+esac
+cmake --build "$build" --target "$program" >&2
+mkdir -p "$here/fuzz/$seeds-run" "$here/fuzz/crashers"
+exec "$build/fuzz/$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    -artifact_prefix="$here/fuzz/crashers/" "$here/fuzz/$seeds-run" "$here/fuzz/$seeds"

@@ -80,6 +80,10 @@ void TerminalHost::ConsoleAppended(std::string_view text) {
 void TerminalHost::Finish() {
     echo_.Finish();
     progress_.Clear();
+    if (midiPorts_ == nullptr) return;
+    if (const std::string lost = midiPorts_->TakeLostInputReport(); !lost.empty()) {
+        terminal_.err << lost << "\n";
+    }
 }
 
 void TerminalHost::ShowMessage(const std::string& text, const std::string& title) {

@@ -43,7 +43,8 @@ class TerminalHost : public lang::Host {
     void AttachMidiInput(MidiPorts& ports) { midiPorts_ = &ports; }
     // Shows control n's value; the program's initial values before a run.
     void SetControlValue(int control, int32_t value);
-    // Writes out what is held back of the console and removes the progress line.
+    // Writes out what is held back of the console and removes the progress line; reports MIDI
+    // input lost to a full queue on standard error.
     void Finish();
 
     // lang::Host

@@ -7,7 +7,7 @@
 namespace elq {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Microseconds since an arbitrary fixed start.
     virtual int64_t NowUs() = 0;
@@ -20,13 +20,13 @@ public:
 
 // steady_clock and the system's sleep.
 class SystemClock : public Clock {
-public:
+  public:
     int64_t NowUs() override;
     void SleepUntilUs(int64_t us) override;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     explicit FakeClock(int64_t startUs = 0) : now_(startUs) {}
     int64_t NowUs() override { return now_; }
     void SleepUntilUs(int64_t us) override {
@@ -34,7 +34,7 @@ public:
     }
     void AdvanceUs(int64_t us) { now_ += us; }
 
-private:
+  private:
     int64_t now_;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/hex_text.h"
+
 namespace elq {
 
 namespace {
@@ -12,18 +14,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int DigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 99;
-}
-
 double ReadRadix(std::string_view digits, int radix) {
     double value = 0;
     for (char c : digits) {
-        const int d = DigitValue(c);
-        if (d >= radix) break;
+        const int d = HexDigitValue(c);
+        if (d < 0 || d >= radix) break;
         value = value * radix + d;
     }
     return value;

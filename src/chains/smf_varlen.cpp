@@ -1,9 +1,12 @@
 #include "chains/smf_varlen.h"
 
+#include <algorithm>
+
 namespace elq::smf {
 
 void AppendVarLen(std::string& out, uint32_t value) {
-    char groups[5];
+    value = std::min(value, kMaxVarLen);
+    char groups[4];
     int count = 0;
     do {
         groups[count++] = static_cast<char>(value & 0x7F);

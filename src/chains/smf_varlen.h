@@ -9,7 +9,12 @@
 
 namespace elq::smf {
 
-// Appends value in the fewest bytes (one to five).
+// The largest quantity a file may hold: four bytes of seven bits. Deltas and lengths above it
+// have no valid form.
+constexpr uint32_t kMaxVarLen = 0x0FFFFFFF;
+
+// Appends value in the fewest bytes (one to four); a value above kMaxVarLen is written as
+// kMaxVarLen, so the bytes are always valid. Callers keep their values within it.
 void AppendVarLen(std::string& out, uint32_t value);
 
 // Reads a quantity of any number of bytes starting at bytes[pos] and moves pos past it.

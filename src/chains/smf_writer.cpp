@@ -16,7 +16,8 @@ namespace elq {
 namespace {
 
 constexpr int kDefaultTempo = 120;
-constexpr int kTrackSlots = 1 << 16;  // one per int16 track number
+constexpr int kTrackSlots = 1 << 16;               // one per int16 track number
+constexpr int32_t kHighestTicksDivision = 0x7FFF;  // higher divisions count SMPTE frames
 
 size_t TrackSlot(int track) {
     return static_cast<size_t>(track - INT16_MIN);
@@ -56,14 +57,21 @@ void AppendTempo(std::string& out, int tempo) {
     AppendNumber(out, value, size);
 }
 
-void AppendMeta(std::string& out, int type, const std::string& data) {
+// Data beyond the longest length a file can state is cut off.
+std::string_view Storable(std::string_view data, size_t room = smf::kMaxVarLen) {
+    return data.substr(0, room);
+}
+
+void AppendMeta(std::string& out, int type, std::string_view data) {
+    data = Storable(data);
     AppendByte(out, smf::kMetaEvent);
     AppendByte(out, type);
     smf::AppendVarLen(out, static_cast<uint32_t>(data.size()));
     out += data;
 }
 
-void AppendSysEx(std::string& out, const std::string& data) {
+void AppendSysEx(std::string& out, std::string_view data) {
+    data = Storable(data, smf::kMaxVarLen - 1);  // room for the F7
     AppendByte(out, smf::kSysExStart);
     smf::AppendVarLen(out, static_cast<uint32_t>(data.size() + 1));
     out += data;
@@ -71,10 +79,12 @@ void AppendSysEx(std::string& out, const std::string& data) {
 }
 
 // True for the chain events that have a form in a file. System messages (240 and above) have
-// none: their bytes would be read back as something else.
+// none: their bytes would be read back as something else. An End of Track in the middle would
+// end the track there; every track gets its own at the end.
 bool IsWritten(int status) {
     return (status >= smf::kNoteOffBase && status < smf::kFirstSystemStatus) ||
-           (status >= 0 && status <= smf::kHighestMetaType) || status == kStatusSysEx;
+           (status >= 0 && status <= smf::kHighestMetaType && status != smf::kMetaEndOfTrack) ||
+           status == kStatusSysEx;
 }
 
 // Appends the event's bytes after its delta.
@@ -108,22 +118,36 @@ void AppendEventBytes(std::string& out, ChainEvent& event) {
 struct TrackData {
     int track = 0;
     std::string bytes;
-    int32_t lastTicks = 0;
+    int64_t ticks = 0;  // the time the track has reached
 };
 
-void AppendEvent(TrackData& track, ChainEvent& event) {
-    const int32_t delta = std::max(event.Ticks - track.lastTicks, 0);
-    track.lastTicks = event.Ticks;
+// Writes the delta up to ticks. Times before 0, or before the track's time (a chain out of
+// order), are written at the track's time. A gap longer than one delta can state is bridged by
+// empty text events, which readers pass over.
+void AppendDelta(TrackData& track, int32_t ticks) {
+    int64_t delta = std::max<int64_t>(ticks - track.ticks, 0);
+    track.ticks += delta;
+    for (; delta > smf::kMaxVarLen; delta -= smf::kMaxVarLen) {
+        smf::AppendVarLen(track.bytes, smf::kMaxVarLen);
+        AppendMeta(track.bytes, kMetaText, {});
+    }
     smf::AppendVarLen(track.bytes, static_cast<uint32_t>(delta));
+}
+
+void AppendEvent(TrackData& track, ChainEvent& event) {
+    AppendDelta(track, event.Ticks);
     AppendEventBytes(track.bytes, event);
 }
 
+// A chain whose FileType or Division no file can have is written as format 0 and with the
+// usual division.
 void AppendHeader(std::string& out, int fileType, int chunks, int32_t division) {
+    if (division < 1 || division > kHighestTicksDivision) division = ChainHeader{}.Division;
     out += smf::kHeaderTag;
     AppendNumber(out, smf::kHeaderLength, 4);
-    AppendNumber(out, static_cast<uint32_t>(fileType) & 0xFF, 2);
+    AppendNumber(out, fileType == 1 ? 1 : 0, 2);
     AppendNumber(out, static_cast<uint32_t>(chunks), 2);
-    AppendNumber(out, static_cast<uint32_t>(division) & 0xFFFF, 2);
+    AppendNumber(out, static_cast<uint32_t>(division), 2);
 }
 
 void AppendTrackChunk(std::string& out, std::string& data) {

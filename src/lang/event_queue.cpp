@@ -1,6 +1,8 @@
 // The pending-change queue: INSERTEVENT, UPDATEEVENT and DELETEEVENT append records to the
 // PendingChain, and UPDATECHAINS applies them in order. The queue lets a program change a
 // chain while it walks it.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "lang/event_instructions.h"
@@ -65,6 +67,14 @@ bool IsNoteOnStatus(int status) {
 
 int32_t NoteLengthFor(const VariableTable& vars, const ChainEvent& event) {
     return IsNoteOnStatus(event.Status) ? vars[kSlotNoteLength].NumberValue : 0;
+}
+
+// A time a MIDI file can hold, for the event and for its note-off; the program learns of
+// any other at the instruction, not from a damaged file later.
+void CheckTimes(const ChainEvent& event, int32_t length) {
+    if (event.Ticks < 0) throw TicksOutOfRange(event.Ticks);
+    const int64_t end = int64_t{event.Ticks} + std::max(length, 0);
+    if (end > INT32_MAX) throw NoteEndOutOfRange();
 }
 
 // Applies the queue. The records of the queue are collected first so that no queued change
@@ -186,7 +196,7 @@ class QueueApplier {
         if (!IsNoteOnStatus(change.Status) || change.PendingLength < 0) return;
         int32_t offTicks = 0;
         if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
-            throw RunError("Note end beyond the largest time (Ticks + NoteLength)");
+            throw NoteEndOutOfRange();
         }
         const Pointer off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain),
                                                offTicks, change.Status - 16, change.Data1,
@@ -212,6 +222,7 @@ void ExecInsertEvent(RunContext& ctx, const Instruction& ins) {
     ChainEvent event;
     if (!storable || !EventFromVariables(ctx.vars, event)) return;
     event.Partner = ctx.vars[OperandValueSlot(ctx.vars, ins, 1)].NumberValue;
+    CheckTimes(event, NoteLengthFor(ctx.vars, event));
     Enqueue(ctx, kPendingInsert, TargetChain(ctx.vars), event, NoteLengthFor(ctx.vars, event));
 }
 
@@ -221,6 +232,7 @@ void ExecUpdateEvent(RunContext& ctx, const Instruction&) {
     ChainEvent event;
     if (p <= kLastUserChain || !EventFromVariables(ctx.vars, event)) return;
     event.Partner = p;
+    CheckTimes(event, NoteLengthFor(ctx.vars, event));
     Enqueue(ctx, kPendingUpdate, TargetChain(ctx.vars), event, NoteLengthFor(ctx.vars, event));
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "base/hex_text.h"
 #include "base/numbers.h"
 #include "lang/exec_routines.h"
 #include "lang/functions.h"
@@ -105,10 +106,9 @@ int32_t StringPosition(const std::string& text, const std::string& part) {
     return at == std::string::npos ? 0 : static_cast<int32_t>(at + 1);
 }
 
+// HEXTONUM reads upper-case digits only.
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return c >= 'a' && c <= 'f' ? -1 : HexDigitValue(c);
 }
 
 int32_t HexToNum(const std::string& text) {

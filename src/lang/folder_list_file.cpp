@@ -1,19 +1,14 @@
 #include "lang/folder_list_file.h"
 
 #include "base/safe_file.h"
+#include "base/text_lines.h"
 
 namespace elq::lang {
 
 std::vector<std::string> ParseFolderList(std::string_view bytes) {
     std::vector<std::string> folders;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : SplitTextLines(bytes))
         folders.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        bytes.remove_prefix(end + 1);
-    }
     return folders;
 }
 

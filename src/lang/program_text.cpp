@@ -1,5 +1,6 @@
 #include "lang/program_text.h"
 
+#include "base/text_lines.h"
 #include "lang/compiler.h"
 
 #include <algorithm>
@@ -67,19 +68,6 @@ std::optional<Header> ParseHeader(std::string_view line) {
         }
     }
     return std::nullopt;
-}
-
-std::vector<std::string_view> SplitTextLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
 }
 
 std::string LineError(size_t lineNumber, const std::string& message) {

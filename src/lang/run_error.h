@@ -24,4 +24,14 @@ inline RunError ChainCannotTakeEvents(int chain) {
     return RunError("Chain " + std::to_string(chain) + " cannot take events (chains 1 to 97 can)");
 }
 
+// The error of an instruction that would give an event a time no MIDI file can hold.
+inline RunError TicksOutOfRange(int64_t ticks) {
+    return RunError("Ticks " + std::to_string(ticks) + " is outside 0 to 2147483647");
+}
+
+// The error of a note whose note-off (Ticks + NoteLength) would lie past the largest time.
+inline RunError NoteEndOutOfRange() {
+    return RunError("Note end beyond the largest time (Ticks + NoteLength)");
+}
+
 }  // namespace elq::lang

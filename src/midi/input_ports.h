@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "midi/midi_input_queue.h"
+
 namespace elq {
 
 class MidiBackend;
-class MidiInputQueue;
 class MidiInputSink;
 class Prompts;
 
@@ -18,6 +19,7 @@ class InputPorts {
   public:
     static constexpr int kSelectTableSize = 101;  // InPortSelected for device indices 0..100
     static constexpr int kHandleTableSize = 21;   // only the first 21 devices can be opened
+    static_assert(kHandleTableSize <= MidiInputQueue::kLaneCount);
 
     // Lists the backend's input devices; every entry starts closed and unselected. Opened
     // devices deliver into queue.

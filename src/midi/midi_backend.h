@@ -33,8 +33,9 @@ class MidiBackend {
     // Sending to a device that is not open, or that has gone away, fails without side effects.
     virtual MidiResult Send(int device, std::span<const uint8_t> bytes) = 0;
 
-    // From now on every short message of the device is pushed onto queue, tagged with handle,
-    // on whatever thread the system delivers it. System exclusive input is not delivered.
+    // From now on every short message of the device is pushed onto queue, into lane device and
+    // tagged with handle, on whatever thread the system delivers it; that thread calls nothing
+    // else of ours. System exclusive input is not delivered.
     virtual MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) = 0;
     virtual MidiResult CloseInput(int device) = 0;
 };

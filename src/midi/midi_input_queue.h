@@ -1,12 +1,26 @@
-// Hands MIDI input from the backend's thread to the main thread: the backend pushes, the main
-// thread pops one message at a time in arrival order. Nothing else crosses threads.
+// Hands MIDI input from the backend's threads to the thread that runs the program.
+//
+// The backend's side is real-time safe: a push allocates nothing, takes no lock and makes at
+// most one system call, a non-blocking write to an eventfd. Each input device pushes into a
+// lane of its own, a bounded single-producer, single-consumer ring of fixed-size slots, so
+// that two devices delivering on two threads never share a producer index. A full lane drops
+// the newest message and counts it.
+//
+// The consumer is one thread at a time: whichever thread owns the program's state (the main
+// thread on the command line, the engine thread in the window). It is woken in either of two
+// ways, chosen by the consumer and not by the backend:
+// - WaitForMessage() blocks until input is waiting or a time has passed;
+// - WakeFd() is a file descriptor that becomes readable when input arrives, for a consumer
+//   that waits on several things at once with poll() (or a QSocketNotifier). Such a consumer
+//   calls ClearWakeFd() when it fires, then takes the input (MidiPorts::DeliverPendingInput,
+//   or TakeArrival() and TryPop() until it fails).
+// Nothing is ever called on the backend's thread but Push(), so there is no handler that could
+// change under it.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <mutex>
+#include <memory>
 
 namespace elq {
 
@@ -17,23 +31,59 @@ struct MidiInputMessage {
 
 class MidiInputQueue {
   public:
-    // Called on the pushing thread after each push, for hosts that must be woken through
-    // their own event loop. Set it before any input is open.
-    void SetWakeHandler(std::function<void()> wake) { wake_ = std::move(wake); }
+    static constexpr int kLaneCount = 21;    // input devices 0..20 can be opened
+    static constexpr int kLaneSlots = 1024;  // messages waiting per device; a power of two
+    static_assert((kLaneSlots & (kLaneSlots - 1)) == 0);
 
-    // Any thread.
-    void Push(MidiInputMessage message);
+    MidiInputQueue();
+    ~MidiInputQueue();
+    MidiInputQueue(const MidiInputQueue&) = delete;
+    MidiInputQueue& operator=(const MidiInputQueue&) = delete;
 
-    // Main thread. False when the queue is empty.
+    // Backend's thread; real-time safe. Device d's messages go into lane d, pushed by one
+    // thread at a time (a device's next opening may push from another thread once the earlier
+    // one has stopped). A full lane, or a lane beyond the last, drops the message and counts it.
+    void Push(int lane, MidiInputMessage message);
+
+    // Consumer: the oldest waiting message of all lanes (in arrival order); false when none.
     bool TryPop(MidiInputMessage& message);
-    // Waits until a message is queued or timeoutUs has passed; true when one is queued.
+    // Consumer: true when input may have arrived since the last call, and from then on false
+    // until more arrives. Cheap enough to ask after every instruction of a program; when it is
+    // true, TryPop until it fails.
+    bool TakeArrival();
+    // Consumer: waits until a message has arrived since the last TakeArrival() or timeoutUs has
+    // passed; true when one has.
     bool WaitForMessage(int64_t timeoutUs);
 
+    // The eventfd that is readable while a wake is pending (-1 when none could be made; then
+    // WaitForMessage polls in short sleeps).
+    int WakeFd() const { return wake_fd_; }
+    // Consumer: empties the eventfd after poll() reported it readable.
+    void ClearWakeFd();
+
+    // Any thread: how many messages were dropped since the last call.
+    uint64_t TakeDroppedCount() { return dropped_.exchange(0, std::memory_order_relaxed); }
+
   private:
-    std::mutex mutex_;
-    std::condition_variable pushed_;
-    std::deque<MidiInputMessage> messages_;
-    std::function<void()> wake_;
+    struct Slot {
+        uint64_t arrival = 0;  // the queue-wide order of the push
+        MidiInputMessage message;
+    };
+    // head is written by the consumer, tail by the producer; each on its own cache line.
+    struct Lane {
+        alignas(64) std::atomic<uint32_t> head{0};
+        alignas(64) std::atomic<uint32_t> tail{0};
+        Slot cells[kLaneSlots];  // not "slots": Qt defines that word
+    };
+
+    void Wake();
+    Lane* OldestLane();
+
+    std::unique_ptr<Lane[]> lanes_;  // kLaneCount of them, made once
+    alignas(64) std::atomic<uint64_t> next_arrival_{0};
+    std::atomic<bool> arrived_{false};
+    std::atomic<uint64_t> dropped_{0};
+    int wake_fd_ = -1;
 };
 
 }  // namespace elq

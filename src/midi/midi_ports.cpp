@@ -21,6 +21,13 @@ void MidiPorts::CloseAllPorts() {
 }
 
 int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
+    // The outer call took the arrival; a nested one goes on with what is left.
+    if (delivering_ == 0 && !queue_.TakeArrival()) return 0;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(delivering_);
     int delivered = 0;
     MidiInputMessage message;
     while (queue_.TryPop(message)) {
@@ -28,6 +35,13 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
         ++delivered;
     }
     return delivered;
+}
+
+std::string MidiPorts::TakeLostInputReport() {
+    const uint64_t lost = queue_.TakeDroppedCount();
+    if (lost == 0) return {};
+    return "MIDI input: " + std::to_string(lost) + (lost == 1 ? " message" : " messages") +
+           " lost, the input queue was full";
 }
 
 }  // namespace elq

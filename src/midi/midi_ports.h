@@ -1,6 +1,8 @@
 // The MIDI devices of the program: both port tables and the queue that carries input from
-// the backend's thread to the main thread.
+// the backend's threads to the thread that runs the program.
 #pragma once
+
+#include <string>
 
 #include "midi/input_ports.h"
 #include "midi/midi_input_queue.h"
@@ -31,13 +33,19 @@ class MidiPorts {
 
     // Main thread: hands every queued input message to sink, one at a time in arrival order.
     // The sink may yield and so call this again; the nested call goes on with the next
-    // message. Returns how many messages were taken from the queue.
+    // message. Returns how many messages were taken from the queue. When nothing has arrived
+    // since the last call it costs one atomic load, so it may run after every instruction.
     int DeliverPendingInput(MidiInputSink& sink);
+
+    // A line about the input messages lost to a full queue since the last call ("" when none),
+    // for the end of a run: the console in the window, standard error on the command line.
+    std::string TakeLostInputReport();
 
   private:
     MidiInputQueue queue_;
     InputPorts inputs_;
     OutputPorts outputs_;
+    int delivering_ = 0;  // depth of DeliverPendingInput calls
 };
 
 }  // namespace elq

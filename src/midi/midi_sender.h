@@ -8,7 +8,7 @@
 namespace elq {
 
 class MidiSender {
-public:
+  public:
     virtual ~MidiSender() = default;
     // 0-based output device index that every send uses.
     virtual int CurrentOutPort() const = 0;

@@ -1,6 +1,6 @@
 #include "midi/output_ports.h"
 
-#include "midi/hex_text.h"
+#include "midi/hex_messages.h"
 #include "midi/midi_backend.h"
 #include "midi/midi_errors.h"
 #include "midi/short_message.h"
@@ -96,7 +96,7 @@ void OutputPorts::SendSysEx(int port, std::span<const uint8_t> bytes) {
 }
 
 void OutputPorts::SendHexText(const std::string& hexText) {
-    for (const HexTextMessage& message : ParseHexText(hexText)) {
+    for (const HexMessage& message : ParseHexMessages(hexText)) {
         if (message.sysEx.empty()) {
             SendShort(message.packed);
         } else {

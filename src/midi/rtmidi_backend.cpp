@@ -121,15 +121,18 @@ struct InputDevice {
     ErrorRecord errors;
     std::unique_ptr<RtMidiIn> rt;
     uint32_t handle = 0;
+    int lane = 0;
     MidiInputQueue* queue = nullptr;
 };
 
-// RtMidi's input thread: queue the message and nothing else.
+// RtMidi's input thread (JACK's real-time process thread under JACK): queue the message and
+// nothing else. The queue's Push neither allocates nor locks.
 void OnInput(double /*deltaSeconds*/, std::vector<unsigned char>* message, void* user) {
     if (message == nullptr || message->empty() || message->size() > 3) return;
     const auto& bytes = *message;
     auto* device = static_cast<InputDevice*>(user);
-    device->queue->Push({device->handle, PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0,
+    device->queue->Push(device->lane,
+                        {device->handle, PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0,
                                                    bytes.size() > 2 ? bytes[2] : 0)});
 }
 
@@ -270,6 +273,7 @@ MidiResult RtMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue&
     if (impl_->openInputs.count(device) != 0) return {kMidiAllocated, "already open"};
     auto entry = std::make_unique<InputDevice>();
     entry->handle = handle;
+    entry->lane = device;
     entry->queue = &queue;
     entry->rt = MakeRtMidi<RtMidiIn>(impl_->api, entry->errors);
     if (!entry->rt) return {kMidiNoDriver, "no MIDI system"};

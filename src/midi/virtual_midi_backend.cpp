@@ -77,7 +77,7 @@ void VirtualMidiBackend::Inject(int device, std::vector<uint8_t> bytes) {
         PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0);
     std::lock_guard lock(inputs_mutex_);
     const auto it = open_inputs_.find(device);
-    if (it != open_inputs_.end()) it->second.queue->Push({it->second.handle, packed});
+    if (it != open_inputs_.end()) it->second.queue->Push(device, {it->second.handle, packed});
 }
 
 }  // namespace elq

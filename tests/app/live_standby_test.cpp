@@ -35,9 +35,12 @@ class LiveHost : public lang::Host {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 
+    // Any thread: how many input messages reached the program so far.
+    size_t Delivered() const { return delivered_; }
+
     void ProcessEvents() override {
         if (interpreter_->IsStandby()) standby_ = true;
-        ports_.DeliverPendingInput(*sink_);
+        delivered_ += static_cast<size_t>(ports_.DeliverPendingInput(*sink_));
         if (backend_.Sent().size() >= answers_ || clock_.NowUs() > deadline_) interpreter_->Stop();
     }
     Clock& GetClock() override { return clock_; }
@@ -58,6 +61,7 @@ class LiveHost : public lang::Host {
     lang::Interpreter* interpreter_ = nullptr;
     std::unique_ptr<StandbyMidiSink> sink_;
     std::atomic<bool> standby_ = false;
+    std::atomic<size_t> delivered_ = 0;
 };
 
 class LiveStandbyTest : public ::testing::Test {
@@ -68,7 +72,7 @@ class LiveStandbyTest : public ::testing::Test {
         ports.ApplyPortSelection();
     }
     // Runs the program while `inject` feeds input from another thread once standby has begun.
-    void Run(const std::string& midiIn, size_t answers, std::function<void()> inject) {
+    void Run(const std::string& midiIn, size_t answers, std::function<void(LiveHost&)> inject) {
         LiveHost host(ports, backend, answers);
         ChainStore store;
         lang::Interpreter interpreter(store, host);
@@ -76,7 +80,7 @@ class LiveStandbyTest : public ::testing::Test {
         ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok);
         std::thread driver([&] {
             host.WaitForStandby();
-            inject();
+            inject(host);
         });
         interpreter.Run();
         driver.join();
@@ -90,16 +94,20 @@ class LiveStandbyTest : public ::testing::Test {
 
 TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
     SelectPorts(1, 1);
-    constexpr int kCount = 3000;
-    Run("IF Type <= 2\r\nLET Databyte1 = ADD Databyte1 12\r\nENDIF\r\nSENDEVENT", kCount, [&] {
-        for (int i = 0; i < kCount; ++i) {
-            backend.Inject(1,
-                           {uint8_t(i % 2 ? 0x80 : 0x90), uint8_t(i % 100), uint8_t(1 + i / 100)});
-        }
-    });
+    constexpr size_t kCount = 3000;
+    Run("IF Type <= 2\r\nLET Databyte1 = ADD Databyte1 12\r\nENDIF\r\nSENDEVENT", kCount,
+        [&](LiveHost& host) {
+            for (size_t i = 0; i < kCount; ++i) {
+                // The input queue is bounded: stay within it, as a MIDI cable does.
+                while (i - host.Delivered() >= MidiInputQueue::kLaneSlots / 2)
+                    std::this_thread::yield();
+                backend.Inject(
+                    1, {uint8_t(i % 2 ? 0x80 : 0x90), uint8_t(i % 100), uint8_t(1 + i / 100)});
+            }
+        });
     ASSERT_EQ(backend.Sent().size(), size_t{kCount});
-    for (int i = 0; i < kCount; ++i) {
-        const auto& sent = backend.Sent()[static_cast<size_t>(i)];
+    for (size_t i = 0; i < kCount; ++i) {
+        const auto& sent = backend.Sent()[i];
         ASSERT_EQ(sent.bytes, (std::vector<uint8_t>{uint8_t(i % 2 ? 0x80 : 0x90),
                                                     uint8_t(i % 100 + 12), uint8_t(1 + i / 100)}))
             << i;
@@ -109,7 +117,9 @@ TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
 
 TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {
     SelectPorts(1, 0);
-    Run("LET Databyte2 = MidiIn\r\nSENDEVENT", 1, [&] { backend.Inject(1, {0xB3, 7, 100}); });
+    Run("LET Databyte2 = MidiIn\r\nSENDEVENT", 1, [&](LiveHost&) {
+        backend.Inject(1, {0xB3, 7, 100});
+    });
     ASSERT_EQ(backend.Sent().size(), 1u);
     EXPECT_EQ(backend.Sent()[0].bytes, (std::vector<uint8_t>{0xB3, 7, 2}));
     EXPECT_EQ(backend.Sent()[0].device, 0);

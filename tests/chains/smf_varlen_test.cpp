@@ -17,7 +17,6 @@ TEST(SmfVarLen, KnownEncodingsRoundTrip) {
         {0x3FFF, "\xFF\x7F"},
         {0x4000, std::string("\x81\x80\x00", 3)},
         {0x0FFFFFFF, "\xFF\xFF\xFF\x7F"},
-        {0xFFFFFFFF, "\x8F\xFF\xFF\xFF\x7F"},
     };
     for (const auto& c : cases) {
         std::string out = "x";
@@ -29,6 +28,12 @@ TEST(SmfVarLen, KnownEncodingsRoundTrip) {
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(pos, out.size());
     }
+}
+
+TEST(SmfVarLen, ValuesBeyondFourBytesAreWrittenAsTheLargestThatFits) {
+    std::string out;
+    AppendVarLen(out, 0xFFFFFFFF);
+    EXPECT_EQ(out, "\xFF\xFF\xFF\x7F");
 }
 
 TEST(SmfVarLen, ReadsAnyNumberOfBytesAndStopsAtTheLastOne) {

@@ -9,6 +9,7 @@
 #include "base/scripted_prompts.h"
 #include "base/temp_folder.h"
 #include "chains/chain_test_util.h"
+#include "chains/smf_format.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
@@ -110,14 +111,114 @@ TEST(SmfWriter, LongTextGetsATwoByteLength) {
     EXPECT_EQ(BuildMidiBytes(store, 1).substr(22, 5), Bytes({0, 0xFF, 3, 0x81, 0x48}));
 }
 
-TEST(SmfWriter, OutOfOrderTimeIsWrittenAsZeroDelta) {
+TEST(SmfWriter, AnEventOutOfOrderIsWrittenAtTheTrackTimeAndTheRestKeepTheirs) {
     ChainStore store;
     AddEvent(store, 100, 0xC0, 1);
     const Pointer later = AddEvent(store, 200, 0xC0, 2);
     AddEvent(store, 300, 0xC0, 3);
     store.Event(later).Ticks = 50;
     EXPECT_EQ(BuildMidiBytes(store, 1),
-              OneTrack(Bytes({100, 0xC0, 1, 0, 0xC0, 2, 0x81, 0x7A, 0xC0, 3})));
+              OneTrack(Bytes({100, 0xC0, 1, 0, 0xC0, 2, 0x81, 0x48, 0xC0, 3})));
+}
+
+// Why bytes are not a Standard MIDI File that any reader takes, or "" when they are one: a
+// header of format 0 or 1 with a division in ticks, the chunks it announces, quantities of at
+// most four bytes, a status byte on every event, data bytes below 80h, and one End of Track
+// that closes each track.
+std::string SmfFault(std::string_view bytes) {
+    size_t pos = 0;
+    auto number = [&](int size) {
+        uint32_t value = 0;
+        for (int i = 0; i < size && pos < bytes.size(); ++i)
+            value = value << 8 | static_cast<uint8_t>(bytes[pos++]);
+        return value;
+    };
+    auto varLen = [&](uint32_t& value) {
+        value = 0;
+        for (int i = 0; i < 4 && pos < bytes.size(); ++i) {
+            const auto b = static_cast<uint8_t>(bytes[pos++]);
+            value = value << 7 | (b & 0x7Fu);
+            if ((b & 0x80) == 0) return true;
+        }
+        return false;
+    };
+    if (bytes.substr(0, 4) != "MThd" || (pos = 4, number(4)) != 6) return "header";
+    const uint32_t format = number(2), tracks = number(2), division = number(2);
+    if (format > 1 || (format == 0 && tracks != 1)) return "format";
+    if (division == 0 || division > 0x7FFF) return "division";
+    for (uint32_t t = 0; t < tracks; ++t) {
+        if (bytes.substr(pos, 4) != "MTrk") return "track tag";
+        pos += 4;
+        const size_t end = pos + number(4);
+        if (end > bytes.size()) return "track length";
+        bool ended = false;
+        while (pos < end) {
+            uint32_t delta = 0, length = 0;
+            if (ended) return "event after End of Track";
+            if (!varLen(delta) || pos >= end) return "delta";
+            const auto status = static_cast<uint8_t>(bytes[pos++]);
+            if (status == 0xFF || status == 0xF0) {
+                const int type = status == 0xFF ? static_cast<uint8_t>(bytes[pos++]) : -1;
+                if (!varLen(length) || pos + length > end) return "length";
+                if (type == 0x2F) ended = length == 0;
+                if (type == 0x2F && !ended) return "End of Track with data";
+                if (type == -1 && (length == 0 || bytes[pos + length - 1] != '\xF7')) return "F7";
+                pos += length;
+            } else if (status >= 0x80 && status < 0xF0) {
+                const int data = status >= 0xC0 && status < 0xE0 ? 1 : 2;
+                for (int i = 0; i < data; ++i) {
+                    if (pos >= end || static_cast<uint8_t>(bytes[pos++]) > 0x7F) return "data";
+                }
+            } else {
+                return "status";
+            }
+        }
+        if (!ended || pos != end) return "track end";
+    }
+    return pos == bytes.size() ? "" : "trailing bytes";
+}
+
+// Whatever a chain holds, the file is valid and reads back, with every time that a file can
+// hold kept and times before 0 written at 0.
+TEST(SmfWriter, EveryChainGivesAValidFileThatReadsBack) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> ticks;
+        std::vector<int32_t> readBack;
+        int fileType = 0;
+        int32_t division = 480;
+    };
+    constexpr int32_t kMax = INT32_MAX;
+    const Case cases[] = {
+        {"negative ticks", {-100, 50}, {0, 50}},
+        {"delta beyond four bytes", {0, kMax}, {0, kMax}},
+        {"first event far away", {0x10000000}, {0x10000000}},
+        {"delta that overflows", {INT32_MIN, kMax}, {0, kMax}},
+        {"far apart in format 1", {5, 0x7FFFFFF0}, {5, 0x7FFFFFF0}, 1},
+        {"a format no reader takes", {1}, {1}, 2},
+        {"no division", {1}, {1}, 0, 0},
+        {"an SMPTE division", {1}, {1}, 0, 0xE250},
+        {"a negative division", {1}, {1}, 0, -480},
+    };
+    for (const Case& c : cases) {
+        ChainStore store;
+        store.Header(1).FileType = static_cast<int16_t>(c.fileType);
+        store.Header(1).Division = c.division;
+        for (const int32_t ticks : c.ticks)
+            AddEvent(store, ticks, 0xC0, 1);
+        const std::string bytes = BuildMidiBytes(store, 1);
+        EXPECT_EQ(SmfFault(bytes), "") << c.what;
+        ChainStore back;
+        EXPECT_EQ(ReadMidiBytes(back, 1, bytes, "x.mid").status, SmfReadStatus::kRead) << c.what;
+        EXPECT_EQ(test::TicksOf(back, 1), c.readBack) << c.what;
+    }
+}
+
+TEST(SmfWriter, AnEndOfTrackInTheChainIsLeftToTheWriter) {
+    ChainStore store;
+    AddEvent(store, 10, smf::kMetaEndOfTrack, 0, 0, "01 ");
+    AddEvent(store, 20, 0xC0, 1);
+    EXPECT_EQ(BuildMidiBytes(store, 1), OneTrack(Bytes({20, 0xC0, 1})));
 }
 
 TEST(SmfWriter, FormatOneWritesOneChunkPerTrackNumberInAscendingOrder) {

@@ -85,19 +85,52 @@ TEST_F(EventInstructionsTest, InsertedNotePlacesItsNoteOffByTime) {
 }
 
 TEST_F(EventInstructionsTest, InsertHintIsUsedOnlyWhereItFits) {
-    const Pointer first = Add(1, 0, 0xC0, 1);
-    const Pointer second = Add(1, 0, 0xC0, 2);
-    const Pointer elsewhere = Add(3, 0, 0xC0, 3);
-    RunChecked({"DECLARE H NUMERIC", "LET Chain = 1", "LET Type = 4", "LET Ticks = 0",
+    const Pointer first = Add(1, 5, 0xC0, 1);
+    const Pointer second = Add(1, 5, 0xC0, 2);
+    const Pointer elsewhere = Add(3, 5, 0xC0, 3);
+    RunChecked({"DECLARE H NUMERIC", "LET Chain = 1", "LET Type = 4", "LET Ticks = 5",
                 "LET H = " + std::to_string(first), "LET Databyte1 = 10", "INSERTEVENT H",
-                "LET H = " + std::to_string(second), "LET Ticks = -1", "LET Databyte1 = 11",
-                "INSERTEVENT H", "LET H = " + std::to_string(elsewhere), "LET Ticks = 0",
+                "LET H = " + std::to_string(second), "LET Ticks = 0", "LET Databyte1 = 11",
+                "INSERTEVENT H", "LET H = " + std::to_string(elsewhere), "LET Ticks = 5",
                 "LET Databyte1 = 12", "INSERTEVENT H", "UPDATECHAINS"});
     // 10 goes after its hint; 11's hint lies after its time; 12's hint is in another chain.
     EXPECT_EQ(Rows(store, 1),
               (std::vector<EventRow>{
-                  {-1, 0xC0, 11}, {0, 0xC0, 1}, {0, 0xC0, 10}, {0, 0xC0, 2}, {0, 0xC0, 12}}));
-    EXPECT_EQ(Rows(store, 3), (std::vector<EventRow>{{0, 0xC0, 3}}));
+                  {0, 0xC0, 11}, {5, 0xC0, 1}, {5, 0xC0, 10}, {5, 0xC0, 2}, {5, 0xC0, 12}}));
+    EXPECT_EQ(Rows(store, 3), (std::vector<EventRow>{{5, 0xC0, 3}}));
+}
+
+// A MIDI file holds times from 0 to 2147483647: INSERTEVENT and UPDATEEVENT refuse others, for
+// the event and for a note's end, with a run-time error that ends Main there.
+TEST_F(EventInstructionsTest, TimesNoFileCanHoldAreRunTimeErrors) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        bool refused;
+    } cases[] = {
+        {"insert before 0", {"LET Type = 4", "LET Ticks = -1", "INSERTEVENT"}, true},
+        {"update before 0", {"SETEVENT 1", "SETNEXTEVENT", "LET Ticks = -5", "UPDATEEVENT"}, true},
+        {"note ending beyond",
+         {"LET Type = 1", "LET Ticks = 2147483000", "LET NoteLength = 1000", "INSERTEVENT"},
+         true},
+        {"the last time",
+         {"LET Type = 1", "LET Ticks = 2147483000", "LET NoteLength = 647", "INSERTEVENT"},
+         false},
+        {"no note end",
+         {"LET Type = 1", "LET Ticks = 7", "LET NoteLength = -1", "INSERTEVENT"},
+         false},
+    };
+    for (const auto& c : cases) {
+        store.ClearChain(1);
+        store.ClearChain(kPendingChain);
+        Add(1, 0, 0xC0, 1);
+        std::vector<std::string> lines = {"LET Chain = 1", "LET Databyte2 = 0"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        lines.push_back("LET Databyte2 = 55");
+        RunChecked(lines);
+        EXPECT_EQ(Number("Databyte2") != 55, c.refused) << c.what;
+        EXPECT_EQ(store.First(kPendingChain) == kPendingChain, c.refused) << c.what;
+    }
 }
 
 TEST_F(EventInstructionsTest, UpdateMovesAnEventToTheChainInChain) {

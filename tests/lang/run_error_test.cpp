@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Chain 99 has no musical time (chains 1 to 98) in Main line 2: LET Ticks = 5"},
         ErrorCase{{"LET Type = 1", "LET Ticks = 2147483000", "LET NoteLength = 1000", "INSERTEVENT",
                    "UPDATECHAINS"},
-                  "Note end beyond the largest time (Ticks + NoteLength) in Main line 5: "
-                  "UPDATECHAINS"}));
+                  "Note end beyond the largest time (Ticks + NoteLength) in Main line 4: "
+                  "INSERTEVENT"}));
 
 TEST_F(LangTest, ErrorInEachEventSectionNamesThatSection) {
     const Strings names = {"", "MIDI In", "MIDI Clocks", "PC Key", "Mouse"};

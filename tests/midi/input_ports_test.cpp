@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "base/clock.h"
@@ -104,14 +105,19 @@ TEST_F(InputPortsTest, OnlyTheFirstTwentyOneDevicesOpen) {
 TEST_F(InputPortsTest, InputFromAnotherThreadArrivesCompleteAndInOrder) {
     Open(1);
     constexpr int kCount = 5000;
-    std::thread driver([this] {
+    std::atomic<int> taken = 0;
+    std::thread driver([&] {
         for (int i = 0; i < kCount; ++i) {
+            // The queue is bounded: stay within it, as a MIDI cable does.
+            while (i - taken.load() >= MidiInputQueue::kLaneSlots / 2)
+                std::this_thread::yield();
             backend.Inject(1, {0xB0, uint8_t(i % 128), uint8_t(i / 128)});
         }
     });
     while (static_cast<int>(sink.received.size()) < kCount) {
         ports.InputQueue().WaitForMessage(1000);
         ports.DeliverPendingInput(sink);
+        taken = static_cast<int>(sink.received.size());
     }
     driver.join();
     for (int i = 0; i < kCount; ++i) {
@@ -132,6 +138,16 @@ TEST_F(InputPortsTest, ASinkThatYieldsGetsTheRestInOrder) {
     ASSERT_EQ(sink.received.size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(sink.received[static_cast<size_t>(i)].data1, i + 1);
+}
+
+TEST_F(InputPortsTest, InputLostToAFullQueueIsReportedOnce) {
+    Open(1);
+    EXPECT_EQ(ports.TakeLostInputReport(), "");
+    for (int i = 0; i < MidiInputQueue::kLaneSlots + 2; ++i)
+        backend.Inject(1, {0x90, 60, 1});
+    EXPECT_EQ(ports.DeliverPendingInput(sink), MidiInputQueue::kLaneSlots);
+    EXPECT_EQ(ports.TakeLostInputReport(), "MIDI input: 2 messages lost, the input queue was full");
+    EXPECT_EQ(ports.TakeLostInputReport(), "");
 }
 
 }  // namespace

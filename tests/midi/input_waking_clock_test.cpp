@@ -10,7 +10,7 @@ namespace {
 TEST(InputWakingClock, ASleepEndsWhenInputIsWaiting) {
     MidiInputQueue queue;
     InputWakingClock clock(queue);
-    queue.Push({1, 0x90});
+    queue.Push(0, {1, 0x90});
     const int64_t start = clock.NowUs();
     clock.SleepUntilUs(start + 60'000'000);
     EXPECT_LT(clock.NowUs() - start, 30'000'000);

@@ -1,6 +1,4 @@
-#include "midi/hex_text.h"
-
-#include <algorithm>
+#include "midi/hex_messages.h"
 
 #include "base/hex_text.h"
 #include "midi/short_message.h"
@@ -9,16 +7,7 @@ namespace elq {
 
 namespace {
 
-int HexDigit(char c) {
-    return std::max(0, HexDigitValue(c));
-}
-
-// The byte whose two digits start at pos; a character that is no hexadecimal digit counts as 0.
-int ByteAt(const std::string& text, size_t pos) {
-    return HexDigit(text[pos]) * 16 + HexDigit(text[pos + 1]);
-}
-
-class HexTextReader {
+class MessageSplitter {
   public:
     void Take(int byte) {
         if (byte == 0xF0) {
@@ -44,7 +33,7 @@ class HexTextReader {
         }
     }
 
-    std::vector<HexTextMessage> Finish() {
+    std::vector<HexMessage> Finish() {
         FlushShort();
         return std::move(messages_);
     }
@@ -60,7 +49,7 @@ class HexTextReader {
         filled_ = 0;
     }
 
-    std::vector<HexTextMessage> messages_;
+    std::vector<HexMessage> messages_;
     std::vector<uint8_t> sysEx_;
     bool collecting_ = false;
     int status_ = 0;
@@ -70,11 +59,11 @@ class HexTextReader {
 
 }  // namespace
 
-std::vector<HexTextMessage> ParseHexText(const std::string& text) {
-    HexTextReader reader;
-    for (size_t pos = 0; pos + 1 < text.size(); pos += 3)
-        reader.Take(ByteAt(text, pos));
-    return reader.Finish();
+std::vector<HexMessage> ParseHexMessages(std::string_view text) {
+    MessageSplitter splitter;
+    for (const char byte : HexTextToBytes(text))
+        splitter.Take(static_cast<uint8_t>(byte));
+    return splitter.Finish();
 }
 
 }  // namespace elq

@@ -1,4 +1,4 @@
-#include "midi/hex_text.h"
+#include "midi/hex_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 // Each message as bytes: short ones as the three packed bytes, SysEx as it stands.
 std::vector<std::vector<int>> Spelled(const std::string& text) {
     std::vector<std::vector<int>> out;
-    for (const HexTextMessage& message : ParseHexText(text)) {
+    for (const HexMessage& message : ParseHexMessages(text)) {
         if (message.sysEx.empty()) {
             out.push_back({ShortStatus(message.packed), ShortData1(message.packed),
                            ShortData2(message.packed)});
@@ -21,7 +21,7 @@ std::vector<std::vector<int>> Spelled(const std::string& text) {
     return out;
 }
 
-TEST(HexText, SpellsShortAndSystemExclusiveMessages) {
+TEST(HexMessages, SpellsShortAndSystemExclusiveMessages) {
     struct Case {
         const char* text;
         std::vector<std::vector<int>> expected;
@@ -35,18 +35,21 @@ TEST(HexText, SpellsShortAndSystemExclusiveMessages) {
         {"90 3C F0 01 F7 80 3C 00", {{0x90, 0x3C, 0}, {0xF0, 1, 0xF7}, {0x80, 0x3C, 0}}},
         {"c0 0a", {{0xC0, 10, 0}}},  // lower case, no trailing blank
         {"C0 0", {{0xC0, 0, 0}}},    // a lone digit at the end is not read
+        // A pair that is not two hexadecimal digits gives no byte, as everywhere hex text is read.
+        {"90 3G 64 ", {{0x90, 0x64, 0}}},
+        {"9O 3C 64 ", {}},
         {"", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Spelled(c.text), c.expected) << c.text;
 }
 
-TEST(HexText, SystemExclusiveOfAnyLength) {
+TEST(HexMessages, SystemExclusiveOfAnyLength) {
     std::string text = "F0 ";
     for (int i = 0; i < 5000; ++i)
         text += "11 ";
     text += "F7 ";
-    const auto messages = ParseHexText(text);
+    const auto messages = ParseHexMessages(text);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].sysEx.size(), 5002u);
 }
