@@ -25,6 +25,7 @@
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
+#include "ui/pianoroll/frm_piano_roll.h"
 
 namespace elq::ui {
 
@@ -45,6 +46,8 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       ownDialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
       prompts_(setup.prompts ? setup.prompts : ownPrompts_.get()),
       dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
+      ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
+      clock_(setup.clock ? setup.clock : ownClock_.get()),
       ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
       startFolder_(setup.startFolder),
       configFolder_(setup.configFolder) {
@@ -52,6 +55,7 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     createControls();
     createMenus();
     createEngine();
+    createPianoRoll();
     startUp();
     qApp->installEventFilter(this);
 }
@@ -64,6 +68,7 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     qApp->removeEventFilter(this);
     engine_.reset();  // ends a run before the store and ports go
+    pianoRoll_.reset();
 }
 
 void frmElq::createControls() {
@@ -95,7 +100,7 @@ void frmElq::createButtons() {
     connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
     connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
     connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
-    connect(btnHelp_, &QPushButton::clicked, this, [this] { Help().ShowTopic(12); });
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { ShowHelpTopic(kTopicMainWindow); });
     auto* run = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(run, &QShortcut::activated, this, &frmElq::RunCommand);
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -175,12 +180,15 @@ void frmElq::startUp() {
     section_->setCurrentIndex(0);
     folderBox_->ShowFolder(startFolder_);
     readSettings();
+    ResetEventFilter(eventFilter_);
     ports_->ApplyPortSelection();
     document_.NewProgram();
     ShowDocumentView();
     ShowControlSettings();
     UpdateTitle();
     store_.InitStore();
+    pianoRoll_->SetSelectedChannel(0);
+    pianoRoll_->SetSelectedTrack(1);
 }
 
 // Patch names, the ports checked last time and the folders the dialogs offer first.
@@ -259,6 +267,7 @@ void frmElq::shutDown() {
         AskSaveChanged();
     }
     writeSettings();
+    pianoRoll_->hide();
     if (help_) help_->close();
     ports_->CloseAllPorts();
 }
