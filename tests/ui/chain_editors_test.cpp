@@ -124,6 +124,20 @@ TEST_F(ChainEditorsTest, LoadingAChainAndRunningAProgramDropUndoSteps) {
     EXPECT_FALSE(window_->History().CanUndo(5));
 }
 
+// The chains belong to the engine during a run: neither editor opens.
+TEST_F(ChainEditorsTest, EditorsStayClosedWhileAProgramRuns) {
+    SetSection(0, "DISPLAY 'looping'\nDOWHILE 1 = 1\nLOOP");
+    StartRun();
+    EXPECT_FALSE(Find<QMenu>("mnuChain")->menuAction()->isEnabled());
+    window_->EventListCommand(1);
+    window_->PianoRollCommand(1);
+    EXPECT_FALSE(window_->PianoRoll().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Find<QPushButton>("btnStop")->click();
+    WaitFinished();
+    EXPECT_TRUE(Find<QMenu>("mnuChain")->menuAction()->isEnabled());
+}
+
 TEST_F(ChainEditorsTest, HelpOverAModalEditorCanBeUsed) {
     QWidget* help = nullptr;
     Choose("mnuChainEvents", 1, [&](QDialog& dialog) {
