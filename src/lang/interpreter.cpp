@@ -132,7 +132,10 @@ void Execute(RunContext& ctx, int section) {
             budget = kYieldCheckInterval;
             if (yields) gate.MaybeYield();
             if (!run.Running) {
-                if (!run.EndedByError) ctx.console.AppendLine(kStoppedLine);
+                // Event sections run nested inside Main's standby, which checks next: the line
+                // is Main's to write, once.
+                if (section == kMainSection && !run.EndedByError)
+                    ctx.console.AppendLine(kStoppedLine);
                 return;
             }
         }

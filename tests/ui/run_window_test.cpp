@@ -42,7 +42,11 @@ TEST_F(WindowTest, StopEndsAnEndlessLoopInTheMidiInSection) {
     WaitForConsole("in 2 60");
     Find<QPushButton>("btnStop")->click();
     WaitFinished();
-    EXPECT_TRUE(ConsoleText().endsWith("========== Finished ============\n"));
+    // Stopped once, though the stop ends both the section and Main that waited in standby.
+    EXPECT_TRUE(ConsoleText().endsWith(
+        "in 2 60 \n========== Stopped =============\n========== Finished ============\n"))
+        << ConsoleText().toStdString();
+    EXPECT_EQ(ConsoleText().count("Stopped"), 1);
 }
 
 TEST_F(WindowTest, InputTakesTheReplyTypedIntoTheConsole) {
