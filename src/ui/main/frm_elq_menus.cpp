@@ -47,10 +47,14 @@ void frmElq::createMenus() {
 
 void frmElq::createFileMenu() {
     fileMenu_ = NamedMenu(menuBar(), "File", "mnuFile");
-    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand);
-    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand);
-    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand);
-    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand);
+    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand)
+        ->setShortcut(QKeySequence::New);
+    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand)
+        ->setShortcut(QKeySequence::Open);
+    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand)
+        ->setShortcut(QKeySequence::Save);
+    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand)
+        ->setShortcut(QKeySequence::SaveAs);
     fileMenu_->addSeparator();
     fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
     fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
