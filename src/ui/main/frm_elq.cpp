@@ -130,6 +130,8 @@ void frmElq::createSectionBox() {
     label1_ =
         PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
+    // The bold system font is wider than the box the layout gives: keep its place, not width.
+    label1_->adjustSize();
     section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
     section_->setFont(ControlFont());
     for (const char* name : lang::kSectionNames)
