@@ -1,6 +1,8 @@
 // frmElq: construction (the start-up order), layout, resize rules and shut-down.
 #include "ui/main/frm_elq.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,8 @@
 namespace elq::ui {
 
 namespace {
+
+constexpr int kLabelGap = 3;  // pixels between Label1's text and the Section box
 
 template <typename Widget>
 Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
@@ -84,6 +88,7 @@ void frmElq::createControls() {
     createSectionBox();
     createEditor();
     createConsole();
+    section_->raise();  // its box reaches a few pixels into the Editor's top
 }
 
 void frmElq::createButtons() {
@@ -130,10 +135,15 @@ void frmElq::createSectionBox() {
     label1_ =
         PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
-    // The bold system font is wider than the box the layout gives: keep its place, not width.
+    // The bold system font is wider than the box the layout gives: the label keeps its place
+    // and takes the width its text needs; the Section box gives way, keeping its right edge
+    // clear of the on-screen controls.
     label1_->adjustSize();
     section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
-    section_->setFont(ControlFont());
+    const int sectionRight = section_->geometry().right();
+    const int sectionLeft = std::max(section_->x(), label1_->geometry().right() + kLabelGap);
+    section_->setGeometry(sectionLeft, section_->y(), sectionRight - sectionLeft + 1,
+                          section_->height());
     for (const char* name : lang::kSectionNames)
         section_->addItem(QString::fromLatin1(name));
     connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
