@@ -5,6 +5,9 @@
 # libjack-jackd2-dev before librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
 # headers, and installing jackd2 later removes them together with librtmidi-dev.
 ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev librtmidi-dev qt6-base-dev)
+# What the program needs at run time beyond the libraries it links: Qt's SVG image plugin
+# (libqsvg.so) for the window icon; without it the window simply has no icon.
+ELQ_RUN_PACKAGES=(libqt6svg6)
 ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido)
 
 # The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds

@@ -11,6 +11,7 @@
 #include "app/midi_setup.h"
 #include "midi/rtmidi_backend.h"
 #include "ui/main/frm_elq.h"
+#include "ui/main/shipped_patches.h"
 
 namespace elq::app {
 
@@ -71,6 +72,7 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     qInstallMessageHandler(nullptr);
     QApplication::setApplicationName(QStringLiteral("Elqworks"));
     QApplication::setApplicationVersion(QStringLiteral(ELQ_VERSION));
+    QApplication::setWindowIcon(ui::ShippedWindowIcon());
     prctl(PR_SET_TIMERSLACK, 1UL);
 
     RtMidiBackend backend(api);

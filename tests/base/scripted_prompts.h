@@ -19,12 +19,13 @@ class ScriptedPrompts : public Prompts {
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::deque<bool> answers;  // taken in order; false once they run out
+    std::deque<bool> answers;  // taken in order; defaultAnswer once they run out
+    bool defaultAnswer = false;
 
   private:
     bool Answer(const std::string& text) {
         questions.push_back(text);
-        if (answers.empty()) return false;
+        if (answers.empty()) return defaultAnswer;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;

@@ -148,7 +148,7 @@ TEST_F(WindowTest, ChainCaptionsShowEmptyNewOrTheFileName) {
     Find<QMenu>("mnuChain")->aboutToShow();
     EXPECT_EQ(load->actions()[2]->text(), "3: < New >");
     EXPECT_EQ(Find<QMenu>("mnuChainClear")->actions()[2]->text(), "3: < New >");
-    EXPECT_FALSE(Find<QMenu>("mnuChainEvents")->actions()[0]->isEnabled());
+    EXPECT_EQ(Find<QMenu>("mnuChainEvents")->actions()[2]->text(), "3: < New >");
 
     // Saved, it carries the file's path; loaded into another chain, so does that one.
     ScratchFolder folder;

@@ -32,6 +32,34 @@ TEST_F(WindowTest, StopEndsAnEndlessLoopInMain) {
         "========== Stopped =============\n========== Finished ============\n"));
 }
 
+// Stop pressed while the program still compiles is not lost when the run starts.
+TEST_F(WindowTest, StopRightAfterRunEndsTheRun) {
+    SetSection(0, "DISPLAY 'looping'\nDOWHILE 1 = 1\nLOOP");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        StartRun();
+        Find<QPushButton>("btnStop")->click();
+        WaitFinished();
+        EXPECT_TRUE(ConsoleHas("Stopped")) << ConsoleText().toStdString();
+    }
+}
+
+// Ctrl+O and friends reach the program commands, but not during a run.
+TEST_F(WindowTest, FileShortcutsRestDuringARun) {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(Editor(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.requests.size(), 1u);
+    SetSection(0, "DISPLAY 'looping'\nDOWHILE 1 = 1\nLOOP");
+    StartRun();
+    QTest::keyClick(Find<QPushButton>("btnStop"), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Find<QPushButton>("btnStop"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.requests.size(), 1u);
+    Find<QPushButton>("btnStop")->click();
+    WaitFinished();
+    EXPECT_TRUE(ConsoleHas("Stopped")) << ConsoleText().toStdString();
+}
+
 TEST_F(WindowTest, StopEndsAnEndlessLoopInTheMidiInSection) {
     window_->ToggleInPort(1);
     SetSection(0, "STARTSTANDBY");
@@ -42,7 +70,11 @@ TEST_F(WindowTest, StopEndsAnEndlessLoopInTheMidiInSection) {
     WaitForConsole("in 2 60");
     Find<QPushButton>("btnStop")->click();
     WaitFinished();
-    EXPECT_TRUE(ConsoleText().endsWith("========== Finished ============\n"));
+    // Stopped once, though the stop ends both the section and Main that waited in standby.
+    EXPECT_TRUE(ConsoleText().endsWith(
+        "in 2 60 \n========== Stopped =============\n========== Finished ============\n"))
+        << ConsoleText().toStdString();
+    EXPECT_EQ(ConsoleText().count("Stopped"), 1);
 }
 
 TEST_F(WindowTest, InputTakesTheReplyTypedIntoTheConsole) {

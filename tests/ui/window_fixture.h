@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/scripted_prompts.h"
 #include "lang/scratch_folder.h"
 #include "midi/virtual_midi_backend.h"
 #include "ui/main/console_view.h"
@@ -29,30 +30,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 QT_END_NAMESPACE
 
 namespace elq::test {
-
-// Records every message and question; answers questions from a script (then with a default).
-class ScriptedPrompts : public Prompts {
-  public:
-    void ShowMessage(const std::string& text, const std::string&) override {
-        messages.push_back(text);
-    }
-    bool AskOkCancel(const std::string& text) override { return Answer(text); }
-    bool AskYesNo(const std::string& text) override { return Answer(text); }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    bool defaultAnswer = false;
-
-  private:
-    bool Answer(const std::string& text) {
-        questions.push_back(text);
-        if (answers.empty()) return defaultAnswer;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 // Answers file dialogs from a script; an empty script cancels.
 class ScriptedDialogs : public ui::FileDialogs {

@@ -1,8 +1,12 @@
 // The window's logic without a window: resize rules, virtual-key codes, the console buffer.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImageReader>
+
 #include "lang/console.h"
 #include "ui/main/console_buffer.h"
+#include "ui/main/shipped_patches.h"
 #include "ui/main/virtual_keys.h"
 #include "ui/main/window_layout.h"
 
@@ -64,6 +68,18 @@ TEST(ConsoleBuffer, NotifiesOncePerTakeAndKeepsOnlyWhatCanBeSeen) {
     EXPECT_TRUE(chunk.cleared);  // the window's older text is out of sight too
     EXPECT_EQ(chunk.text.size(), lang::Console::kKeptLength);
     EXPECT_EQ(chunk.text.back(), 'y');
+}
+
+// The icon is built in; it draws only where Qt's SVG plugin is installed, and is empty (not a
+// broken picture) elsewhere.
+TEST(WindowIcon, ComesFromTheBuiltInPictureWhenSvgCanBeRead) {
+    const QIcon icon = ShippedWindowIcon();
+    EXPECT_TRUE(QFile::exists(":/elqworks/elqworks.svg"));
+    if (!QImageReader::supportedImageFormats().contains("svg")) {
+        EXPECT_TRUE(icon.isNull());
+        GTEST_SKIP() << "Qt's SVG image plugin (libqt6svg6) is not installed";
+    }
+    EXPECT_FALSE(icon.pixmap(32, 32).isNull());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ Rgb ColorOf(RowColor color) {
 }
 
 EventPage::EventPage(ChainStore& store, int chain, EventFilter& filter,
-                     const std::vector<std::string>& patchNames, ChainHistory& history)
+                     std::span<const std::string> patchNames, ChainHistory& history)
     : store_(store), chain_(chain), filter_(filter), patch_names_(patchNames), history_(history) {}
 
 std::string EventPage::PatchName(int program) const {

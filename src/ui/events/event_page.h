@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ enum class EditorKind { None, Text, TypeList, PitchList, PatchList };
 class EventPage {
   public:
     EventPage(ChainStore& store, int chain, EventFilter& filter,
-              const std::vector<std::string>& patchNames, ChainHistory& history);
+              std::span<const std::string> patchNames, ChainHistory& history);
 
     int Chain() const { return chain_; }
     const EventRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
@@ -139,7 +140,7 @@ class EventPage {
     ChainStore& store_;
     int chain_;
     EventFilter& filter_;
-    const std::vector<std::string>& patch_names_;
+    std::span<const std::string> patch_names_;
     ChainHistory& history_;
     std::array<EventRow, kRows> rows_{};
     int nCursorLine_ = 0;

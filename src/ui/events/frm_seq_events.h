@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,9 @@ struct EventListContext {
     ChainStore& store;
     int chain;  // 1..20
     OutputPorts& ports;
-    const std::vector<std::string>& patchNames;  // 128 names
-    EventFilter& filter;                         // the program's, kept between openings
-    ChainHistory& history;                       // shared with the piano roll
+    std::span<const std::string> patchNames;  // 128 names
+    EventFilter& filter;                      // the program's, kept between openings
+    ChainHistory& history;                    // shared with the piano roll
     Clock& clock;
     Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
@@ -125,7 +126,7 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
     ChainStore& store_;
     int chain_;
     OutputPorts& ports_;
-    const std::vector<std::string>& patch_names_;
+    std::span<const std::string> patch_names_;
     Prompts& prompts_;
     std::function<void(int)> open_help_;
     EventPage page_;

@@ -61,6 +61,7 @@ Engine::~Engine() {
 void Engine::Start(const RunRequest& request) {
     if (running_) return;
     running_ = true;
+    worker_->Host().ClearStop();
     EngineWorker* worker = worker_;
     QMetaObject::invokeMethod(worker_, [worker, request] { worker->Run(request); });
 }
@@ -74,7 +75,10 @@ void Engine::StopAndWait() {
 }
 
 void Engine::Stop() {
-    if (running_) worker_->Interpreter().Stop();
+    if (!running_) return;
+    worker_->Host().RequestStop();
+    // Event sections do not yield; they see the run flag itself.
+    worker_->Interpreter().Stop();
 }
 
 void Engine::KeyDown(int virtualKey) {

@@ -51,6 +51,7 @@ void EngineHost::FinishRun() {
 
 void EngineHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
+    if (stopRequested_.load()) interpreter_->Stop();
     RunCommands();
     ProgramInputSink sink(*interpreter_);
     ports_.DeliverPendingInput(sink);

@@ -43,6 +43,10 @@ class EngineHost : public lang::Host {
 
     // Any thread: runs command on the engine thread at its next yield, in posting order.
     void Post(Command command);
+    // Any thread: Stop pressed. The run ends at its next yield, even one that starts after the
+    // request (a Stop pressed while the program compiles). ClearStop before each run.
+    void RequestStop() { stopRequested_.store(true); }
+    void ClearStop() { stopRequested_.store(false); }
     // Any thread: true while keys belong to the program (running, standby, no INPUT waiting).
     bool AcceptsKeys() const { return acceptsKeys_.load(std::memory_order_relaxed); }
     ConsoleBuffer& Buffer() { return buffer_; }
@@ -85,6 +89,7 @@ class EngineHost : public lang::Host {
     std::mutex commandsMutex_;
     std::deque<Command> commands_;
     std::atomic<bool> acceptsKeys_{false};
+    std::atomic<bool> stopRequested_{false};
     std::vector<std::string> folders_;
     std::array<int32_t, 5> controls_{};
     bool typing_ = false;

@@ -1,6 +1,8 @@
 // frmElq: construction (the start-up order), layout, resize rules and shut-down.
 #include "ui/main/frm_elq.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,10 +27,13 @@
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
+#include "ui/pianoroll/frm_piano_roll.h"
 
 namespace elq::ui {
 
 namespace {
+
+constexpr int kLabelGap = 3;  // pixels between Label1's text and the Section box
 
 template <typename Widget>
 Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
@@ -45,6 +50,8 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       ownDialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
       prompts_(setup.prompts ? setup.prompts : ownPrompts_.get()),
       dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
+      ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
+      clock_(setup.clock ? setup.clock : ownClock_.get()),
       ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
       startFolder_(setup.startFolder),
       configFolder_(setup.configFolder) {
@@ -52,6 +59,7 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     createControls();
     createMenus();
     createEngine();
+    createPianoRoll();
     startUp();
     qApp->installEventFilter(this);
 }
@@ -64,6 +72,7 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     qApp->removeEventFilter(this);
     engine_.reset();  // ends a run before the store and ports go
+    pianoRoll_.reset();
 }
 
 void frmElq::createControls() {
@@ -79,6 +88,7 @@ void frmElq::createControls() {
     createSectionBox();
     createEditor();
     createConsole();
+    section_->raise();  // its box reaches a few pixels into the Editor's top
 }
 
 void frmElq::createButtons() {
@@ -95,7 +105,7 @@ void frmElq::createButtons() {
     connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
     connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
     connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
-    connect(btnHelp_, &QPushButton::clicked, this, [this] { Help().ShowTopic(12); });
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { ShowHelpTopic(kTopicMainWindow); });
     auto* run = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(run, &QShortcut::activated, this, &frmElq::RunCommand);
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -125,8 +135,15 @@ void frmElq::createSectionBox() {
     label1_ =
         PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
+    // The bold system font is wider than the box the layout gives: the label keeps its place
+    // and takes the width its text needs; the Section box gives way, keeping its right edge
+    // clear of the on-screen controls.
+    label1_->adjustSize();
     section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
-    section_->setFont(ControlFont());
+    const int sectionRight = section_->geometry().right();
+    const int sectionLeft = std::max(section_->x(), label1_->geometry().right() + kLabelGap);
+    section_->setGeometry(sectionLeft, section_->y(), sectionRight - sectionLeft + 1,
+                          section_->height());
     for (const char* name : lang::kSectionNames)
         section_->addItem(QString::fromLatin1(name));
     connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
@@ -175,12 +192,15 @@ void frmElq::startUp() {
     section_->setCurrentIndex(0);
     folderBox_->ShowFolder(startFolder_);
     readSettings();
+    ResetEventFilter(eventFilter_);
     ports_->ApplyPortSelection();
     document_.NewProgram();
     ShowDocumentView();
     ShowControlSettings();
     UpdateTitle();
     store_.InitStore();
+    pianoRoll_->SetSelectedChannel(0);
+    pianoRoll_->SetSelectedTrack(1);
 }
 
 // Patch names, the ports checked last time and the folders the dialogs offer first.
@@ -259,6 +279,7 @@ void frmElq::shutDown() {
         AskSaveChanged();
     }
     writeSettings();
+    pianoRoll_->hide();
     if (help_) help_->close();
     ports_->CloseAllPorts();
 }

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "chains/chain_history.h"
 #include "chains/chain_store.h"
 #include "lang/compiler.h"
 #include "midi/midi_ports.h"
+#include "ui/events/event_filter.h"
 #include "ui/main/configuration.h"
 #include "ui/main/document_state.h"
 #include "ui/main/engine.h"
@@ -40,6 +43,7 @@ class ConsoleView;
 class ControlPanel;
 class FolderBox;
 class HelpViewer;
+class frmPianoRoll;
 
 // What the window is started with. prompts and dialogs default to message boxes and Qt's file
 // dialogs; tests hand in scripted ones.
@@ -49,6 +53,7 @@ struct WindowSetup {
     std::string configFolder;  // where elq.cfg and patches.ini live
     Prompts* prompts = nullptr;
     FileDialogs* dialogs = nullptr;
+    Clock* clock = nullptr;  // the system clock unless given
 };
 
 class frmElq : public QMainWindow {
@@ -82,8 +87,16 @@ class frmElq : public QMainWindow {
     void SilenceCommand();
 
     const PatchNames& Patches() const { return patchNames_; }
+    ChainHistory& History() { return history_; }
+    const EventFilter& Filter() const { return eventFilter_; }
+    frmPianoRoll& PianoRoll() { return *pianoRoll_; }
+    // Shows a help topic, also over an open event list or piano roll.
+    void ShowHelpTopic(int topic);
 
-    // The Chain menu's commands for chain n (1..20), and its captions.
+    // The Chain menu's commands for chain n (1..20), and its captions. The event list and the
+    // piano roll return when their window is closed.
+    void EventListCommand(int chain);
+    void PianoRollCommand(int chain);
     void ClearChainCommand(int chain);
     void LoadChainCommand(int chain);
     void SaveChainCommand(int chain);
@@ -145,6 +158,7 @@ class frmElq : public QMainWindow {
                                  const std::string& proposed) const;
     std::string ChainCaption(int chain) const;
 
+    void createPianoRoll();
     void shutDown();
     HelpViewer& Help();
 
@@ -153,7 +167,11 @@ class frmElq : public QMainWindow {
     std::unique_ptr<QtFileDialogs> ownDialogs_;
     Prompts* prompts_;
     FileDialogs* dialogs_;
+    std::unique_ptr<SystemClock> ownClock_;
+    Clock* clock_;
     ChainStore store_;
+    ChainHistory history_;  // undo steps of the event list and the piano roll
+    EventFilter eventFilter_;
     std::unique_ptr<MidiPorts> ports_;
     std::unique_ptr<Engine> engine_;
     DocumentState document_;
@@ -164,6 +182,8 @@ class frmElq : public QMainWindow {
     std::string midiFileFolder_;
     Configuration savedConfig_;
     PatchNames patchNames_;
+    // Made once and kept, with what it shows, between openings; goes before the store and ports.
+    std::unique_ptr<frmPianoRoll> pianoRoll_;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* chainMenu_ = nullptr;

@@ -22,6 +22,8 @@ constexpr std::array<const char*, 5> kChainSubmenus{"Events list", "Piano roll",
                                                     "Load MIDI file", "Save MIDI file"};
 constexpr std::array<const char*, 5> kChainSubmenuNames{
     "mnuChainEvents", "mnuChainPianoRoll", "mnuChainClear", "mnuChainLoad", "mnuChainSave"};
+constexpr size_t kEventsMenu = 0;
+constexpr size_t kPianoRollMenu = 1;
 constexpr size_t kClearMenu = 2;
 constexpr size_t kLoadMenu = 3;
 constexpr size_t kSaveMenu = 4;
@@ -45,10 +47,14 @@ void frmElq::createMenus() {
 
 void frmElq::createFileMenu() {
     fileMenu_ = NamedMenu(menuBar(), "File", "mnuFile");
-    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand);
-    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand);
-    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand);
-    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand);
+    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand)
+        ->setShortcut(QKeySequence::New);
+    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand)
+        ->setShortcut(QKeySequence::Open);
+    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand)
+        ->setShortcut(QKeySequence::Save);
+    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand)
+        ->setShortcut(QKeySequence::SaveAs);
     fileMenu_->addSeparator();
     fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
     fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
@@ -70,8 +76,12 @@ void frmElq::createChainMenu() {
         chainSubmenus_[m] = submenu;
         for (int chain = 1; chain <= kChainItems; ++chain) {
             QAction* item = submenu->addAction(QString());
-            // The event list and the piano roll come with their own windows.
-            item->setEnabled(m >= kClearMenu);
+            if (m == kEventsMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { EventListCommand(chain); });
+            if (m == kPianoRollMenu)
+                connect(item, &QAction::triggered, this,
+                        [this, chain] { PianoRollCommand(chain); });
             if (m == kClearMenu)
                 connect(item, &QAction::triggered, this,
                         [this, chain] { ClearChainCommand(chain); });
@@ -117,7 +127,7 @@ void frmElq::createHelpMenu() {
     helpMenu_->addAction("Contents...", this, [this] { Help().ShowContents(); });
     helpMenu_->addAction("Using Help...", this, [this] { Help().ShowUsingHelp(); });
     helpMenu_->addAction("About ELQ...", this, [this] { ShowAbout(this); });
-    helpMenu_->addAction("Uninstall...", this, [this] { Help().ShowTopic(161); });
+    helpMenu_->addAction("Uninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
 }
 
 std::string frmElq::ChainCaption(int chain) const {
@@ -162,6 +172,7 @@ void frmElq::ToggleOutPort(int device) {
 void frmElq::ClearChainCommand(int chain) {
     if (!prompts_->AskYesNo("OK to clear chain " + std::to_string(chain) + "?")) return;
     store_.ClearChain(chain);
+    history_.Drop(chain);
 }
 
 FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& folder,
@@ -180,6 +191,7 @@ void frmElq::LoadChainCommand(int chain) {
         return;
     }
     ReadMidiFile(store_, chain, *chosen, *prompts_);
+    history_.Drop(chain);
     store_.Header(chain).Changed = false;
     midiFileFolder_ = lang::SplitPath(*chosen).folderName;
 }

@@ -75,6 +75,9 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     FlushConsole();
     dialog_->EndInput();
     SetRunning(false);
+    // A program may have changed any chain; undo steps taken before it would not fit them.
+    for (int chain = 1; chain <= kChainItems; ++chain)
+        history_.Drop(chain);
     if (outcome.hasErrorLine) SelectLine(outcome.section, outcome.offset);
     if (outcome.hasErrorLine || editor_->textCursor().hasSelection()) editor_->setFocus();
 }

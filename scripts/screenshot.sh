@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Pictures of the windows for the documentation, taken in an X server of its own (Xvfb):
+#   scripts/screenshot.sh [OUT.png]     (default docs/screenshot.png)
+# OUT is the main window with examples/transpose.txt open. Beside it go event_list.png and
+# piano_roll.png: the editors on a sample MIDI file (drawn by the test tool grab_windows).
+# Uses build/elqworks and build/tests/grab_windows (ELQWORKS and GRAB_WINDOWS override them).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$(realpath -m "${1:-$here/docs/screenshot.png}")"
+elqworks="$(realpath "${ELQWORKS:-$here/build/elqworks}")"
+grab="${GRAB_WINDOWS:-$here/build/tests/grab_windows}"
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is not installed" >&2; exit 1; }
+done
+[ -x "$elqworks" ] || { echo "screenshot.sh: build elqworks first ($elqworks)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and tells it through the descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "screenshot.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+export XDG_CONFIG_HOME="$work/config"
+
+program="$work/transpose.elq"
+"$elqworks" convert "$here/examples/transpose.txt" "$program" >/dev/null
+
+mkdir -p "$work/home" "$(dirname "$out")"
+(cd "$work/home" && exec "$elqworks" >"$work/app.log" 2>&1) &
+pids+=($!)
+wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program$' | head -1)"
+[ -n "$wid" ] || { echo "screenshot.sh: the window did not open" >&2; cat "$work/app.log" >&2; exit 1; }
+
+# File > Open program... through its shortcut; the file name typed into Qt's dialog.
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" ctrl+o
+dialog="$(timeout 20 xdotool search --sync --name '^Open program' | head -1)"
+[ -n "$dialog" ] || { echo "screenshot.sh: no Open program dialog" >&2; exit 1; }
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 10 "$program"
+xdotool key Return
+timeout 20 xdotool search --sync --name '^Elqworks - transpose' >/dev/null ||
+    { echo "screenshot.sh: the program did not open" >&2; exit 1; }
+# Leave the caret out of the picture's way, and let the window paint.
+xdotool mousemove 0 0
+sleep 1
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+echo "$out"
+
+if [ -x "$grab" ]; then
+    ELQWORKS="$elqworks" "$here/examples/make_sample_files.sh" "$work/midi" >/dev/null
+    song="$(ls "$work"/midi/*.mid | head -1)"
+    "$grab" "$song" "$(dirname "$out")"
+    echo "$(dirname "$out")/event_list.png"
+    echo "$(dirname "$out")/piano_roll.png"
+else
+    echo "screenshot.sh: no $grab; the editors' pictures are left out" >&2
+fi

@@ -1,0 +1,48 @@
+// frmElq: the two editors of a chain, the event list and the piano roll, opened from the Chain
+// menu, and the help they ask for. Both work on the store and the ports on this thread, so they
+// open only while no program runs (the Chain menu is disabled then as well).
+#include <QApplication>
+
+#include "ui/events/frm_seq_events.h"
+#include "ui/main/frm_elq.h"
+#include "ui/main/help_viewer.h"
+#include "ui/pianoroll/frm_piano_roll.h"
+
+namespace elq::ui {
+
+void frmElq::createPianoRoll() {
+    pianoRoll_ = std::make_unique<frmPianoRoll>(store_, ports_->Outputs(), history_, *clock_, this);
+    connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
+}
+
+void frmElq::EventListCommand(int chain) {
+    if (engine_->IsRunning()) return;
+    store_.SetCurrentChain(chain);
+    const EventListContext context{
+        store_,      chain,        ports_->Outputs(),
+        patchNames_, eventFilter_, history_,
+        *clock_,     *prompts_,    [this](int topic) { ShowHelpTopic(topic); }};
+    ExecEventList(context, this);
+}
+
+void frmElq::PianoRollCommand(int chain) {
+    if (engine_->IsRunning()) return;
+    store_.SetCurrentChain(chain);
+    pianoRoll_->ShowChain(chain);
+}
+
+// A modal editor blocks every other window; help asked for from there is made modal over it, so
+// that it can be read and scrolled, and returns to an ordinary window afterwards.
+void frmElq::ShowHelpTopic(int topic) {
+    HelpViewer& help = Help();
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted =
+        (modal != nullptr && modal != &help) ? Qt::ApplicationModal : Qt::NonModal;
+    if (help.windowModality() != wanted) {
+        help.hide();
+        help.setWindowModality(wanted);
+    }
+    help.ShowTopic(topic);
+}
+
+}  // namespace elq::ui
