@@ -15,7 +15,9 @@ namespace elq {
 
 namespace {
 
-constexpr double kDefaultGain = 0.2;  // FluidSynth's own, which leaves room for many voices
+// FluidSynth's own 0.2 leaves a single note 30 dB below full scale; this still leaves room for
+// the voices of a dense General MIDI file before it clips.
+constexpr double kDefaultGain = 0.5;
 constexpr int kMaxMasterVolume = 0x3FFF;
 
 // FluidSynth's log goes nowhere unless someone wants its last message for an error detail.
