@@ -24,7 +24,6 @@ struct PlayOptions {
     std::string file;
     std::string from = "1:01:0000";
     MidiOptions midi;
-    std::string soundFont;
     std::string render;  // the WAV file to render to
     bool help = false;
 };
@@ -39,6 +38,9 @@ void PrintPlayUsage(std::ostream& out) {
            "system's sound server. Its SoundFont is --soundfont, else $ELQWORKS_SOUNDFONT,\n"
            "else the General MIDI one of the Debian package fluid-soundfont-gm or\n"
            "timgm6mb-soundfont, whichever is installed (the first one when both are).\n"
+           "\n"
+           "Without any sound device opening it fails with \"Device not present!\"; --render\n"
+           "works everywhere.\n"
            "\n"
            "--render OUT.wav plays the file into the synthesizer as fast as it renders and\n"
            "writes the sound (16-bit stereo, 44100 Hz) to OUT.wav, with the timing of playback;\n"
@@ -62,7 +64,7 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
         } else if (arg == "--midi-api") {
             options.midi.api = args[++i];
         } else if (arg == "--soundfont") {
-            options.soundFont = args[++i];
+            options.midi.soundFont = args[++i];
         } else if (arg == "--render") {
             options.render = args[++i];
         } else if (arg.starts_with("-")) {
@@ -132,11 +134,11 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
 
     InterruptWatch interrupts;  // before the backend starts its threads
     if (!options.render.empty()) {
-        RenderRequest request{startTick, options.soundFont, options.render, isatty(2) != 0};
+        RenderRequest request{startTick, options.midi.soundFont, options.render, isatty(2) != 0};
         return RenderToWav(store, request, interrupts, out, err);
     }
     TerminalPrompts prompts(err);
-    MidiSession midi(api, prompts, options.soundFont);
+    MidiSession midi(api, prompts, options.midi.soundFont);
     if (options.midi.outputs.empty()) {
         options.midi.outputs.push_back(std::to_string(midi.SynthDevice() + 1));
     }
