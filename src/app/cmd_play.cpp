@@ -14,6 +14,7 @@
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
 #include "chains/smf_reader.h"
+#include "midi/midi_errors.h"
 #include "playback/playback.h"
 
 namespace elq::app {
@@ -148,7 +149,12 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     }
     OutputPorts& outputs = midi.Ports().Outputs();
     const int port = outputs.FirstSelectedOutPort();
-    if (!outputs.IsOpen(port)) return 1;  // the reason has been shown
+    if (!outputs.IsOpen(port)) {  // the reason has been shown
+        if (port == midi.SynthDevice() && outputs.LastResult() == kMidiNoDevice) {
+            err << "elqworks: no sound output here; --render OUT.wav writes the sound to a file\n";
+        }
+        return 1;
+    }
     outputs.SetCurrentOutPort(port);
 
     prctl(PR_SET_TIMERSLACK, 1UL);  // events go out as soon after their time as the system allows
