@@ -106,6 +106,18 @@ TEST_F(SynthPortsTest, WithoutAudioOutputTheSynthIsNotPresentAndTheRestGoesOn) {
     EXPECT_EQ(system.Sent().size(), 1u);
 }
 
+TEST_F(SynthPortsTest, TheSoundFontLoadsAtTheFirstOpeningOnly) {
+    if (ChooseSoundFont("").empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    std::vector<bool> loading;
+    SynthSettings settings = WithoutAudio();
+    settings.loading = [&loading](bool busy) { loading.push_back(busy); };
+    Build(std::move(settings));
+    EXPECT_TRUE(loading.empty());
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(backend->OpenOutput(1).code, kMidiNoDevice);
+    EXPECT_EQ(loading, (std::vector<bool>{true, false}));
+}
+
 TEST_F(SynthPortsTest, AMissingSoundFontIsADriverNotFound) {
     Build(WithoutAudio("/no such folder/none.sf2"));
     EXPECT_EQ(backend->OpenOutput(1).detail, "cannot load the SoundFont /no such folder/none.sf2");
