@@ -79,7 +79,7 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
     if (options.help) return {};
     if (options.file.empty()) return "play needs a MIDI file";
     if (!options.render.empty() && !options.midi.outputs.empty()) {
-        return "--render writes a file and plays on no port (-o)";
+        return "--render and -o do not go together: a render plays on no port";
     }
     return {};
 }
