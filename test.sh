@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/deps.sh
 source "$here/scripts/deps.sh"
-elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" "${ELQ_TEST_PACKAGES[@]}"
+elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" "${ELQ_RUN_PACKAGES[@]}" "${ELQ_TEST_PACKAGES[@]}"
 elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}" "${ELQ_TEST_LIBRARIES[@]}"
 
 if [ "${ELQ_SANITIZE:-0}" = "1" ]; then

@@ -1,17 +1,20 @@
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/interrupt_pump.h"
 #include "app/interrupt_watch.h"
 #include "app/midi_session.h"
+#include "app/play_render.h"
 #include "app/terminal_prompts.h"
 #include "base/clock.h"
-#include "base/event_pump.h"
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
 #include "chains/smf_reader.h"
+#include "midi/midi_errors.h"
 #include "playback/playback.h"
 
 namespace elq::app {
@@ -24,16 +27,27 @@ struct PlayOptions {
     std::string file;
     std::string from = "1:01:0000";
     MidiOptions midi;
+    std::string render;  // the WAV file to render to
     bool help = false;
 };
 
 void PrintPlayUsage(std::ostream& out) {
-    out << "Usage: elqworks play FILE.mid -o PORT [--from BAR] [--midi-api "
-           "alsa|jack]\n"
-           "Plays a MIDI file on an output port (see 'elqworks ports'), from a "
-           "bar such as\n"
-           "3:01:0000 (default 1:01:0000). Ctrl-C stops it and silences the "
-           "port.\n";
+    out << "Usage: elqworks play FILE.mid [-o PORT] [--from BAR] [--midi-api alsa|jack]\n"
+           "                            [--soundfont FILE.sf2] [--render OUT.wav]\n"
+           "Plays a MIDI file on an output port (see 'elqworks ports'), from a bar such as\n"
+           "3:01:0000 (default 1:01:0000). Ctrl-C stops it and silences the port.\n"
+           "\n"
+           "Without -o it plays on the built-in synthesizer, \"Elqworks Synth\", through the\n"
+           "system's sound server. Its SoundFont is --soundfont, else $ELQWORKS_SOUNDFONT,\n"
+           "else the General MIDI one of the Debian package fluid-soundfont-gm or\n"
+           "timgm6mb-soundfont, whichever is installed (the first one when both are).\n"
+           "\n"
+           "Without any sound device opening it fails with \"Device not present!\"; --render\n"
+           "works everywhere.\n"
+           "\n"
+           "--render OUT.wav plays the file into the synthesizer as fast as it renders and\n"
+           "writes the sound (16-bit stereo, 44100 Hz) to OUT.wav, with the timing of playback;\n"
+           "no sound device is needed. The sound of the last notes rings out to its end.\n";
 }
 
 std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
@@ -43,7 +57,8 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
             options.help = true;
             continue;
         }
-        const bool takesValue = arg == "-o" || arg == "--from" || arg == "--midi-api";
+        const bool takesValue = arg == "-o" || arg == "--from" || arg == "--midi-api" ||
+                                arg == "--soundfont" || arg == "--render";
         if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
         if (arg == "-o") {
             options.midi.outputs.push_back(args[++i]);
@@ -51,6 +66,10 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
             options.from = args[++i];
         } else if (arg == "--midi-api") {
             options.midi.api = args[++i];
+        } else if (arg == "--soundfont") {
+            options.midi.soundFont = args[++i];
+        } else if (arg == "--render") {
+            options.render = args[++i];
         } else if (arg.starts_with("-")) {
             return "unknown option '" + arg + "'";
         } else if (!options.file.empty()) {
@@ -61,7 +80,9 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
     }
     if (options.help) return {};
     if (options.file.empty()) return "play needs a MIDI file";
-    if (options.midi.outputs.empty()) return "play needs an output port (-o PORT)";
+    if (!options.render.empty() && !options.midi.outputs.empty()) {
+        return "--render and -o do not go together: a render plays on no port";
+    }
     return {};
 }
 
@@ -83,20 +104,6 @@ class TerminalPlaybackView : public PlaybackView {
     std::ostream& out_;
     int32_t start_;
     int64_t shown_ = 0;
-};
-
-// Between events: Ctrl-C stops playback.
-class PlayPump : public EventPump {
-  public:
-    explicit PlayPump(InterruptWatch& interrupts) : interrupts_(interrupts) {}
-    void SetPlayback(Playback* playback) { playback_ = playback; }
-    void ProcessEvents() override {
-        if (playback_ != nullptr && interrupts_.Interrupted()) playback_->Stop();
-    }
-
-  private:
-    InterruptWatch& interrupts_;
-    Playback* playback_ = nullptr;
 };
 
 }  // namespace
@@ -129,20 +136,33 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     const int32_t startTick = BarTextToTicks(store, kPlayChain, options.from);
 
     InterruptWatch interrupts;  // before the backend starts its threads
+    if (!options.render.empty()) {
+        RenderRequest request{kPlayChain, startTick, options.midi.soundFont, options.render,
+                              isatty(2) != 0};
+        return RenderToWav(store, request, interrupts, out, err);
+    }
     TerminalPrompts prompts(err);
-    MidiSession midi(api, prompts);
+    MidiSession midi(api, prompts, options.midi.soundFont);
+    if (options.midi.outputs.empty()) {
+        options.midi.outputs.push_back(std::to_string(midi.SynthDevice() + 1));
+    }
     if (std::string error = midi.Open(options.midi); !error.empty()) {
         err << "elqworks: " << error << "\n";
         return 1;
     }
     OutputPorts& outputs = midi.Ports().Outputs();
     const int port = outputs.FirstSelectedOutPort();
-    if (!outputs.IsOpen(port)) return 1;  // the reason has been shown
+    if (!outputs.IsOpen(port)) {  // the reason has been shown
+        if (port == midi.SynthDevice() && outputs.LastResult() == kMidiNoDevice) {
+            err << "elqworks: no sound output here; --render OUT.wav writes the sound to a file\n";
+        }
+        return 1;
+    }
     outputs.SetCurrentOutPort(port);
 
     prctl(PR_SET_TIMERSLACK, 1UL);  // events go out as soon after their time as the system allows
     SystemClock clock;
-    PlayPump pump(interrupts);
+    InterruptPump pump(interrupts);
     Playback playback(store, outputs, clock, pump);
     pump.SetPlayback(&playback);
     TerminalPlaybackView view(out, startTick);

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/midi_setup.h"
 #include "midi/rtmidi_backend.h"
+#include "midi/synth_midi_backend.h"
 
 namespace elq::app {
 
@@ -44,7 +45,8 @@ int CmdPorts(const Args& args, std::ostream& out, std::ostream& err) {
             << " found\n";
     }
     PrintList("MIDI In", backend.InputNames(), out);
-    PrintList("MIDI Out", backend.OutputNames(), out);
+    const SynthMidiBackend withSynth(backend, SynthSettings{});
+    PrintList("MIDI Out", withSynth.OutputNames(), out);
     return 0;
 }
 

@@ -69,7 +69,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
                                           isatty(STDERR_FILENO) == 1,
                                           TerminalWidth(STDERR_FILENO)};
     TerminalPrompts midiPrompts(err);
-    MidiSession midi(midiApi, midiPrompts);
+    MidiSession midi(midiApi, midiPrompts, options.midi.soundFont);
     if (std::string error = midi.Open(options.midi); !error.empty()) {
         err << "elqworks run: " << error << "\n";
         return 1;

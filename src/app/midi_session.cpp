@@ -2,8 +2,21 @@
 
 namespace elq::app {
 
-MidiSession::MidiSession(MidiApi api, Prompts& prompts)
-    : backend_(api), ports_(backend_, prompts), clock_(ports_.InputQueue()) {}
+namespace {
+
+SynthSettings SettingsFor(const std::string& soundFont) {
+    SynthSettings settings;
+    settings.soundFont = soundFont;
+    return settings;
+}
+
+}  // namespace
+
+MidiSession::MidiSession(MidiApi api, Prompts& prompts, const std::string& soundFont)
+    : backend_(api),
+      synth_backend_(backend_, SettingsFor(soundFont)),
+      ports_(synth_backend_, prompts),
+      clock_(ports_.InputQueue()) {}
 
 MidiSession::~MidiSession() {
     ports_.CloseAllPorts();

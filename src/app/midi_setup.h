@@ -17,6 +17,7 @@ struct MidiOptions {
     std::string api;                   // "alsa", "jack", or empty for the default
     std::vector<std::string> inputs;   // PORT texts of -i, in order
     std::vector<std::string> outputs;  // PORT texts of -o, in order
+    std::string soundFont;             // --soundfont for the built-in synthesizer, or empty
 };
 
 // The API named by --midi-api, else by the environment variable ELQWORKS_MIDI_API, else ALSA.

@@ -67,11 +67,17 @@ std::string ApplyMidiApi(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplySoundFont(RunOptions& options, const std::string& value) {
+    options.midi.soundFont = value;
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
     {"-h", "--help", false, ApplyHelp},        {"-q", "--quiet", false, ApplyQuiet},
     {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
     {"", "--overwrite", true, ApplyOverwrite}, {"-i", "--midi-in", true, ApplyMidiIn},
     {"-o", "--midi-out", true, ApplyMidiOut},  {"", "--midi-api", true, ApplyMidiApi},
+    {"", "--soundfont", true, ApplySoundFont},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -127,7 +133,9 @@ void PrintRunUsage(std::ostream& out) {
            "  -i, --midi-in PORT       open MIDI input PORT: its number in 'elqworks ports' or a\n"
            "                           part of its name (repeatable)\n"
            "  -o, --midi-out PORT      open MIDI output PORT (repeatable); MidiOut starts at the\n"
-           "                           first of them in the ports list\n"
+           "                           first of them in the ports list; \"Elqworks Synth\" is\n"
+           "                           the built-in synthesizer (see 'elqworks play --help')\n"
+           "  --soundfont FILE.sf2     the built-in synthesizer's SoundFont\n"
            "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
            "  -h, --help               show this help\n"
            "\n"

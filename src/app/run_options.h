@@ -20,7 +20,7 @@ struct RunOptions {
     std::vector<std::string> folders;  // the selected folders, in order
     bool overwriteGiven = false;
     OverwriteMode overwrite = OverwriteMode::kAsk;
-    MidiOptions midi;  // -i, -o, --midi-api
+    MidiOptions midi;  // -i, -o, --midi-api, --soundfont
 };
 
 // Fills options from the arguments after "run". Returns an error text, empty on success;

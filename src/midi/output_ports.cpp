@@ -106,11 +106,8 @@ void OutputPorts::SendHexText(const std::string& hexText) {
 }
 
 void OutputPorts::Silence() {
-    for (int channel = 0; channel < 16; ++channel) {
-        SendController(channel, 123, 0);
-        SendController(channel, 120, 0);
-        SendShort(PackShort(0xE0 + channel, 0x00, 0x40));
-    }
+    for (const uint32_t message : SilenceMessages())
+        SendShort(message);
 }
 
 void OutputPorts::SilenceAllOpen() {

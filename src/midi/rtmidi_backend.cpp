@@ -1,16 +1,15 @@
 #include "midi/rtmidi_backend.h"
 
-#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "midi/jack_server.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_queue.h"
 #include "midi/short_message.h"
@@ -21,22 +20,6 @@ namespace {
 
 constexpr const char* kClientName = "Elqworks";
 constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
-
-void IgnoreJackMessage(const char* /*message*/) {}
-void PrintJackMessage(const char* message) {
-    std::fprintf(stderr, "JACK: %s\n", message);
-}
-
-// Whether a JACK server runs, asked without the library's complaints when none does.
-bool JackServerRuns() {
-    jack_set_error_function(&IgnoreJackMessage);
-    jack_set_info_function(&IgnoreJackMessage);
-    jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, nullptr);
-    if (client != nullptr) jack_client_close(client);
-    jack_set_error_function(&PrintJackMessage);
-    jack_set_info_function(&IgnoreJackMessage);
-    return client != nullptr;
-}
 
 // Our code for an RtMidi failure. opening tells a failure to reach the device (someone else
 // holds it) from one to reach the MIDI system at all.

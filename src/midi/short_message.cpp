@@ -27,4 +27,15 @@ size_t ShortMessageBytes(uint32_t packed, uint8_t (&bytes)[3]) {
     return ShortMessageLength(ShortStatus(packed));
 }
 
+std::array<uint32_t, 48> SilenceMessages() {
+    std::array<uint32_t, 48> messages{};
+    for (int channel = 0; channel < 16; ++channel) {
+        const auto first = static_cast<size_t>(channel) * 3;
+        messages[first] = PackShort(0xB0 + channel, 123, 0);
+        messages[first + 1] = PackShort(0xB0 + channel, 120, 0);
+        messages[first + 2] = PackShort(0xE0 + channel, 0x00, 0x40);
+    }
+    return messages;
+}
+
 }  // namespace elq

@@ -1,6 +1,7 @@
 // Short MIDI messages packed into one 32-bit value: status + data1 * 256 + data2 * 65536.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,5 +27,9 @@ size_t ShortMessageLength(int status);
 
 // The wire bytes of a packed message; returns their count (0: nothing to send).
 size_t ShortMessageBytes(uint32_t packed, uint8_t (&bytes)[3]);
+
+// What Silence sends, in order: for each channel 0..15 all notes off, all sound off and pitch
+// bend centre.
+std::array<uint32_t, 48> SilenceMessages();
 
 }  // namespace elq

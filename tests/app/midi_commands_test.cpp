@@ -44,7 +44,7 @@ TEST(PlayCommand, RefusesWhatItCannotPlay) {
     const std::string file = std::string(ELQ_TEST_DATA_DIR) + "/no such file.mid";
     const Args cases[] = {
         {},
-        {"song.mid"},                                  // no output port
+        {"song.mid"},                                  // missing file
         {"song.mid", "-o"},                            // -o without its value
         {"song.mid", "-o", "1", "--midi-api", "oss"},  // unknown API
         {file, "-o", "1", "--midi-api", "alsa"},       // missing file

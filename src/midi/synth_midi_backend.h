@@ -1,0 +1,44 @@
+// The system's MIDI devices with the built-in synthesizer added to the outputs. It is there
+// whether or not the system has a MIDI system: right after our own port (the system's first
+// output) when the system lists any, else as the only output. The inputs are the system's.
+#pragma once
+
+#include "midi/midi_backend.h"
+#include "midi/soft_synth.h"
+
+namespace elq {
+
+inline constexpr const char* kSynthOutputName = "Elqworks Synth";
+
+class SynthMidiBackend : public MidiBackend {
+  public:
+    // system must outlive this backend. Nothing is loaded until the synthesizer is opened.
+    SynthMidiBackend(MidiBackend& system, SynthSettings settings);
+
+    // The synthesizer's output device number.
+    int SynthDevice() const { return synth_device_; }
+    SoftSynth& Synth() { return synth_; }
+
+    std::vector<std::string> InputNames() const override { return system_.InputNames(); }
+    std::vector<std::string> OutputNames() const override;
+    // Opening the synthesizer loads its SoundFont (the first time) and starts its sound:
+    // "Driver not found!" without a SoundFont, "Device not present!" without audio output.
+    MidiResult OpenOutput(int device) override;
+    void CloseOutput(int device) override;
+    MidiResult Send(int device, std::span<const uint8_t> bytes) override;
+    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override {
+        return system_.OpenInput(device, handle, queue);
+    }
+    MidiResult CloseInput(int device) override { return system_.CloseInput(device); }
+
+  private:
+    // The system's number of one of our output devices (not the synthesizer's).
+    int SystemOutput(int device) const { return device > synth_device_ ? device - 1 : device; }
+
+    MidiBackend& system_;
+    SoftSynth synth_;
+    int synth_device_ = 0;
+    bool synth_open_ = false;
+};
+
+}  // namespace elq
