@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "app/commands.h"
 #include "app/midi_setup.h"
 #include "midi/rtmidi_backend.h"
+#include "midi/synth_midi_backend.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/shipped_patches.h"
 
@@ -55,6 +57,16 @@ std::string StartFolder() {
     return folder;
 }
 
+// Loading the SoundFont takes a moment at the synthesizer's first opening.
+void ShowLoadingPointer(bool loading) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (loading) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 }  // namespace
 
 int RunWindow(int argc, char** argv, std::ostream& err) {
@@ -75,7 +87,10 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     QApplication::setWindowIcon(ui::ShippedWindowIcon());
     prctl(PR_SET_TIMERSLACK, 1UL);
 
-    RtMidiBackend backend(api);
+    RtMidiBackend system(api);
+    SynthSettings synth;
+    synth.loading = ShowLoadingPointer;
+    SynthMidiBackend backend(system, synth);
     ui::WindowSetup setup;
     setup.backend = &backend;
     setup.startFolder = StartFolder();
