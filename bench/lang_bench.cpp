@@ -3,22 +3,12 @@
 
 #include <string>
 
-#include "chains/chain_store.h"
 #include "base/clock.h"
+#include "chains/chain_store.h"
 #include "lang/interpreter.h"
 #include "midi/midi_sender.h"
 
 namespace {
-
-class NullSender : public elq::MidiSender {
-  public:
-    int CurrentOutPort() const override { return 0; }
-    void SetCurrentOutPort(int) override {}
-    int FirstSelectedOutPort() const override { return -1; }
-    void SendShort(uint32_t) override {}
-    void SendHexText(const std::string&) override {}
-    void Silence() override {}
-};
 
 // A host with nothing to do: every yield finds no pending event.
 class HeadlessHost : public elq::lang::Host {
@@ -34,7 +24,7 @@ class HeadlessHost : public elq::lang::Host {
     bool AskYesNo(const std::string&) override { return false; }
 
     elq::SystemClock clock;
-    NullSender sender;
+    elq::NullMidiSender sender;
     int64_t yields = 0;
 };
 

@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kNotes = 100'000;
 
-class NullSender : public elq::MidiSender {
-  public:
-    int CurrentOutPort() const override { return 0; }
-    void SetCurrentOutPort(int) override {}
-    int FirstSelectedOutPort() const override { return 0; }
-    void SendShort(uint32_t) override {}
-    void SendHexText(const std::string&) override {}
-    void Silence() override {}
-};
-
 // Notes on four tracks and channels, ticksApart from one start to the next, each 1.5 steps
 // long (at least 2 ticks), climbing through three octaves.
 void FillChain(elq::ChainStore& store, int32_t ticksApart) {
@@ -74,7 +64,7 @@ struct Roll {
         canvas.render(&image);
     }
     elq::ChainStore store;
-    NullSender sender;
+    elq::NullMidiSender sender;
     elq::ChainHistory history;
     elq::pianoroll::PianoRollLogic logic{store, sender, history};
     elq::pianoroll::RollCanvas canvas{logic, nullptr};

@@ -21,19 +21,10 @@
 #include "chains/chain_store.h"
 #include "chains/smf_reader.h"
 #include "lang/interpreter.h"
+#include "midi/midi_sender.h"
 #include "write_sandbox.h"
 
 namespace {
-
-class NullSender : public elq::MidiSender {
-  public:
-    int CurrentOutPort() const override { return 0; }
-    void SetCurrentOutPort(int) override {}
-    int FirstSelectedOutPort() const override { return 0; }
-    void SendShort(uint32_t) override {}
-    void SendHexText(const std::string&) override {}
-    void Silence() override {}
-};
 
 // Stops the run after a few yields; answers INPUT at once and every question with No.
 class FuzzHost : public elq::lang::Host {
@@ -57,7 +48,7 @@ class FuzzHost : public elq::lang::Host {
     bool AskYesNo(const std::string&) override { return false; }
 
     elq::FakeClock clock;
-    NullSender sender;
+    elq::NullMidiSender sender;
     elq::lang::Interpreter* interpreter = nullptr;
     int yields = 0;
 };

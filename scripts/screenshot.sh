@@ -14,24 +14,9 @@ for tool in Xvfb xdotool import convert; do
 done
 [ -x "$elqworks" ] || { echo "screenshot.sh: build elqworks first ($elqworks)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number and tells it through the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "screenshot.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# shellcheck source=tests/scripts/xvfb_session.sh
+source "$here/tests/scripts/xvfb_session.sh"
+xvfb_start >&2 || { echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
 export XDG_CONFIG_HOME="$work/config"
 
 program="$work/transpose.elq"

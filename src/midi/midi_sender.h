@@ -23,4 +23,15 @@ class MidiSender {
     virtual void Silence() = 0;
 };
 
+// Sends nothing: for benchmarks and fuzzing, where MIDI goes nowhere.
+class NullMidiSender : public MidiSender {
+  public:
+    int CurrentOutPort() const override { return 0; }
+    void SetCurrentOutPort(int) override {}
+    int FirstSelectedOutPort() const override { return -1; }
+    void SendShort(uint32_t) override {}
+    void SendHexText(const std::string&) override {}
+    void Silence() override {}
+};
+
 }  // namespace elq

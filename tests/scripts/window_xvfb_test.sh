@@ -1,31 +1,16 @@
 #!/usr/bin/env bash
 # The window in a real X server: elqworks without arguments opens "Elqworks - New program"; a
 # program typed into the editor runs with the Run button and its DISPLAY line reaches the
-# console (read back through the clipboard). Skips (77) without Xvfb, xdotool or python3-tk.
+# console (read back through the clipboard). Skips (77) without Xvfb, xdotool or xclip.
 set -euo pipefail
 elqworks="$(realpath "$1")"
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-python3 -c 'import tkinter' 2>/dev/null || { echo "SKIP: python3-tk is not installed"; exit 77; }
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# shellcheck source=tests/scripts/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+xvfb_start || { echo "SKIP: Xvfb did not start"; exit 77; }
 
 mkdir -p "$work/home"
 (cd "$work/home" && XDG_CONFIG_HOME="$work/config" exec "$elqworks" >"$work/app.log" 2>&1) &
@@ -34,15 +19,7 @@ wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program$' | head
 [ -n "$wid" ] || { echo "FAIL: no window titled 'Elqworks - New program'"; exit 1; }
 
 clipboard() {
-    python3 - <<'PY' 2>/dev/null || true
-import tkinter
-root = tkinter.Tk()
-root.withdraw()
-try:
-    print(root.clipboard_get())
-except tkinter.TclError:
-    pass
-PY
+    xclip -selection clipboard -o 2>/dev/null || true
 }
 
 # Editor below the section box; Run at the top left; the console at the top right.

@@ -120,7 +120,12 @@ void frmPianoRoll::createFieldRow() {
         {"track:", 6000, 6840, 375, "lblTrack", &lblTrack_},
     };
     for (const Field& f : fields) {
-        Caption(this, f.caption, f.captionLeft, kTopRow + 30);
+        // The system font is wider than the captions' twip boxes: each caption ends just
+        // before its field, so that it never runs into it.
+        QLabel* caption = Caption(this, f.caption, f.captionLeft, kTopRow + 30);
+        const int end = f.left / kTwipsPerPixel - 3;
+        if (caption->x() + caption->width() > end)
+            caption->move(end - caption->width(), caption->y());
         auto* field = new QLabel(this);
         field->setObjectName(f.name);
         field->setGeometry(Twips(f.left, kTopRow, f.width, kFieldHeight));
