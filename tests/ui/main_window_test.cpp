@@ -194,13 +194,7 @@ TEST_F(WindowTest, ClosingWritesTheSettingsTheNextStartReads) {
     window_->ToggleInPort(0);
     window_->close();
     ASSERT_TRUE(std::filesystem::exists(config_ / "elq.cfg"));
-    ui::WindowSetup setup;
-    setup.backend = &backend_;
-    setup.startFolder = config_ / "";
-    setup.configFolder = config_ / "";
-    setup.prompts = &prompts_;
-    setup.dialogs = &dialogs_;
-    window_ = std::make_unique<ui::frmElq>(setup);
+    OpenWindow();
     EXPECT_TRUE(window_->Ports().Outputs().IsOpen(2));
     EXPECT_TRUE(window_->Ports().Inputs().IsOpen(0));
     EXPECT_FALSE(window_->Ports().Outputs().IsOpen(0));

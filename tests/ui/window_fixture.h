@@ -58,7 +58,9 @@ class WindowTest : public ::testing::Test {
   protected:
     static constexpr int kTimeoutMs = 10000;
 
-    WindowTest() : backend_(clock_, {"In A", "In B"}, {"Out A", "Out B", "Out C"}) {
+    WindowTest() : backend_(clock_, {"In A", "In B"}, {"Out A", "Out B", "Out C"}) { OpenWindow(); }
+    // A new window over the fixture's backend, folders and scripted prompts: a fresh start.
+    void OpenWindow() {
         ui::WindowSetup setup;
         setup.backend = &backend_;
         setup.startFolder = config_ / "";
