@@ -1,13 +1,40 @@
 #include "midi/midi_ports.h"
 
+#include "midi/midi_backend.h"
+
 namespace elq {
 
 MidiPorts::MidiPorts(MidiBackend& backend, Prompts& prompts)
-    : inputs_(backend, prompts, queue_), outputs_(backend, prompts) {}
+    : backend_(backend), inputs_(backend, prompts, queue_), outputs_(backend, prompts) {
+    backend_.WatchDevices([this] { DevicesChanged(); });
+}
 
-// The backend may still hold inputs that push into the queue; they must stop first.
+// The backend may still hold inputs that push into the queue, and a watch that wakes it;
+// both must stop first.
 MidiPorts::~MidiPorts() {
+    backend_.WatchDevices({});
     CloseAllPorts();
+}
+
+// The backend's thread: a flag and a wake, as for input; the owning thread does the rest.
+void MidiPorts::DevicesChanged() {
+    devices_changed_.store(true);
+    queue_.WakeConsumer();
+    std::lock_guard lock(listener_mutex_);
+    if (listener_) listener_();
+}
+
+void MidiPorts::SetDeviceListener(std::function<void()> listener) {
+    std::lock_guard lock(listener_mutex_);
+    listener_ = std::move(listener);
+}
+
+bool MidiPorts::FollowDevices() {
+    if (!devices_changed_.exchange(false)) return false;
+    backend_.RescanDevices();
+    inputs_.FollowDevices();
+    outputs_.FollowDevices();
+    return true;
 }
 
 void MidiPorts::ApplyPortSelection() {
@@ -23,6 +50,7 @@ void MidiPorts::CloseAllPorts() {
 int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
     // The outer call took the arrival; a nested one goes on with what is left.
     if (delivering_ == 0 && !queue_.TakeArrival()) return 0;
+    if (delivering_ == 0) FollowDevices();
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(++d) {}
