@@ -50,7 +50,6 @@ void MidiPorts::CloseAllPorts() {
 int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
     // The outer call took the arrival; a nested one goes on with what is left.
     if (delivering_ == 0 && !queue_.TakeArrival()) return 0;
-    if (delivering_ == 0) FollowDevices();
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(++d) {}
@@ -62,6 +61,9 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
         inputs_.MessageEvent(message.handle, message.packed, sink);
         ++delivered;
     }
+    // What arrived before a device went is still its own; what comes after a reopening is
+    // queued under the new handle.
+    if (delivering_ == 1) FollowDevices();
     return delivered;
 }
 

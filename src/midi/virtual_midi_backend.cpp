@@ -28,6 +28,7 @@ int VirtualMidiBackend::TakeFailure(std::map<int, int>& failures, int device) {
 }
 
 uint64_t VirtualMidiBackend::InstanceOf(Direction direction, int device) const {
+    std::lock_guard lock(system_mutex_);
     const DirectionSide& side = Side(direction);
     if (device < 0 || device >= side.table.Count()) return 0;
     const std::string& name = side.table.Name(device);
@@ -41,6 +42,7 @@ uint64_t VirtualMidiBackend::InstanceOf(Direction direction, int device) const {
 }
 
 bool VirtualMidiBackend::Alive(Direction direction, uint64_t instance) const {
+    std::lock_guard lock(system_mutex_);
     const auto& system = Side(direction).system;
     return std::any_of(system.begin(), system.end(),
                        [instance](const SystemDevice& d) { return d.instance == instance; });
@@ -99,12 +101,31 @@ DeviceState VirtualMidiBackend::State(Direction direction, int device) const {
 }
 
 bool VirtualMidiBackend::RescanDevices() {
-    bool changed = false;
-    for (DirectionSide* side : {&in_, &out_}) {
-        std::vector<std::string> names;
-        for (const SystemDevice& device : side->system)
-            names.push_back(device.name);
-        changed = side->table.Update(names) || changed;
+    const bool inChanged = Rescan(Direction::In);
+    return Rescan(Direction::Out) || inChanged;
+}
+
+// As JACK does, a device that left and came back under the same name since the last rescan
+// is told apart by its instance.
+bool VirtualMidiBackend::Rescan(Direction direction) {
+    std::lock_guard lock(system_mutex_);
+    DirectionSide& side = Side(direction);
+    std::vector<std::string> names;
+    for (const SystemDevice& device : side.system)
+        names.push_back(device.name);
+    bool changed = side.table.Update(names);
+    side.seen.resize(static_cast<size_t>(side.table.Count()));
+    for (int device = 0; device < side.table.Count(); ++device) {
+        uint64_t& seen = side.seen[static_cast<size_t>(device)];
+        const auto it =
+            std::find_if(side.system.begin(), side.system.end(),
+                         [&](const SystemDevice& d) { return d.name == side.table.Name(device); });
+        if (!side.table.State(device).present || it == side.system.end()) continue;
+        if (seen != 0 && seen != it->instance) {
+            side.table.Renew(device);
+            changed = true;
+        }
+        seen = it->instance;
     }
     return changed;
 }
@@ -119,12 +140,16 @@ void VirtualMidiBackend::WatchDevices(std::function<void()> notice) {
 }
 
 void VirtualMidiBackend::Plug(Direction direction, const std::string& name) {
+    std::lock_guard lock(system_mutex_);
     Side(direction).system.push_back({name, ++last_instance_});
 }
 
 void VirtualMidiBackend::Unplug(Direction direction, const std::string& name) {
-    auto& system = Side(direction).system;
-    std::erase_if(system, [&name](const SystemDevice& d) { return d.name == name; });
+    {
+        std::lock_guard lock(system_mutex_);
+        std::erase_if(Side(direction).system,
+                      [&name](const SystemDevice& d) { return d.name == name; });
+    }
     if (direction == Direction::Out) return;
     std::lock_guard lock(inputs_mutex_);
     std::erase_if(open_inputs_, [this](const auto& entry) {

@@ -55,7 +55,7 @@ class VirtualMidiBackend : public MidiBackend {
     void FailNextClose(int device, int code) { close_failures_[device] = code; }
     // The system gains a device of that name at the end of its list (ALSA names carry the
     // client:port numbers, "Keys 24:0"), or loses the one of that name: it delivers nothing
-    // more and sending to it fails. Nobody is told until Announce.
+    // more and sending to it fails. Nobody is told until Announce. Any thread.
     void Plug(Direction direction, const std::string& name);
     void Unplug(Direction direction, const std::string& name);
 
@@ -73,6 +73,7 @@ class VirtualMidiBackend : public MidiBackend {
     struct DirectionSide {
         std::vector<SystemDevice> system;
         DeviceTable table;
+        std::vector<uint64_t> seen;  // per device: the instance the last rescan saw
     };
     struct OpenInputEntry {
         uint32_t handle = 0;
@@ -87,8 +88,10 @@ class VirtualMidiBackend : public MidiBackend {
     uint64_t InstanceOf(Direction direction, int device) const;
     bool Alive(Direction direction, uint64_t instance) const;
     int TakeFailure(std::map<int, int>& failures, int device);
+    bool Rescan(Direction direction);
 
     Clock& clock_;
+    mutable std::mutex system_mutex_;  // guards the system's lists: tests plug from any thread
     DirectionSide in_;
     DirectionSide out_;
     uint64_t last_instance_ = 0;
