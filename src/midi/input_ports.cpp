@@ -60,6 +60,7 @@ void InputPorts::FollowDevices() {
         const auto entry = static_cast<size_t>(device);
         if (IsOpen(device) &&
             (!Present(device) || list_.Generation(device) != opened_generation_[entry])) {
+            gone_handles_[entry] = handles_[entry];
             handles_[entry] = 0;
             backend_.CloseInput(device);  // the device is gone: what closing says does not matter
         }
@@ -68,6 +69,7 @@ void InputPorts::FollowDevices() {
 }
 
 void InputPorts::CloseInput(int device) {
+    if (InHandleTable(device)) gone_handles_[static_cast<size_t>(device)] = 0;
     if (!IsOpen(device)) return;
     handles_[static_cast<size_t>(device)] = 0;
     const MidiResult result = backend_.CloseInput(device);
@@ -83,7 +85,8 @@ void InputPorts::MessageEvent(uint32_t handle, uint32_t packed, MidiInputSink& s
     const int status = ShortStatus(packed);
     if (status == 0xFF || status < 0x80 || handle == 0) return;
     for (int device = TableCount() - 1; device >= 0; --device) {
-        if (handles_[static_cast<size_t>(device)] == handle && Selected(device)) {
+        const auto entry = static_cast<size_t>(device);
+        if ((handles_[entry] == handle || gone_handles_[entry] == handle) && Selected(device)) {
             sink.MidiMessage(device, status, ShortData1(packed), ShortData2(packed));
             return;
         }

@@ -50,7 +50,8 @@ class InputPorts {
     void CloseAll();
 
     // One message as the backend delivered it. Status 255, and messages whose handle is not
-    // that of an open, selected device (closed since they were queued), are dropped.
+    // that of an open, selected device (closed since they were queued), are dropped; those a
+    // device sent before it went away still count as its own.
     void MessageEvent(uint32_t handle, uint32_t packed, MidiInputSink& sink) const;
 
   private:
@@ -66,6 +67,7 @@ class InputPorts {
     PortList list_;
     std::array<uint32_t, kHandleTableSize> handles_{};  // 0: closed
     std::array<uint32_t, kHandleTableSize> opened_generation_{};
+    std::array<uint32_t, kHandleTableSize> gone_handles_{};  // of openings whose device went
     std::array<bool, kSelectTableSize> selected_{};
     uint32_t last_handle_ = 0;
 };

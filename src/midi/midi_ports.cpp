@@ -31,10 +31,14 @@ void MidiPorts::SetDeviceListener(std::function<void()> listener) {
 
 bool MidiPorts::FollowDevices() {
     if (!devices_changed_.exchange(false)) return false;
+    RescanDevices();
+    return true;
+}
+
+void MidiPorts::RescanDevices() {
     backend_.RescanDevices();
     inputs_.FollowDevices();
     outputs_.FollowDevices();
-    return true;
 }
 
 void MidiPorts::ApplyPortSelection() {
@@ -55,15 +59,15 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
         explicit Depth(int& d) : depth(++d) {}
         ~Depth() { --depth; }
     } depth(delivering_);
+    // Devices first, so that answers go to an output that is back; input that arrived from a
+    // device before it went is still delivered (InputPorts::MessageEvent).
+    if (delivering_ == 1) FollowDevices();
     int delivered = 0;
     MidiInputMessage message;
     while (queue_.TryPop(message)) {
         inputs_.MessageEvent(message.handle, message.packed, sink);
         ++delivered;
     }
-    // What arrived before a device went is still its own; what comes after a reopening is
-    // queued under the new handle.
-    if (delivering_ == 1) FollowDevices();
     return delivered;
 }
 

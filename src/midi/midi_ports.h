@@ -38,6 +38,8 @@ class MidiPorts {
     // them and lets both tables follow (port_list.h, FollowDevices). True when it did. Costs
     // one atomic exchange otherwise, and runs from DeliverPendingInput as well.
     bool FollowDevices();
+    // Rescans at once, notice or not.
+    void RescanDevices();
     // listener runs on the backend's thread after each notice of changed devices, once the
     // owning thread has been woken; for a window that redraws its menus. Empty: none.
     void SetDeviceListener(std::function<void()> listener);

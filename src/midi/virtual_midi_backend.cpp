@@ -157,6 +157,11 @@ void VirtualMidiBackend::Unplug(Direction direction, const std::string& name) {
     });
 }
 
+bool VirtualMidiBackend::InputOpen(int device) {
+    std::lock_guard lock(inputs_mutex_);
+    return open_inputs_.count(device) != 0;
+}
+
 void VirtualMidiBackend::Announce() {
     std::lock_guard lock(notice_mutex_);
     if (notice_) notice_();

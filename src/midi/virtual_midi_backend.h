@@ -59,6 +59,8 @@ class VirtualMidiBackend : public MidiBackend {
     void Plug(Direction direction, const std::string& name);
     void Unplug(Direction direction, const std::string& name);
 
+    // Any thread: whether the device's input is open on a device that is there.
+    bool InputOpen(int device);
     // Any thread: the system's notice that its devices changed.
     void Announce();
     // Any thread, as the system would deliver it. Messages of an input that is not open, and
