@@ -10,12 +10,14 @@ source "$here/jack_session.sh"
 
 cat >"$jack_work/counter.txt" <<'PROGRAM'
 DECLARE Count NUMERIC
+DECLARE Step NUMERIC
 LET Tempo = 120
 STARTCLOCK
 STARTSTANDBY
 
 [MIDI Clocks]
-IF MODULUS Clock 6 = 0
+LET Step = MODULUS Clock 6
+IF Step = 0
   LET Count = ADD Count 1
   LET Type = 3
   LET Channel = 1
