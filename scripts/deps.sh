@@ -5,7 +5,7 @@
 # libjack-jackd2-dev before librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
 # headers, and installing jackd2 later removes them together with librtmidi-dev.
 ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev librtmidi-dev qt6-base-dev
-    libfluidsynth-dev)
+    libfluidsynth-dev libasound2-dev)
 # What the program needs at run time beyond the libraries it links: the built-in synthesizer's
 # General MIDI SoundFont (fluid-soundfont-gm, when installed, is taken instead), and Qt's SVG
 # image plugin (libqsvg.so) for the window icon; without it the window simply has no icon.
@@ -15,7 +15,7 @@ ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool xclip imagemagick libgmock-de
 # The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds
 # them: "pkg" for pkg_check_modules, "cmake" for find_package.
 ELQ_BUILD_LIBRARIES=(pkg:rtmidi:librtmidi-dev pkg:jack:libjack-jackd2-dev cmake:Qt6Widgets:qt6-base-dev
-    pkg:fluidsynth:libfluidsynth-dev)
+    pkg:fluidsynth:libfluidsynth-dev pkg:alsa:libasound2-dev)
 ELQ_TEST_LIBRARIES=(cmake:GTest:libgtest-dev pkg:gmock:libgmock-dev cmake:Qt6Test:qt6-base-dev
     cmake:benchmark:libbenchmark-dev)
 

@@ -23,7 +23,7 @@ MidiSession::~MidiSession() {
 }
 
 std::string MidiSession::Open(const MidiOptions& options) {
-    return OpenNamedPorts(ports_, options);
+    return OpenNamedPorts(ports_, options, clock_);
 }
 
 }  // namespace elq::app

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "base/clock.h"
 #include "midi/midi_ports.h"
 
 namespace elq::app {
@@ -21,11 +22,40 @@ bool IsNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::vector<std::string> Names(int count, const auto& table) {
+constexpr int64_t kRescanUs = 250'000;  // between rescans while waiting, without notices
+
+// The names of the devices that are there; absent ones are left empty, so no text finds them.
+std::vector<std::string> PresentNames(const auto& table) {
     std::vector<std::string> names;
-    for (int device = 0; device < count; ++device)
-        names.push_back(table.DeviceName(device));
+    for (int device = 0; device < table.DeviceCount(); ++device)
+        names.push_back(table.Present(device) ? table.DeviceName(device) : std::string());
     return names;
+}
+
+bool NamesNoDevice(const std::vector<std::string>& names, const std::string& text) {
+    if (text.empty() || IsNumber(text)) return false;
+    const std::string wanted = Lower(text);
+    return std::none_of(names.begin(), names.end(), [&wanted](const std::string& name) {
+        return Lower(name).find(wanted) != std::string::npos;
+    });
+}
+
+// Selects every device the texts name. Returns an error text (prefixed) for the first that
+// names none; absent tells whether it may yet appear.
+template <typename Table>
+std::string SelectNamed(Table& table, const std::vector<std::string>& texts, const char* prefix,
+                        bool& absent) {
+    const std::vector<std::string> names = PresentNames(table);
+    std::string error;
+    for (const std::string& text : texts) {
+        const int device = FindDevice(names, text, error);
+        if (device < 0) {
+            absent = NamesNoDevice(names, text);
+            return prefix + error;
+        }
+        table.SetSelected(device, true);
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,19 +96,19 @@ int FindDevice(const std::vector<std::string>& names, const std::string& text, s
     return found;
 }
 
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options) {
-    const auto inputNames = Names(ports.Inputs().DeviceCount(), ports.Inputs());
-    const auto outputNames = Names(ports.Outputs().DeviceCount(), ports.Outputs());
-    std::string error;
-    for (const std::string& text : options.inputs) {
-        const int device = FindDevice(inputNames, text, error);
-        if (device < 0) return "MIDI in: " + error;
-        ports.Inputs().SetSelected(device, true);
-    }
-    for (const std::string& text : options.outputs) {
-        const int device = FindDevice(outputNames, text, error);
-        if (device < 0) return "MIDI out: " + error;
-        ports.Outputs().SetSelected(device, true);
+std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock) {
+    const int64_t deadline = clock.NowUs() + int64_t{options.waitSeconds} * 1'000'000;
+    for (;;) {
+        bool absent = false;
+        std::string error = SelectNamed(ports.Inputs(), options.inputs, "MIDI in: ", absent);
+        if (error.empty()) {
+            error = SelectNamed(ports.Outputs(), options.outputs, "MIDI out: ", absent);
+        }
+        if (error.empty()) break;
+        const int64_t now = clock.NowUs();
+        if (!absent || now >= deadline) return error;
+        clock.SleepUntilUs(std::min(now + kRescanUs, deadline));
+        ports.RescanDevices();
     }
     ports.ApplyPortSelection();
     return {};

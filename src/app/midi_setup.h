@@ -8,8 +8,9 @@
 #include "midi/rtmidi_backend.h"
 
 namespace elq {
+class Clock;
 class MidiPorts;
-}
+}  // namespace elq
 
 namespace elq::app {
 
@@ -18,6 +19,7 @@ struct MidiOptions {
     std::vector<std::string> inputs;   // PORT texts of -i, in order
     std::vector<std::string> outputs;  // PORT texts of -o, in order
     std::string soundFont;             // --soundfont for the built-in synthesizer, or empty
+    int waitSeconds = 0;               // --wait: how long to wait for a named port to appear
 };
 
 // The API named by --midi-api, else by the environment variable ELQWORKS_MIDI_API, else ALSA.
@@ -30,6 +32,9 @@ std::string ChooseMidiApi(const std::string& given, MidiApi& api);
 int FindDevice(const std::vector<std::string>& names, const std::string& text, std::string& error);
 
 // Selects the devices that options name and opens them. Returns an error text, empty on success.
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options);
+// A port named by a part of its name that no device has yet is waited for, up to
+// options.waitSeconds, rescanning whenever clock's sleep ends (it may end early on a notice of
+// changed devices). Once selected, a port follows its device through unplugging and plugging.
+std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock);
 
 }  // namespace elq::app

@@ -67,6 +67,14 @@ std::string ApplyMidiApi(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplyWait(RunOptions& options, const std::string& value) {
+    const bool digits = !value.empty() && value.size() <= 6 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return "--wait takes a number of seconds, not '" + value + "'";
+    options.midi.waitSeconds = std::stoi(value);
+    return {};
+}
+
 std::string ApplySoundFont(RunOptions& options, const std::string& value) {
     options.midi.soundFont = value;
     return {};
@@ -77,7 +85,7 @@ constexpr OptionRow kOptions[] = {
     {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
     {"", "--overwrite", true, ApplyOverwrite}, {"-i", "--midi-in", true, ApplyMidiIn},
     {"-o", "--midi-out", true, ApplyMidiOut},  {"", "--midi-api", true, ApplyMidiApi},
-    {"", "--soundfont", true, ApplySoundFont},
+    {"", "--soundfont", true, ApplySoundFont}, {"", "--wait", true, ApplyWait},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -135,6 +143,9 @@ void PrintRunUsage(std::ostream& out) {
            "  -o, --midi-out PORT      open MIDI output PORT (repeatable); MidiOut starts at the\n"
            "                           first of them in the ports list; \"Elqworks Synth\" is\n"
            "                           the built-in synthesizer (see 'elqworks play --help')\n"
+           "  --wait SECONDS           wait up to SECONDS for a port named by -i or -o that is\n"
+           "                           not there yet; a chosen port that is unplugged while\n"
+           "                           the program runs is opened again when it comes back\n"
            "  --soundfont FILE.sf2     the built-in synthesizer's SoundFont\n"
            "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
            "  -h, --help               show this help\n"

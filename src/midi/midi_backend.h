@@ -1,12 +1,16 @@
 // The seam to the system's MIDI: device lists, opening and closing devices, sending, and
 // input that arrives on the backend's own thread. Devices are numbered as in the lists the
-// backend gave when it was made; those lists do not change afterwards.
+// backend gave when it was made. Those lists only grow: a rescan appends devices plugged in
+// since, and a device that went stays listed, absent, under its number (device_table.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "midi/device_table.h"
 
 namespace elq {
 
@@ -38,6 +42,21 @@ class MidiBackend {
     // else of ours. System exclusive input is not delivered.
     virtual MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) = 0;
     virtual MidiResult CloseInput(int device) = 0;
+
+    // Following the devices that come and go. A backend whose lists never change keeps these
+    // defaults: every device present, nothing to rescan, no notices.
+    enum class Direction { In, Out };
+    virtual DeviceState State(Direction /*direction*/, int /*device*/) const { return {}; }
+    // Reads the system's lists again. True when a device came, went or came back.
+    virtual bool RescanDevices() { return false; }
+    // The number of the device of that name (its client:port numbers aside), adding it to the
+    // list as absent when the system does not have it; -1 when the backend cannot list absent
+    // devices and has none of that name.
+    virtual int RememberDevice(Direction /*direction*/, const std::string& /*name*/) { return -1; }
+    // From now on notice runs, on a thread of the backend's, whenever the system's devices may
+    // have changed; it only flags and wakes, the owning thread then calls RescanDevices. An
+    // empty notice ends the watch, and no call of the old one runs once this returns.
+    virtual void WatchDevices(std::function<void()> /*notice*/) {}
 };
 
 }  // namespace elq

@@ -50,6 +50,10 @@ void MidiInputQueue::Push(int lane, MidiInputMessage message) {
     if (!arrived_.exchange(true, std::memory_order_acq_rel)) Wake();
 }
 
+void MidiInputQueue::WakeConsumer() {
+    if (!arrived_.exchange(true, std::memory_order_acq_rel)) Wake();
+}
+
 void MidiInputQueue::Wake() {
     if (wake_fd_ < 0) return;
     const uint64_t one = 1;

@@ -45,6 +45,9 @@ class MidiInputQueue {
     // one has stopped). A full lane, or a lane beyond the last, drops the message and counts it.
     void Push(int lane, MidiInputMessage message);
 
+    // Any thread: wakes the consumer as an arrival would, without a message (for news that
+    // the consumer fetches elsewhere, such as changed devices).
+    void WakeConsumer();
     // Consumer: the oldest waiting message of all lanes (in arrival order); false when none.
     bool TryPop(MidiInputMessage& message);
     // Consumer: true when input may have arrived since the last call, and from then on false

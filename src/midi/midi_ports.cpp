@@ -1,13 +1,44 @@
 #include "midi/midi_ports.h"
 
+#include "midi/midi_backend.h"
+
 namespace elq {
 
 MidiPorts::MidiPorts(MidiBackend& backend, Prompts& prompts)
-    : inputs_(backend, prompts, queue_), outputs_(backend, prompts) {}
+    : backend_(backend), inputs_(backend, prompts, queue_), outputs_(backend, prompts) {
+    backend_.WatchDevices([this] { DevicesChanged(); });
+}
 
-// The backend may still hold inputs that push into the queue; they must stop first.
+// The backend may still hold inputs that push into the queue, and a watch that wakes it;
+// both must stop first.
 MidiPorts::~MidiPorts() {
+    backend_.WatchDevices({});
     CloseAllPorts();
+}
+
+// The backend's thread: a flag and a wake, as for input; the owning thread does the rest.
+void MidiPorts::DevicesChanged() {
+    devices_changed_.store(true);
+    queue_.WakeConsumer();
+    std::lock_guard lock(listener_mutex_);
+    if (listener_) listener_();
+}
+
+void MidiPorts::SetDeviceListener(std::function<void()> listener) {
+    std::lock_guard lock(listener_mutex_);
+    listener_ = std::move(listener);
+}
+
+bool MidiPorts::FollowDevices() {
+    if (!devices_changed_.exchange(false)) return false;
+    RescanDevices();
+    return true;
+}
+
+void MidiPorts::RescanDevices() {
+    backend_.RescanDevices();
+    inputs_.FollowDevices();
+    outputs_.FollowDevices();
 }
 
 void MidiPorts::ApplyPortSelection() {
@@ -28,6 +59,9 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
         explicit Depth(int& d) : depth(++d) {}
         ~Depth() { --depth; }
     } depth(delivering_);
+    // Devices first, so that answers go to an output that is back; input that arrived from a
+    // device before it went is still delivered (InputPorts::MessageEvent).
+    if (delivering_ == 1) FollowDevices();
     int delivered = 0;
     MidiInputMessage message;
     while (queue_.TryPop(message)) {

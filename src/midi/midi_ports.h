@@ -2,6 +2,9 @@
 // the backend's threads to the thread that runs the program.
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "midi/input_ports.h"
@@ -31,6 +34,16 @@ class MidiPorts {
     void ApplyPortSelection();
     void CloseAllPorts();
 
+    // Owning thread: when the backend said its devices changed since the last call, rescans
+    // them and lets both tables follow (port_list.h, FollowDevices). True when it did. Costs
+    // one atomic exchange otherwise, and runs from DeliverPendingInput as well.
+    bool FollowDevices();
+    // Rescans at once, notice or not.
+    void RescanDevices();
+    // listener runs on the backend's thread after each notice of changed devices, once the
+    // owning thread has been woken; for a window that redraws its menus. Empty: none.
+    void SetDeviceListener(std::function<void()> listener);
+
     // Main thread: hands every queued input message to sink, one at a time in arrival order.
     // The sink may yield and so call this again; the nested call goes on with the next
     // message. Returns how many messages were taken from the queue. When nothing has arrived
@@ -42,10 +55,16 @@ class MidiPorts {
     std::string TakeLostInputReport();
 
   private:
+    void DevicesChanged();
+
+    MidiBackend& backend_;
     MidiInputQueue queue_;
     InputPorts inputs_;
     OutputPorts outputs_;
     int delivering_ = 0;  // depth of DeliverPendingInput calls
+    std::atomic<bool> devices_changed_{false};
+    std::mutex listener_mutex_;  // the listener is set on the owning thread, run on another
+    std::function<void()> listener_;
 };
 
 }  // namespace elq

@@ -8,11 +8,7 @@
 namespace elq {
 
 OutputPorts::OutputPorts(MidiBackend& backend, Prompts& prompts)
-    : backend_(backend), prompts_(prompts), names_(backend.OutputNames()) {}
-
-std::string OutputPorts::MenuCaption(int device) const {
-    return std::to_string(device + 1) + ": " + DeviceName(device);
-}
+    : backend_(backend), prompts_(prompts), list_(backend, MidiBackend::Direction::Out) {}
 
 bool OutputPorts::Selected(int device) const {
     return InTable(device) && selected_[static_cast<size_t>(device)];
@@ -30,19 +26,42 @@ void OutputPorts::ApplySelection() {
     for (int device = 0; device < TableCount(); ++device) {
         const auto entry = static_cast<size_t>(device);
         if (open_[entry] && !selected_[entry]) {
-            backend_.CloseOutput(device);
-            open_[entry] = false;
+            Close(device);
             last_result_ = kMidiOk;
         } else if (!open_[entry] && selected_[entry]) {
-            const MidiResult result = backend_.OpenOutput(device);
-            last_result_ = result.code;
-            if (result.ok()) {
-                open_[entry] = true;
-            } else {
-                ShowMidiError(prompts_, result.code);
-            }
+            Open(device, false);
         }
     }
+}
+
+void OutputPorts::FollowDevices() {
+    list_.Reload();
+    for (int device = 0; device < TableCount(); ++device) {
+        const auto entry = static_cast<size_t>(device);
+        if (open_[entry] &&
+            (!Present(device) || list_.Generation(device) != opened_generation_[entry])) {
+            Close(device);
+        }
+        if (selected_[entry] && !open_[entry]) Open(device, true);
+    }
+}
+
+bool OutputPorts::Open(int device, bool quiet) {
+    if (!Present(device)) return false;
+    const MidiResult result = backend_.OpenOutput(device);
+    last_result_ = result.code;
+    if (!result.ok()) {
+        if (!quiet) ShowMidiError(prompts_, result.code);
+        return false;
+    }
+    open_[static_cast<size_t>(device)] = true;
+    opened_generation_[static_cast<size_t>(device)] = list_.Generation(device);
+    return true;
+}
+
+void OutputPorts::Close(int device) {
+    backend_.CloseOutput(device);
+    open_[static_cast<size_t>(device)] = false;
 }
 
 void OutputPorts::CloseAll() {
@@ -66,9 +85,8 @@ void OutputPorts::SendBytes(int port, std::span<const uint8_t> bytes) {
     }
     last_result_ = backend_.Send(port, bytes).code;
     if (last_result_ == kMidiNoDevice) {
-        // Unplugged: the entry is closed, so later sends stay quiet until it is opened again.
-        backend_.CloseOutput(port);
-        open_[static_cast<size_t>(port)] = false;
+        // Unplugged: the entry is closed, so later sends stay quiet until the device is back.
+        Close(port);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "midi/midi_sender.h"
+#include "midi/port_list.h"
 
 namespace elq {
 
@@ -23,10 +24,14 @@ class OutputPorts : public MidiSender {
     OutputPorts(MidiBackend& backend, Prompts& prompts);
 
     // The number of devices the system reported.
-    int DeviceCount() const { return static_cast<int>(names_.size()); }
-    const std::string& DeviceName(int device) const { return names_[static_cast<size_t>(device)]; }
-    // "n: name", n counted from 1, as the Settings menu shows the device.
-    std::string MenuCaption(int device) const;
+    int DeviceCount() const { return list_.Count(); }
+    const std::string& DeviceName(int device) const { return list_.Name(device); }
+    // "n: name", n counted from 1, as the Settings menu shows the device (" (absent)" after it
+    // when the device is not there now).
+    std::string MenuCaption(int device) const { return list_.MenuCaption(device); }
+    bool Present(int device) const { return list_.Present(device); }
+    // The device of that name, listed as absent when it is not there; -1 when there is none.
+    int Remember(const std::string& name) { return list_.Remember(name); }
 
     // OutPortSelected. Indices outside the table read as unselected and are not stored.
     bool Selected(int device) const;
@@ -34,8 +39,12 @@ class OutputPorts : public MidiSender {
     bool IsOpen(int device) const;
 
     // Closes every open, unselected device and opens every closed, selected one; a failed
-    // open shows the MIDI error and leaves the entry closed (and still selected).
+    // open shows the MIDI error and leaves the entry closed (and still selected). Absent
+    // devices stay closed without a message.
     void ApplySelection();
+    // After the backend's rescan: closes, without a message, the open devices that went away
+    // (or came back, since their opening is dead), and opens the selected ones that are there.
+    void FollowDevices();
     void CloseAll();
 
     // The code of the most recent device call.
@@ -61,11 +70,14 @@ class OutputPorts : public MidiSender {
     bool InTable(int device) const { return device >= 0 && device < kTableSize; }
     int TableCount() const { return DeviceCount() < kTableSize ? DeviceCount() : kTableSize; }
     void SendBytes(int port, std::span<const uint8_t> bytes);
+    bool Open(int device, bool quiet);
+    void Close(int device);
 
     MidiBackend& backend_;
     Prompts& prompts_;
-    std::vector<std::string> names_;
+    PortList list_;
     std::array<bool, kTableSize> open_{};
+    std::array<uint32_t, kTableSize> opened_generation_{};
     std::array<bool, kTableSize> selected_{};
     int current_ = 0;
     int last_result_ = 0;

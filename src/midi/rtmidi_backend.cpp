@@ -9,6 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include "midi/alsa_port_watch.h"
+#include "midi/device_table.h"
+#include "midi/jack_port_watch.h"
 #include "midi/jack_server.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_queue.h"
@@ -86,13 +89,27 @@ std::vector<std::string> PortNames(RtMidi& rt) {
     return names;
 }
 
-// The port's number in the system's list as it is now, or -1 when it has gone.
+// The port's number in the system's list as it is now, or -1 when it has gone. A port whose
+// client:port numbers changed (plugged in again) is the same device.
 int FindPort(RtMidi& rt, const std::string& name) {
     const std::vector<std::string> names = PortNames(rt);
+    const std::string stable = StableDeviceName(name);
+    int found = -1;
     for (size_t port = 0; port < names.size(); ++port) {
         if (names[port] == name) return static_cast<int>(port);
+        if (found < 0 && StableDeviceName(names[port]) == stable) found = static_cast<int>(port);
     }
-    return -1;
+    return found;
+}
+
+// A port of one of our own clients ("Elqworks:Out 3 129:0" under ALSA, "Elqworks-01:In 2"
+// under JACK): the ports we open show up in the system's lists.
+bool IsOwnPort(const std::string& name) {
+    const std::string client = name.substr(0, name.find(':'));
+    if (client == kClientName) return true;
+    const std::string prefix = std::string(kClientName) + "-";
+    return client.starts_with(prefix) && client.size() > prefix.size() &&
+           client.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
 struct OutputDevice {
@@ -162,35 +179,82 @@ std::string RtMidiVersion() {
     return RtMidi::getVersion();
 }
 
+// Both lists of the system as they are now, read through objects kept for that.
+struct Listing {
+    ErrorRecord inErrors;
+    ErrorRecord outErrors;
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
+};
+
 struct RtMidiBackend::Impl {
     MidiApi api = MidiApi::Alsa;
     bool available = false;
-    std::vector<std::string> inputs;
-    std::vector<std::string> outputs;
+    Listing listing;
+    DeviceTable inputs;
+    DeviceTable outputs;
+    std::map<std::string, uint64_t> jackInstances;  // port name: JACK's number for it
     std::map<int, std::unique_ptr<OutputDevice>> openOutputs;
     std::map<int, std::unique_ptr<InputDevice>> openInputs;
+    std::unique_ptr<AlsaPortWatch> alsaWatch;
+    std::unique_ptr<JackPortWatch> jackWatch;
 
     // A reachable system lists our own port first, then its own ports.
     void ListDevices() {
         // Without a MIDI system its libraries and RtMidi would only complain at length.
         if (api == MidiApi::Alsa && access(kAlsaSequencerDevice, F_OK) != 0) return;
         if (api == MidiApi::Jack && !JackServerRuns()) return;
-        ErrorRecord inErrors;
-        ErrorRecord outErrors;
-        auto in = MakeRtMidi<RtMidiIn>(api, inErrors);
-        auto out = MakeRtMidi<RtMidiOut>(api, outErrors);
-        if (!in || !out) return;
-        inputs = PortNames(*in);
-        outputs = PortNames(*out);
+        listing.in = MakeRtMidi<RtMidiIn>(api, listing.inErrors);
+        listing.out = MakeRtMidi<RtMidiOut>(api, listing.outErrors);
+        if (!listing.in || !listing.out) return;
+        const std::vector<std::string> in = PortNames(*listing.in);
+        const std::vector<std::string> out = PortNames(*listing.out);
         // JACK only warns when its server is not running.
-        if (!inErrors.Take(false, true).ok() || !outErrors.Take(false, true).ok()) {
-            inputs.clear();
-            outputs.clear();
+        if (!listing.inErrors.Take(false, true).ok() || !listing.outErrors.Take(false, true).ok()) {
             return;
         }
         available = true;
-        inputs.insert(inputs.begin(), kOwnInputName);
-        outputs.insert(outputs.begin(), kOwnOutputName);
+        Update(inputs, kOwnInputName, in);
+        Update(outputs, kOwnOutputName, out);
+    }
+
+    bool Rescan() {
+        if (!available) return false;
+        const std::vector<std::string> in = PortNames(*listing.in);
+        const std::vector<std::string> out = PortNames(*listing.out);
+        listing.inErrors.Take(false, true);
+        listing.outErrors.Take(false, true);
+        const bool inChanged = Update(inputs, kOwnInputName, in);
+        return Update(outputs, kOwnOutputName, out) || inChanged;
+    }
+
+    // Ports we opened ourselves are left out unless they were there before us (another
+    // instance of this program).
+    bool Update(DeviceTable& table, const char* ownName, const std::vector<std::string>& system) {
+        std::vector<std::string> names{ownName};
+        for (const std::string& name : system) {
+            if (!IsOwnPort(name) || table.Find(name) >= 0) names.push_back(name);
+        }
+        bool changed = table.Update(names);
+        if (jackWatch) changed = RenewJackPorts(table) || changed;
+        return changed;
+    }
+
+    // A JACK port that left and came back between two rescans has the same name; JACK's
+    // number for it tells.
+    bool RenewJackPorts(DeviceTable& table) {
+        bool changed = false;
+        for (int device = 1; device < table.Count(); ++device) {
+            if (!table.State(device).present) continue;
+            const uint64_t instance = jackWatch->Instance(table.Name(device));
+            uint64_t& known = jackInstances[table.Name(device)];
+            if (known != 0 && instance != 0 && known != instance) {
+                table.Renew(device);
+                changed = true;
+            }
+            if (instance != 0) known = instance;
+        }
+        return changed;
     }
 };
 
@@ -200,6 +264,8 @@ RtMidiBackend::RtMidiBackend(MidiApi api) : impl_(std::make_unique<Impl>()) {
 }
 
 RtMidiBackend::~RtMidiBackend() {
+    impl_->alsaWatch.reset();
+    impl_->jackWatch.reset();
     // Inputs stop their threads before the queues they push into may go.
     impl_->openInputs.clear();
     impl_->openOutputs.clear();
@@ -209,24 +275,49 @@ bool RtMidiBackend::Available() const {
     return impl_->available;
 }
 std::vector<std::string> RtMidiBackend::InputNames() const {
-    return impl_->inputs;
+    return impl_->inputs.Names();
 }
 std::vector<std::string> RtMidiBackend::OutputNames() const {
-    return impl_->outputs;
+    return impl_->outputs.Names();
+}
+
+DeviceState RtMidiBackend::State(Direction direction, int device) const {
+    const DeviceTable& table = direction == Direction::In ? impl_->inputs : impl_->outputs;
+    if (device < 0 || device >= table.Count()) return {false, 0};
+    return table.State(device);
+}
+
+bool RtMidiBackend::RescanDevices() {
+    return impl_->Rescan();
+}
+
+int RtMidiBackend::RememberDevice(Direction direction, const std::string& name) {
+    return (direction == Direction::In ? impl_->inputs : impl_->outputs).FindOrAdd(name);
+}
+
+void RtMidiBackend::WatchDevices(std::function<void()> notice) {
+    impl_->alsaWatch.reset();
+    impl_->jackWatch.reset();
+    if (!notice || !impl_->available) return;
+    if (impl_->api == MidiApi::Alsa) {
+        impl_->alsaWatch = std::make_unique<AlsaPortWatch>(std::move(notice));
+    } else {
+        impl_->jackWatch = std::make_unique<JackPortWatch>(std::move(notice));
+        impl_->Rescan();  // JACK's numbers for the ports present now
+    }
 }
 
 MidiResult RtMidiBackend::OpenOutput(int device) {
     if (!impl_->available) return {kMidiNoDriver, "no MIDI system"};
-    if (device < 0 || device >= static_cast<int>(impl_->outputs.size())) {
+    if (device < 0 || device >= impl_->outputs.Count()) {
         return {kMidiBadDeviceId, "no such output"};
     }
     if (impl_->openOutputs.count(device) != 0) return {kMidiAllocated, "already open"};
     auto entry = std::make_unique<OutputDevice>();
     entry->rt = MakeRtMidi<RtMidiOut>(impl_->api, entry->errors);
     if (!entry->rt) return {kMidiNoDriver, "no MIDI system"};
-    MidiResult result =
-        OpenPort(*entry->rt, entry->errors, device, impl_->outputs[static_cast<size_t>(device)],
-                 kOwnOutputName, "Out");
+    MidiResult result = OpenPort(*entry->rt, entry->errors, device, impl_->outputs.Name(device),
+                                 kOwnOutputName, "Out");
     if (result.ok()) impl_->openOutputs[device] = std::move(entry);
     return result;
 }
@@ -250,7 +341,7 @@ MidiResult RtMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
 
 MidiResult RtMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
     if (!impl_->available) return {kMidiNoDriver, "no MIDI system"};
-    if (device < 0 || device >= static_cast<int>(impl_->inputs.size())) {
+    if (device < 0 || device >= impl_->inputs.Count()) {
         return {kMidiBadDeviceId, "no such input"};
     }
     if (impl_->openInputs.count(device) != 0) return {kMidiAllocated, "already open"};
@@ -263,8 +354,8 @@ MidiResult RtMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue&
     // Clocks, Start and Stop and active sensing are wanted; system exclusive input is not.
     entry->rt->ignoreTypes(true, false, false);
     entry->rt->setCallback(&OnInput, entry.get());
-    MidiResult result = OpenPort(*entry->rt, entry->errors, device,
-                                 impl_->inputs[static_cast<size_t>(device)], kOwnInputName, "In");
+    MidiResult result = OpenPort(*entry->rt, entry->errors, device, impl_->inputs.Name(device),
+                                 kOwnInputName, "In");
     if (result.ok()) impl_->openInputs[device] = std::move(entry);
     return result;
 }

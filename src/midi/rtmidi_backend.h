@@ -25,8 +25,9 @@ inline constexpr const char* kOwnOutputName = "Elqworks Out";
 
 class RtMidiBackend : public MidiBackend {
   public:
-    // Lists the devices once; they are opened by name later, so devices that come and go in
-    // between do not shift the numbering.
+    // Lists the devices; they are opened by name later, so devices that come and go in
+    // between do not shift the numbering. Rescans add and mark devices (device_table.h);
+    // the watch listens to ALSA's announcements or JACK's port registrations.
     explicit RtMidiBackend(MidiApi api);
     ~RtMidiBackend() override;
     RtMidiBackend(const RtMidiBackend&) = delete;
@@ -42,6 +43,10 @@ class RtMidiBackend : public MidiBackend {
     MidiResult Send(int device, std::span<const uint8_t> bytes) override;
     MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
     MidiResult CloseInput(int device) override;
+    DeviceState State(Direction direction, int device) const override;
+    bool RescanDevices() override;
+    int RememberDevice(Direction direction, const std::string& name) override;
+    void WatchDevices(std::function<void()> notice) override;
 
   private:
     struct Impl;

@@ -38,4 +38,17 @@ MidiResult SynthMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
     return synth_.Send(bytes);
 }
 
+DeviceState SynthMidiBackend::State(Direction direction, int device) const {
+    if (direction == Direction::In) return system_.State(direction, device);
+    if (device == synth_device_) return {};
+    return system_.State(direction, SystemOutput(device));
+}
+
+int SynthMidiBackend::RememberDevice(Direction direction, const std::string& name) {
+    if (direction == Direction::In) return system_.RememberDevice(direction, name);
+    if (name == kSynthOutputName) return synth_device_;
+    const int device = system_.RememberDevice(direction, name);
+    return device < 0 ? device : OurOutput(device);
+}
+
 }  // namespace elq

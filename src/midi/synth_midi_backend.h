@@ -30,10 +30,20 @@ class SynthMidiBackend : public MidiBackend {
         return system_.OpenInput(device, handle, queue);
     }
     MidiResult CloseInput(int device) override { return system_.CloseInput(device); }
+    // The synthesizer is always there; the other devices come and go with the system's.
+    DeviceState State(Direction direction, int device) const override;
+    bool RescanDevices() override { return system_.RescanDevices(); }
+    int RememberDevice(Direction direction, const std::string& name) override;
+    void WatchDevices(std::function<void()> notice) override {
+        system_.WatchDevices(std::move(notice));
+    }
 
   private:
     // The system's number of one of our output devices (not the synthesizer's).
     int SystemOutput(int device) const { return device > synth_device_ ? device - 1 : device; }
+    int OurOutput(int systemDevice) const {
+        return systemDevice >= synth_device_ ? systemDevice + 1 : systemDevice;
+    }
 
     MidiBackend& system_;
     SoftSynth synth_;

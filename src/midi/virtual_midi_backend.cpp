@@ -1,5 +1,7 @@
 #include "midi/virtual_midi_backend.h"
 
+#include <algorithm>
+
 #include "base/clock.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_queue.h"
@@ -7,9 +9,15 @@
 
 namespace elq {
 
-VirtualMidiBackend::VirtualMidiBackend(Clock& clock, std::vector<std::string> inputNames,
-                                       std::vector<std::string> outputNames)
-    : clock_(clock), input_names_(std::move(inputNames)), output_names_(std::move(outputNames)) {}
+VirtualMidiBackend::VirtualMidiBackend(Clock& clock, const std::vector<std::string>& inputNames,
+                                       const std::vector<std::string>& outputNames)
+    : clock_(clock) {
+    for (const std::string& name : inputNames)
+        Plug(Direction::In, name);
+    for (const std::string& name : outputNames)
+        Plug(Direction::Out, name);
+    RescanDevices();
+}
 
 int VirtualMidiBackend::TakeFailure(std::map<int, int>& failures, int device) {
     const auto it = failures.find(device);
@@ -19,15 +27,35 @@ int VirtualMidiBackend::TakeFailure(std::map<int, int>& failures, int device) {
     return code;
 }
 
-MidiResult VirtualMidiBackend::OpenOutput(int device) {
-    if (device < 0 || device >= static_cast<int>(output_names_.size())) {
-        return {kMidiBadDeviceId, "no such output"};
+uint64_t VirtualMidiBackend::InstanceOf(Direction direction, int device) const {
+    std::lock_guard lock(system_mutex_);
+    const DirectionSide& side = Side(direction);
+    if (device < 0 || device >= side.table.Count()) return 0;
+    const std::string& name = side.table.Name(device);
+    const std::string stable = StableDeviceName(name);
+    uint64_t found = 0;
+    for (const SystemDevice& system : side.system) {
+        if (system.name == name) return system.instance;
+        if (found == 0 && StableDeviceName(system.name) == stable) found = system.instance;
     }
-    if (unplugged_.count(device) != 0) return {kMidiNoDevice, "unplugged"};
+    return found;
+}
+
+bool VirtualMidiBackend::Alive(Direction direction, uint64_t instance) const {
+    std::lock_guard lock(system_mutex_);
+    const auto& system = Side(direction).system;
+    return std::any_of(system.begin(), system.end(),
+                       [instance](const SystemDevice& d) { return d.instance == instance; });
+}
+
+MidiResult VirtualMidiBackend::OpenOutput(int device) {
+    if (device < 0 || device >= out_.table.Count()) return {kMidiBadDeviceId, "no such output"};
+    const uint64_t instance = InstanceOf(Direction::Out, device);
+    if (instance == 0) return {kMidiNoDevice, "unplugged"};
     if (const int code = TakeFailure(open_failures_, device); code != kMidiOk) {
         return {code, "failure injected"};
     }
-    open_outputs_[device] = true;
+    open_outputs_[device] = instance;
     return {};
 }
 
@@ -36,21 +64,22 @@ void VirtualMidiBackend::CloseOutput(int device) {
 }
 
 MidiResult VirtualMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
-    if (unplugged_.count(device) != 0) return {kMidiNoDevice, "unplugged"};
-    if (!OutputOpen(device)) return {kMidiInvalidHandle, "not open"};
+    const auto it = open_outputs_.find(device);
+    if (it == open_outputs_.end()) return {kMidiInvalidHandle, "not open"};
+    if (!Alive(Direction::Out, it->second)) return {kMidiNoDevice, "unplugged"};
     sent_.push_back({clock_.NowUs(), device, {bytes.begin(), bytes.end()}});
     return {};
 }
 
 MidiResult VirtualMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
-    if (device < 0 || device >= static_cast<int>(input_names_.size())) {
-        return {kMidiBadDeviceId, "no such input"};
-    }
+    if (device < 0 || device >= in_.table.Count()) return {kMidiBadDeviceId, "no such input"};
+    const uint64_t instance = InstanceOf(Direction::In, device);
+    if (instance == 0) return {kMidiNoDevice, "unplugged"};
     if (const int code = TakeFailure(open_failures_, device); code != kMidiOk) {
         return {code, "failure injected"};
     }
     std::lock_guard lock(inputs_mutex_);
-    open_inputs_[device] = {handle, &queue};
+    open_inputs_[device] = {handle, &queue, instance};
     return {};
 }
 
@@ -65,10 +94,77 @@ MidiResult VirtualMidiBackend::CloseInput(int device) {
     return {};
 }
 
-void VirtualMidiBackend::Unplug(int device) {
-    unplugged_[device] = true;
+DeviceState VirtualMidiBackend::State(Direction direction, int device) const {
+    const DeviceTable& table = Side(direction).table;
+    if (device < 0 || device >= table.Count()) return {false, 0};
+    return table.State(device);
+}
+
+bool VirtualMidiBackend::RescanDevices() {
+    const bool inChanged = Rescan(Direction::In);
+    return Rescan(Direction::Out) || inChanged;
+}
+
+// As JACK does, a device that left and came back under the same name since the last rescan
+// is told apart by its instance.
+bool VirtualMidiBackend::Rescan(Direction direction) {
+    std::lock_guard lock(system_mutex_);
+    DirectionSide& side = Side(direction);
+    std::vector<std::string> names;
+    for (const SystemDevice& device : side.system)
+        names.push_back(device.name);
+    bool changed = side.table.Update(names);
+    side.seen.resize(static_cast<size_t>(side.table.Count()));
+    for (int device = 0; device < side.table.Count(); ++device) {
+        uint64_t& seen = side.seen[static_cast<size_t>(device)];
+        const auto it =
+            std::find_if(side.system.begin(), side.system.end(),
+                         [&](const SystemDevice& d) { return d.name == side.table.Name(device); });
+        if (!side.table.State(device).present || it == side.system.end()) continue;
+        if (seen != 0 && seen != it->instance) {
+            side.table.Renew(device);
+            changed = true;
+        }
+        seen = it->instance;
+    }
+    return changed;
+}
+
+int VirtualMidiBackend::RememberDevice(Direction direction, const std::string& name) {
+    return Side(direction).table.FindOrAdd(name);
+}
+
+void VirtualMidiBackend::WatchDevices(std::function<void()> notice) {
+    std::lock_guard lock(notice_mutex_);
+    notice_ = std::move(notice);
+}
+
+void VirtualMidiBackend::Plug(Direction direction, const std::string& name) {
+    std::lock_guard lock(system_mutex_);
+    Side(direction).system.push_back({name, ++last_instance_});
+}
+
+void VirtualMidiBackend::Unplug(Direction direction, const std::string& name) {
+    {
+        std::lock_guard lock(system_mutex_);
+        std::erase_if(Side(direction).system,
+                      [&name](const SystemDevice& d) { return d.name == name; });
+    }
+    if (direction == Direction::Out) return;
     std::lock_guard lock(inputs_mutex_);
-    open_inputs_.erase(device);
+    std::erase_if(open_inputs_, [this](const auto& entry) {
+        return !Alive(Direction::In, entry.second.instance);
+    });
+}
+
+bool VirtualMidiBackend::InputOpen(int device) {
+    std::lock_guard lock(inputs_mutex_);
+    return open_inputs_.count(device) != 0;
+}
+
+void VirtualMidiBackend::Announce() {
+    std::lock_guard lock(notice_mutex_);
+    if (notice_) notice_();
 }
 
 void VirtualMidiBackend::Inject(int device, std::vector<uint8_t> bytes) {

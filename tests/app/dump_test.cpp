@@ -6,8 +6,8 @@
 #include "app/chain_dump.h"
 #include "app/commands.h"
 #include "app/run_binary.h"
-#include "chains/smf_test_files.h"
 #include "base/temp_folder.h"
+#include "chains/smf_test_files.h"
 
 namespace elq::app {
 namespace {

@@ -125,5 +125,52 @@ TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {
     EXPECT_EQ(backend.Sent()[0].device, 0);
 }
 
+// Both devices are unplugged and come back under other system numbers while the program waits
+// in standby: it goes on, and answers under the same port numbers once they are back.
+TEST_F(LiveStandbyTest, StandbyGoesOnWhileDevicesAreReplugged) {
+    using Direction = MidiBackend::Direction;
+    VirtualMidiBackend alsa{clock, {"Elqworks In", "Keys 20:0"}, {"Elqworks Out", "Synth 24:0"}};
+    MidiPorts alsaPorts{alsa, prompts};
+    alsaPorts.Inputs().SetSelected(1, true);
+    alsaPorts.Outputs().SetSelected(1, true);
+    alsaPorts.ApplyPortSelection();
+    LiveHost host(alsaPorts, alsa, 2);
+    ChainStore store;
+    lang::Interpreter interpreter(store, host);
+    host.Attach(interpreter);
+    ASSERT_TRUE(
+        interpreter
+            .CompileProgram({"STARTSTANDBY", "LET Databyte2 = MidiIn\r\nSENDEVENT", "", "", ""})
+            .ok);
+    auto deliverAndWait = [&](size_t count) {
+        while (host.Delivered() < count)
+            std::this_thread::yield();
+    };
+    std::thread driver([&] {
+        host.WaitForStandby();
+        alsa.Inject(1, {0x90, 60, 100});
+        deliverAndWait(1);
+        alsa.Unplug(Direction::Out, "Synth 24:0");
+        alsa.Unplug(Direction::In, "Keys 20:0");
+        alsa.Announce();
+        alsa.Plug(Direction::In, "Keys 28:0");  // the keyboard is back first
+        alsa.Announce();
+        while (!alsa.InputOpen(1))
+            std::this_thread::yield();
+        alsa.Inject(1, {0x90, 61, 100});  // answered to an absent output: lost, quietly
+        deliverAndWait(2);
+        alsa.Plug(Direction::Out, "Synth 30:0");
+        alsa.Announce();
+        alsa.Inject(1, {0x90, 62, 100});
+    });
+    interpreter.Run();
+    driver.join();
+    EXPECT_FALSE(interpreter.LastRunError());
+    ASSERT_EQ(alsa.Sent().size(), 2u);
+    EXPECT_EQ(alsa.Sent()[0].bytes, (std::vector<uint8_t>{0x90, 60, 2}));
+    EXPECT_EQ(alsa.Sent()[1].bytes, (std::vector<uint8_t>{0x90, 62, 2}));
+    EXPECT_EQ(alsa.Sent()[1].device, 1);
+}
+
 }  // namespace
 }  // namespace elq::app

@@ -4,6 +4,10 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
+#include "base/clock.h"
+#include "base/prompts.h"
+#include "midi/midi_ports.h"
+#include "midi/virtual_midi_backend.h"
 
 namespace elq::app {
 namespace {
@@ -24,6 +28,66 @@ TEST(FindDevice, ByMenuNumberOrAnUnambiguousPartOfTheName) {
         EXPECT_EQ(FindDevice(names, c.text, error), c.device) << c.text;
         EXPECT_EQ(error.empty(), c.device >= 0) << c.text;
     }
+}
+
+// A clock whose n-th sleep plugs the device in, as if it appeared while we waited.
+class PluggingClock : public FakeClock {
+  public:
+    PluggingClock(VirtualMidiBackend& backend, int sleepsBefore)
+        : backend_(backend), sleeps_before_(sleepsBefore) {}
+    void SleepUntilUs(int64_t us) override {
+        FakeClock::SleepUntilUs(us);
+        if (++sleeps_ == sleeps_before_) backend_.Plug(MidiBackend::Direction::Out, "Keys 20:0");
+    }
+    int sleeps_ = 0;
+
+  private:
+    VirtualMidiBackend& backend_;
+    int sleeps_before_;
+};
+
+class OpenNamedPortsTest : public ::testing::Test {
+  protected:
+    FakeClock unused;
+    VirtualMidiBackend backend{unused, {"Elqworks In"}, {"Elqworks Out", "Synth 24:0"}};
+    QuietPrompts prompts;
+    MidiPorts ports{backend, prompts};
+};
+
+TEST_F(OpenNamedPortsTest, WaitsForANamedPortThatIsNotThereYet) {
+    PluggingClock clock(backend, 8);  // two seconds into the wait
+    MidiOptions options;
+    options.outputs = {"keys", "synth"};
+    options.waitSeconds = 5;
+    ASSERT_EQ(OpenNamedPorts(ports, options, clock), "");
+    EXPECT_TRUE(ports.Outputs().IsOpen(2));
+    EXPECT_TRUE(ports.Outputs().IsOpen(1));
+    EXPECT_EQ(clock.NowUs(), 2'000'000);
+}
+
+TEST_F(OpenNamedPortsTest, GivesUpAfterTheWaitAndAtOnceWithoutIt) {
+    MidiOptions options;
+    options.outputs = {"keys"};
+    for (const int seconds : {0, 3}) {
+        PluggingClock clock(backend, 1000);
+        options.waitSeconds = seconds;
+        EXPECT_EQ(OpenNamedPorts(ports, options, clock),
+                  "MIDI out: no port is named 'keys' (see 'elqworks ports')");
+        EXPECT_EQ(clock.NowUs(), seconds * 1'000'000);
+    }
+}
+
+TEST_F(OpenNamedPortsTest, DoesNotWaitForWhatCannotAppear) {
+    backend.Plug(MidiBackend::Direction::Out, "Synth 25:0");
+    ports.RescanDevices();
+    PluggingClock clock(backend, 1000);
+    MidiOptions options;
+    options.waitSeconds = 10;
+    for (const char* text : {"9", "synth"}) {  // no such number; two match
+        options.outputs = {text};
+        EXPECT_NE(OpenNamedPorts(ports, options, clock), "");
+    }
+    EXPECT_EQ(clock.sleeps_, 0);
 }
 
 TEST(ChooseMidiApi, OptionBeforeEnvironmentBeforeAlsa) {

@@ -12,15 +12,17 @@ TEST(RunOptions, ReadsEveryOptionInOrder) {
     test::ScratchFolder folder;
     test::ScratchFolder::Write(folder / "list.mfl", "/a\r\n\r\n/b c");
     RunOptions options;
-    ASSERT_EQ(ParseRunOptions({"-f", "/x", "prog.txt", "--folder=/y", "--folder-list",
-                               folder / "list.mfl", "-q", "--overwrite", "all", "--folder", "/z"},
-                              options),
+    ASSERT_EQ(ParseRunOptions(
+                  {"-f", "/x", "prog.txt", "--folder=/y", "--folder-list", folder / "list.mfl",
+                   "-q", "--overwrite", "all", "--folder", "/z", "--wait", "30"},
+                  options),
               "");
     EXPECT_EQ(options.programPath, "prog.txt");
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ(options.folders, (std::vector<std::string>{"/x", "/y", "/a", "", "/b c", "/z"}));
     EXPECT_TRUE(options.overwriteGiven);
     EXPECT_EQ(options.overwrite, OverwriteMode::kAll);
+    EXPECT_EQ(options.midi.waitSeconds, 30);
 }
 
 TEST(RunOptions, Defaults) {
@@ -47,6 +49,8 @@ TEST(RunOptions, Errors) {
         {{"a", "--folder"}, "--folder needs a value"},
         {{"a", "--quiet=yes"}, "--quiet takes no value"},
         {{"a", "--overwrite=some"}, "--overwrite takes ask, all or none, not 'some'"},
+        {{"a", "--wait", "-1"}, "--wait takes a number of seconds, not '-1'"},
+        {{"a", "--wait=soon"}, "--wait takes a number of seconds, not 'soon'"},
         {{"a", "--folder-list", "/no/such/list.mfl"}, "Cannot open /no/such/list.mfl"},
     };
     for (const Case& c : cases) {

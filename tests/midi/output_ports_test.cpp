@@ -142,7 +142,7 @@ TEST_F(OutputPortsTest, AFailedOpenShowsTheErrorAndKeepsTheSelection) {
 
 TEST_F(OutputPortsTest, AnUnpluggedDeviceIsClosedQuietly) {
     Open(1);
-    backend.Unplug(1);
+    backend.Unplug(MidiBackend::Direction::Out, "Synth");
     for (int i = 0; i < 100; ++i)
         Out().SendNoteOn(0, 60, 100);
     Out().Silence();

@@ -20,9 +20,7 @@ class ChainEditorsTest : public WindowTest {
   protected:
     ChainStore& Store() { return window_->Store(); }
 
-    void AddNote(int chain, int key) {
-        Store().AddNote(chain, 0, 0, 480, key, 100, 1);
-    }
+    void AddNote(int chain, int key) { Store().AddNote(chain, 0, 0, 480, key, 100, 1); }
     int NoteCount(int chain) {
         int notes = 0;
         for (Pointer p : Events(Store(), chain))

@@ -1,4 +1,5 @@
 #include "ui/main/configuration.h"
+#include "ui/main/port_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,23 @@ TEST(ConfigurationFolder, IsCreatedWithItsParents) {
     EXPECT_TRUE(std::filesystem::is_directory(config));
     EXPECT_EQ(CreateConfigurationFolder(config), "");  // a second start finds it
     EXPECT_NE(CreateConfigurationFolder(""), "");
+}
+
+}  // namespace
+}  // namespace elq::ui
+
+namespace elq::ui {
+namespace {
+
+TEST(PortChoices, RoundTripAndForeignLines) {
+    const PortChoices choices{{"Keys:Keys MIDI 1 20:0", "Elqworks In"}, {"Synth 128:0"}};
+    EXPECT_EQ(DecodePortChoices(EncodePortChoices(choices)), choices);
+    EXPECT_EQ(DecodePortChoices("# note\r\nout\tA B\r\nin\tC\nsideways\tD\nin\t\nout\tE"),
+              (PortChoices{{"C"}, {"A B", "E"}}));
+    test::TempFolder folder;
+    EXPECT_FALSE(ReadPortChoices(folder.Path()));  // none kept: elq.cfg's numbers count
+    ASSERT_TRUE(WritePortChoices(folder.Path(), {}).ok);
+    EXPECT_EQ(ReadPortChoices(folder.Path()), PortChoices{});  // kept, and nothing chosen
 }
 
 }  // namespace

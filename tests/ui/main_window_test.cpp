@@ -9,6 +9,7 @@
 #include "chains/chain_store.h"
 #include "lang/program_file.h"
 #include "lang/scratch_folder.h"
+#include "ui/main/configuration.h"
 #include "ui/main/twips.h"
 #include "ui/window_fixture.h"
 
@@ -198,6 +199,56 @@ TEST_F(WindowTest, ClosingWritesTheSettingsTheNextStartReads) {
     EXPECT_TRUE(window_->Ports().Outputs().IsOpen(2));
     EXPECT_TRUE(window_->Ports().Inputs().IsOpen(0));
     EXPECT_FALSE(window_->Ports().Outputs().IsOpen(0));
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// The system numbers its ports in the order the devices were plugged in; a port chosen last
+// time is found again by its name, and elq.cfg keeps its layout.
+TEST_F(WindowTest, ChosenPortsAreFoundByNameAfterARestartInAnotherOrder) {
+    window_->ToggleOutPort(1);  // Out B
+    window_->ToggleInPort(1);   // In B
+    window_->close();
+    std::string chosen;
+    ASSERT_TRUE(ReadFileBytes(config_ / "midi-ports.txt", chosen).ok);
+    EXPECT_TRUE(chosen.ends_with("in\tIn B\nout\tOut B\n")) << chosen;
+    std::string cfg;
+    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
+    EXPECT_EQ(cfg.size(), ui::EncodeConfiguration(ui::StartConfiguration(config_ / "")).size());
+
+    otherBackend_ = std::make_unique<VirtualMidiBackend>(
+        clock_, std::vector<std::string>{"In B 30:0", "In A"},
+        std::vector<std::string>{"Out C", "Out A", "Out B 31:0"});
+    OpenWindow(otherBackend_.get());
+    EXPECT_TRUE(window_->Ports().Outputs().IsOpen(2));
+    EXPECT_FALSE(window_->Ports().Outputs().Selected(1));
+    EXPECT_TRUE(window_->Ports().Inputs().IsOpen(0));
+    EXPECT_FALSE(window_->Ports().Inputs().Selected(1));
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(WindowTest, AnAbsentChosenPortIsListedAndFollowsItsDevice) {
+    ASSERT_TRUE(WriteFileSafely(config_ / "midi-ports.txt", "out\tKeys 20:0\n").ok);
+    OpenWindow();
+    QMenu* out = Find<QMenu>("mnuMidiOut");
+    EXPECT_EQ(Captions(out),
+              QStringList({"1: Out A", "2: Out B", "3: Out C", "4: Keys 20:0 (absent)"}));
+    out->aboutToShow();
+    EXPECT_TRUE(out->actions()[3]->isChecked());
+
+    backend_.Plug(MidiBackend::Direction::Out, "Keys 24:0");
+    backend_.Announce();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend_.OutputOpen(3); }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Captions(out).size() == 4 && Captions(out)[3] == "4: Keys 24:0"; },
+        kTimeoutMs));
+
+    backend_.Unplug(MidiBackend::Direction::Out, "Keys 24:0");
+    backend_.Plug(MidiBackend::Direction::Out, "Pads 25:0");
+    backend_.Announce();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Captions(out).size() == 5; }, kTimeoutMs));
+    EXPECT_EQ(Captions(out), QStringList({"1: Out A", "2: Out B", "3: Out C",
+                                          "4: Keys 24:0 (absent)", "5: Pads 25:0"}));
+    EXPECT_FALSE(backend_.OutputOpen(3));
     EXPECT_TRUE(prompts_.messages.empty());
 }
 

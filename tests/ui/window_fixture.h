@@ -59,10 +59,12 @@ class WindowTest : public ::testing::Test {
     static constexpr int kTimeoutMs = 10000;
 
     WindowTest() : backend_(clock_, {"In A", "In B"}, {"Out A", "Out B", "Out C"}) { OpenWindow(); }
-    // A new window over the fixture's backend, folders and scripted prompts: a fresh start.
-    void OpenWindow() {
+    // A new window over the fixture's backend (or another), folders and scripted prompts: a
+    // fresh start.
+    void OpenWindow(MidiBackend* backend = nullptr) {
+        window_.reset();
         ui::WindowSetup setup;
-        setup.backend = &backend_;
+        setup.backend = backend != nullptr ? backend : &backend_;
         setup.startFolder = config_ / "";
         setup.configFolder = config_ / "";
         setup.prompts = &prompts_;
@@ -111,6 +113,7 @@ class WindowTest : public ::testing::Test {
     ScratchFolder config_;  // elq.cfg of this window only
     SystemClock clock_;
     VirtualMidiBackend backend_;
+    std::unique_ptr<VirtualMidiBackend> otherBackend_;  // another start's devices, when needed
     ScriptedPrompts prompts_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<ui::frmElq> window_;

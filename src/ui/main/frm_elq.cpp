@@ -24,6 +24,7 @@
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/port_choices.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
@@ -70,6 +71,7 @@ HelpViewer& frmElq::Help() {
 }
 
 frmElq::~frmElq() {
+    ports_->SetDeviceListener({});
     qApp->removeEventFilter(this);
     engine_.reset();  // ends a run before the store and ports go
     pianoRoll_.reset();
@@ -194,6 +196,10 @@ void frmElq::startUp() {
     readSettings();
     ResetEventFilter(eventFilter_);
     ports_->ApplyPortSelection();
+    FillPortMenus();
+    ports_->SetDeviceListener([this] {
+        QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
+    });
     document_.NewProgram();
     ShowDocumentView();
     ShowControlSettings();
@@ -211,14 +217,27 @@ void frmElq::readSettings() {
     Configuration config = StartConfiguration(startFolder_);
     const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
     if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
+    selectChosenPorts(config);
+    savedConfig_ = config;
+    programFolder_ = config.ProgramFolder;
+    midiFileFolder_ = config.MidiFileFolder;
+}
+
+// By name when names were kept (an absent port is listed and waits for its device), else by
+// elq.cfg's numbers.
+void frmElq::selectChosenPorts(const Configuration& config) {
+    if (const std::optional<PortChoices> chosen = ReadPortChoices(configFolder_)) {
+        for (const std::string& name : chosen->inputs)
+            ports_->Inputs().SetSelected(ports_->Inputs().Remember(name), true);
+        for (const std::string& name : chosen->outputs)
+            ports_->Outputs().SetSelected(ports_->Outputs().Remember(name), true);
+        return;
+    }
     for (int d = 0; d < config_file::kPortFlags; ++d) {
         const auto i = static_cast<size_t>(d);
         ports_->Inputs().SetSelected(d, config.InPortSelected[i] != 0);
         ports_->Outputs().SetSelected(d, config.OutPortSelected[i] != 0);
     }
-    savedConfig_ = config;
-    programFolder_ = config.ProgramFolder;
-    midiFileFolder_ = config.MidiFileFolder;
 }
 
 void frmElq::writeSettings() {
@@ -237,6 +256,16 @@ void frmElq::writeSettings() {
     config.MidiFileFolder = midiFileFolder_;
     const FileResult written = WriteConfiguration(configFolder_, config);
     if (!written.ok) prompts_->ShowMessage(written.message, "");
+    PortChoices chosen;
+    for (int d = 0; d < ports_->Inputs().DeviceCount(); ++d) {
+        if (ports_->Inputs().Selected(d)) chosen.inputs.push_back(ports_->Inputs().DeviceName(d));
+    }
+    for (int d = 0; d < ports_->Outputs().DeviceCount(); ++d) {
+        if (ports_->Outputs().Selected(d))
+            chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
+    }
+    // elq.cfg's message says enough when the folder cannot be written.
+    if (written.ok) WritePortChoices(configFolder_, chosen);
 }
 
 void frmElq::placeCentred() {

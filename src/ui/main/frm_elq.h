@@ -105,6 +105,9 @@ class frmElq : public QMainWindow {
     void ToggleInPort(int device);
     void ToggleOutPort(int device);
     void RefreshPortChecks();
+    // Makes the Settings items again from the port tables, and follows changed devices.
+    void FillPortMenus();
+    void OnDevicesChanged();
 
     // Shows section (0..4) in the Editor, as the Section box does.
     void SelectSection(int section);
@@ -131,6 +134,7 @@ class frmElq : public QMainWindow {
     void createEngine();
     void startUp();
     void readSettings();
+    void selectChosenPorts(const Configuration& config);
     void writeSettings();
     void placeCentred();
 

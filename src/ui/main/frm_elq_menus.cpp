@@ -103,22 +103,6 @@ void frmElq::createSettingsMenu() {
     midiInMenu_->setObjectName(QStringLiteral("mnuMidiIn"));
     midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI Out"));
     midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
-    const InputPorts& inputs = ports_->Inputs();
-    for (int d = 0; d < inputs.DeviceCount(); ++d) {
-        QAction* item = midiInMenu_->addAction(ToQString(inputs.MenuCaption(d)));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
-        midiInItems_.push_back(item);
-    }
-    // With no input device the menu keeps its one empty item, which changes nothing.
-    if (midiInItems_.empty()) midiInMenu_->addAction(QString());
-    const OutputPorts& outputs = ports_->Outputs();
-    for (int d = 0; d < outputs.DeviceCount(); ++d) {
-        QAction* item = midiOutMenu_->addAction(ToQString(outputs.MenuCaption(d)));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
-        midiOutItems_.push_back(item);
-    }
     connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
 }
 
@@ -144,6 +128,40 @@ void frmElq::RefreshChainCaptions() {
         for (auto& items : chainItems_)
             items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
+}
+
+// The items of both submenus, made again whenever devices come or go: one per device, absent
+// ones included, so that every device keeps its number.
+void frmElq::FillPortMenus() {
+    midiInMenu_->clear();
+    midiInItems_.clear();
+    const InputPorts& inputs = ports_->Inputs();
+    for (int d = 0; d < inputs.DeviceCount(); ++d) {
+        QAction* item = midiInMenu_->addAction(ToQString(inputs.MenuCaption(d)));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
+        midiInItems_.push_back(item);
+    }
+    // With no input device the menu keeps its one empty item, which changes nothing.
+    if (midiInItems_.empty()) midiInMenu_->addAction(QString());
+    midiOutMenu_->clear();
+    midiOutItems_.clear();
+    const OutputPorts& outputs = ports_->Outputs();
+    for (int d = 0; d < outputs.DeviceCount(); ++d) {
+        QAction* item = midiOutMenu_->addAction(ToQString(outputs.MenuCaption(d)));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
+        midiOutItems_.push_back(item);
+    }
+    RefreshPortChecks();
+}
+
+// The backend's thread told of changed devices. During a run the engine thread owns the ports
+// and follows them itself; the menus are made again when the run ends.
+void frmElq::OnDevicesChanged() {
+    if (engine_->IsRunning()) return;
+    ports_->FollowDevices();
+    FillPortMenus();
 }
 
 void frmElq::RefreshPortChecks() {

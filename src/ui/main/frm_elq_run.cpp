@@ -75,6 +75,7 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     FlushConsole();
     dialog_->EndInput();
     SetRunning(false);
+    FillPortMenus();  // the devices may have changed during the run
     // A program may have changed any chain; undo steps taken before it would not fit them.
     for (int chain = 1; chain <= kChainItems; ++chain)
         history_.Drop(chain);
