@@ -29,32 +29,6 @@ int64_t TempoFromMicroseconds(std::string_view data) {
 TrackDecoder::TrackDecoder(std::string_view bytes, size_t start, uint32_t length, int runningStatus)
     : cursor_(bytes, start), end_(start + length), runningStatus_(runningStatus) {}
 
-bool TrackDecoder::Next() {
-    while (!damaged_ && cursor_.Pos() < end_) {
-        switch (ReadEvent()) {
-            case Step::kEvent:
-                return true;
-            case Step::kNoTrace:
-                break;
-            case Step::kUnreadable:
-                damaged_ = true;
-                break;
-        }
-    }
-    return false;
-}
-
-TrackDecoder::Step TrackDecoder::ReadEvent() {
-    uint64_t delta = 0;
-    int first = 0;
-    if (!cursor_.VarLen(delta) || !cursor_.Byte(first)) return Step::kUnreadable;
-    if (delta > static_cast<uint64_t>(INT32_MAX - ticks_)) return Step::kUnreadable;
-    ticks_ += static_cast<int64_t>(delta);
-    if (first < kFirstSystemStatus) return ReadChannelMessage(first);
-    if (first == kMetaEvent) return ReadMeta();
-    return ReadSysEx();
-}
-
 TrackDecoder::Step TrackDecoder::ReadMeta() {
     int type = 0;
     std::string_view data;
@@ -79,39 +53,12 @@ TrackDecoder::Step TrackDecoder::ReadTimeSignature(std::string_view data) {
     return Keep(elq::kMetaTimeSignature, numerator, 1 << power);
 }
 
-TrackDecoder::Step TrackDecoder::ReadChannelMessage(int first) {
-    int status = first, data1 = 0, data2 = 0;
-    if ((first & kStatusBit) != 0) {
-        if (!cursor_.Byte(data1)) return Step::kUnreadable;
-    } else {
-        // A data byte with no status before it cannot be read.
-        if (runningStatus_ == 0) return Step::kUnreadable;
-        status = runningStatus_;
-        data1 = first;
-    }
-    runningStatus_ = status;
-    if (!HasOneDataByte(status) && !cursor_.Byte(data2)) return Step::kUnreadable;
-    if ((status & 0xF0) == kNoteOnBase && data2 == 0) status = kNoteOffBase | (status & 0x0F);
-    return Keep(status, data1, data2);
-}
-
 TrackDecoder::Step TrackDecoder::ReadSysEx() {
     std::string_view data;
     if (!cursor_.CountedRun(data)) return Step::kUnreadable;
     // The last byte is the closing F7, which the writer adds again.
     if (!data.empty()) data.remove_suffix(1);
     return Keep(kStatusSysEx, 0, 0, TextForm::kHex, data);
-}
-
-TrackDecoder::Step TrackDecoder::Keep(int status, int data1, int data2, TextForm form,
-                                      std::string_view data) {
-    event_.ticks = static_cast<int32_t>(ticks_);
-    event_.status = status;
-    event_.data1 = data1;
-    event_.data2 = data2;
-    event_.form = form;
-    event_.data = data;
-    return Step::kEvent;
 }
 
 }  // namespace elq::smf

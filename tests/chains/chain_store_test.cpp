@@ -286,8 +286,9 @@ TEST(ChainStoreClear, ClearedRecordsComeBackInTheChainsOrder) {
     const Pointer late = Add(s, 2, 30, 144, 60, 1);
     const Pointer early = Add(s, 2, 10, 144, 60, 1);
     const Pointer middle = Add(s, 2, 20, 144, 60, 1);
-    Pointer other = Add(s, 5, 0, 192, 1);
-    s.RemoveEvent(other, false, false);
+    const Pointer other = Add(s, 5, 0, 192, 1);
+    Pointer removed = other;
+    s.RemoveEvent(removed, false, false);
     s.ClearChain(2);
     EXPECT_EQ(Events(s, kFreeChain), (std::vector<Pointer>{early, middle, late, other}));
     EXPECT_EQ(Add(s, 7, 0, 192, 1), early);

@@ -70,7 +70,8 @@ TEST(SmfReader, ManyTracksMergeByTimeThenTrackThenFileOrder) {
     for (int t = 0; t < kTracks; ++t) {
         std::string events;
         int32_t ticks = 0;
-        for (int i = 0; i < 6; ++i) {
+        const int count = t % 50 == 7 ? 0 : 6;  // some tracks hold nothing
+        for (int i = 0; i < count; ++i) {
             const int delta = static_cast<int>(rng() % 3);
             ticks += delta;
             if (i == 2) {
@@ -90,6 +91,20 @@ TEST(SmfReader, ManyTracksMergeByTimeThenTrackThenFileOrder) {
     EXPECT_EQ(ReadMidiBytes(store, 1, MidiFile(1, 96, chunks), kPath).status, SmfReadStatus::kRead);
     EXPECT_EQ(ChainRows(store, 1), expected);
     test::ExpectConsistent(store);
+}
+
+// Damage in a middle track: the tracks before it and its events before the damage are read,
+// merged as usual; the tracks after it are not.
+TEST(SmfReader, DamageInAMiddleTrackKeepsWhatCameBefore) {
+    const std::string one = Bytes({0, 0xC0, 1, 10, 0xC0, 2}) + kEndOfTrack;
+    const std::string two = Bytes({5, 0xC1, 3, 0, 0xFF, 0x58, 4, 4, 15, 24, 8}) + kEndOfTrack;
+    const std::string three = Bytes({0, 0xC2, 4}) + kEndOfTrack;
+    ChainStore store;
+    const SmfReadResult result = ReadMidiBytes(store, 1, MidiFile(1, 96, {one, two, three}), kPath);
+    EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
+    EXPECT_TRUE(result.loaded);
+    EXPECT_THAT(ChainRows(store, 1),
+                ElementsAre(Row{0, 1, 0xC0, 1, 0}, Row{5, 2, 0xC1, 3, 0}, Row{10, 1, 0xC0, 2, 0}));
 }
 
 // A batch run loads file after file into one chain: the store must not grow with each load.
