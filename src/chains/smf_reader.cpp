@@ -93,6 +93,7 @@ class SmfParser {
         const TrackChunk& chunk = chunks_.back();
         TrackDecoder decoder(bytes_, chunk.start, chunk.length, chunk.runningStatus);
         while (decoder.Next()) {
+            // only where the chunk ends and what it leaves behind count here
         }
         runningStatus_ = decoder.RunningStatus();
         cursor_ = smf::ByteCursor(bytes_, decoder.Pos());
