@@ -7,6 +7,11 @@ namespace elq {
 
 namespace {
 
+void MarkFree(ChainEvent& e) {
+    e.Status = kStatusFree;
+    e.Chain = kFreeChain;
+}
+
 std::string PoolFullMessage(int64_t events) {
     return "Out of event memory: the chains hold " + std::to_string(events) +
            " events, no more can be added.";
@@ -178,8 +183,7 @@ void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool 
     if (IsDataChain(chain) && Header(chain).Cursor == p) Header(chain).Cursor = e.Prev;
     const Pointer prev = e.Prev;
     Unlink(p);
-    e.Status = kStatusFree;
-    e.Chain = kFreeChain;
+    MarkFree(e);
     LinkAfter(p, kFreeListHead);
     ++free_count_;
     p = prev;
@@ -191,16 +195,41 @@ void ChainStore::ClearChain(int chain) {
     ChainHeader& h = Header(chain);
     h = ChainHeader{};
     h.Cursor = chain;
-    // Aligning the chain while it is being emptied would only move events that go next, at a
-    // cost of one walk per time signature.
     const int map = MapChain(chain);
     for (int n : {chain, map}) {
-        if (n == 0) continue;
-        while (IsEventPointer(First(n))) {
-            Pointer p = First(n);
-            RemoveRecord(p, false, true, false);
-        }
+        if (n != 0) ReleaseChain(n, chain, map);
     }
+}
+
+// Frees every event of chain n at once: the list moves whole to the front of the free list, in
+// its own order, so a chain filled again takes the same records in the same order. A
+// signature's twin in a chain other than a and b goes the usual way; the chain it leaves is not
+// aligned again, as that would only move events that may go next.
+void ChainStore::ReleaseChain(int n, int a, int b) {
+    const Pointer first = First(n);
+    const Pointer last = Last(n);
+    if (!IsEventPointer(first)) return;
+    int64_t count = 0;
+    for (Pointer p = first; p != n; p = Event(p).Next) {
+        ChainEvent& e = Event(p);
+        if (e.Status == kMetaTimeSignature) {
+            Pointer twin = TwinOf(p);
+            const int twinChain = twin != kNoPointer ? Event(twin).Chain : 0;
+            if (twinChain != 0 && twinChain != a && twinChain != b) RemoveEvent(twin, false, false);
+        }
+        if (IsDataChain(e.Chain) && Header(e.Chain).Cursor == p) Header(e.Chain).Cursor = e.Chain;
+        MarkFree(e);
+        ++count;
+    }
+    ChainEvent& head = Event(n);
+    head.Prev = head.Next = n;
+    Header(n).Cursor = n;
+    ChainEvent& freeHead = Event(kFreeListHead);
+    Event(first).Prev = kFreeListHead;
+    Event(last).Next = freeHead.Next;
+    Event(freeHead.Next).Prev = last;
+    freeHead.Next = first;
+    free_count_ += count;
 }
 
 Pointer ChainStore::SeekFrom(int chain, int32_t ticks,

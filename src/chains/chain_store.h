@@ -110,6 +110,8 @@ class ChainStore {
     static size_t SlotOf(Pointer p) { return static_cast<size_t>(p) & (kBlockSize - 1); }
 
     void RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align);
+    // Frees all events of chain n; a and b are the chains being cleared together.
+    void ReleaseChain(int n, int a, int b);
     bool CanLinkAfter(Pointer after, int chain) const;
     // The chain's head or one of its events.
     bool IsPlaceInChain(Pointer p, int chain) const;

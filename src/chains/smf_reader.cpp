@@ -1,76 +1,35 @@
 #include "chains/smf_reader.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/hex_text.h"
-#include "base/numbers.h"
 #include "base/safe_file.h"
+#include "chains/smf_byte_cursor.h"
 #include "chains/smf_format.h"
-#include "chains/smf_varlen.h"
+#include "chains/smf_track_decoder.h"
+#include "chains/track_merge.h"
 
 namespace elq {
 namespace {
 
-// Chain Data1 is 16 bits: tempos faster than this are kept at it.
-constexpr int64_t kFastestTempo = INT16_MAX;
-// 2 to this power is the largest denominator that fits Data2.
-constexpr int kLargestDenominatorPower = 14;
+using smf::TextForm;
+using smf::TrackDecoder;
 
-// Reads big-endian numbers and byte runs from a buffer; every read checks the end first.
-class ByteCursor {
-  public:
-    explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
-
-    size_t Pos() const { return pos_; }
-    bool AtEnd() const { return pos_ == bytes_.size(); }
-
-    bool Byte(int& value) {
-        if (AtEnd()) return false;
-        value = static_cast<uint8_t>(bytes_[pos_++]);
-        return true;
-    }
-    bool Number(int size, uint32_t& value) {
-        std::string_view run;
-        if (!Take(static_cast<uint64_t>(size), run)) return false;
-        value = 0;
-        for (const char c : run)
-            value = (value << 8) | static_cast<uint8_t>(c);
-        return true;
-    }
-    bool Take(uint64_t count, std::string_view& run) {
-        if (count > bytes_.size() - pos_) return false;
-        run = bytes_.substr(pos_, static_cast<size_t>(count));
-        pos_ += static_cast<size_t>(count);
-        return true;
-    }
-    bool VarLen(uint64_t& value) { return smf::ReadVarLen(bytes_, pos_, value); }
-    // A variable-length count followed by that many bytes.
-    bool CountedRun(std::string_view& run) {
-        uint64_t count = 0;
-        return VarLen(count) && Take(count, run);
-    }
-
-  private:
-    std::string_view bytes_;
-    size_t pos_ = 0;
+// Where a track chunk's events lie and the running status the track before left for it.
+struct TrackChunk {
+    size_t start = 0;
+    uint32_t length = 0;
+    int runningStatus = 0;
 };
 
-int64_t TempoFromMicroseconds(std::string_view data) {
-    uint64_t micros = 0;
-    for (const char c : data) {
-        micros = micros > (UINT64_MAX >> 8) ? UINT64_MAX : (micros << 8) | static_cast<uint8_t>(c);
-    }
-    if (micros == 0) return kFastestTempo;
-    const double perMinute = static_cast<double>(smf::kMicrosecondsPerMinute) / micros;
-    return std::min(static_cast<int64_t>(RoundHalfEven(perMinute)), kFastestTempo);
-}
-
-// One reading of a file into a chain.
+// Reads a file's header and finds its track chunks, decoding each once to learn where it ends,
+// what running status it hands on and whether it is damaged. Sets the chain header's FileType,
+// FileName and Division as it meets them.
 class SmfParser {
   public:
-    SmfParser(ChainStore& store, int chain, std::string_view bytes, const std::string& path)
-        : store_(store), chain_(chain), cursor_(bytes), path_(path) {}
+    SmfParser(std::string_view bytes, ChainHeader& header, const std::string& path)
+        : bytes_(bytes), cursor_(bytes), header_(header), path_(path) {}
 
     SmfReadStatus Read() {
         std::string_view tag;
@@ -82,29 +41,34 @@ class SmfParser {
             return SmfReadStatus::kDamaged;
         }
         if (format > smf::kHighestFormat) return SmfReadStatus::kUnsupportedFormat;
-        ChainHeader& header = store_.Header(chain_);
-        header.FileType = static_cast<int16_t>(format);
-        header.FileName = path_;
+        header_.FileType = static_cast<int16_t>(format);
+        header_.FileName = path_;
         if (!cursor_.Number(2, tracks) || !cursor_.Number(2, division)) {
             return SmfReadStatus::kDamaged;
         }
-        header.Division = static_cast<int32_t>(division);
+        header_.Division = static_cast<int32_t>(division);
         if ((division & smf::kSmpteDivisionBit) != 0) return SmfReadStatus::kSmpteDivision;
         std::string_view rest;
         if (headerLength > smf::kHeaderLength &&
             !cursor_.Take(headerLength - smf::kHeaderLength, rest)) {
             return SmfReadStatus::kDamaged;
         }
-        return ReadTracks(static_cast<int>(tracks));
+        return FindTracks(static_cast<int>(tracks));
     }
 
+    // The chunks found; after damage the damaged one is the last.
+    const std::vector<TrackChunk>& Chunks() const { return chunks_; }
+
   private:
-    SmfReadStatus ReadTracks(int tracks) {
-        for (int track = 1; track <= tracks; ++track) {
+    SmfReadStatus FindTracks(int tracks) {
+        chunks_.reserve(static_cast<size_t>(tracks));
+        for (int track = 0; track < tracks; ++track) {
             if (!SkipToTrackChunk()) return SmfReadStatus::kDamaged;
             // A file that stops cleanly between chunks simply has fewer tracks than it says.
             if (cursor_.AtEnd()) return SmfReadStatus::kRead;
-            if (!ReadTrackChunk(track)) return SmfReadStatus::kDamaged;
+            if (!AddChunk()) return SmfReadStatus::kDamaged;
+            // Nothing follows the last track: its events are decoded once, while merging.
+            if (track + 1 < tracks && !PassChunkEvents()) return SmfReadStatus::kDamaged;
         }
         return SmfReadStatus::kRead;
     }
@@ -124,103 +88,63 @@ class SmfParser {
         }
     }
 
-    bool ReadTrackChunk(int track) {
+    // Moves past the events of the last chunk found; false when one cannot be read.
+    bool PassChunkEvents() {
+        const TrackChunk& chunk = chunks_.back();
+        TrackDecoder decoder(bytes_, chunk.start, chunk.length, chunk.runningStatus);
+        while (decoder.Next()) {
+            // only where the chunk ends and what it leaves behind count here
+        }
+        runningStatus_ = decoder.RunningStatus();
+        cursor_ = smf::ByteCursor(bytes_, decoder.Pos());
+        return !decoder.Damaged();
+    }
+
+    // Records the chunk whose length comes next, without going through its events.
+    bool AddChunk() {
         uint32_t length = 0;
         if (!cursor_.Number(smf::kChunkLengthSize, length)) return false;
-        const size_t start = cursor_.Pos();
-        int64_t ticks = 0;
-        // Each track starts at time 0: searching from the head is the short way there.
-        store_.Header(chain_).Cursor = chain_;
-        while (cursor_.Pos() - start < length) {
-            if (!ReadEvent(track, ticks)) return false;
-        }
+        chunks_.push_back({cursor_.Pos(), length, runningStatus_});
         return true;
     }
 
-    bool ReadEvent(int track, int64_t& ticks) {
-        uint64_t delta = 0;
-        int first = 0;
-        if (!cursor_.VarLen(delta) || !cursor_.Byte(first)) return false;
-        if (delta > static_cast<uint64_t>(INT32_MAX - ticks)) return false;
-        ticks += static_cast<int64_t>(delta);
-        const auto at = static_cast<int32_t>(ticks);
-        if (first == smf::kMetaEvent) return ReadMeta(track, at);
-        if (first < smf::kFirstSystemStatus) return ReadChannelMessage(first, track, at);
-        return ReadSysEx(track, at);
-    }
-
-    bool ReadMeta(int track, int32_t ticks) {
-        int type = 0;
-        std::string_view data;
-        if (!cursor_.Byte(type) || !cursor_.CountedRun(data)) return false;
-        // Empty metas (End of Track among them) leave no trace; types above 127 are not metas.
-        if (data.empty() || type > smf::kHighestMetaType) return true;
-        switch (type) {
-            case smf::kMetaTimeSignature:
-                return ReadTimeSignature(data, track, ticks);
-            case smf::kMetaTempo:
-                Store(ticks, kMetaTempo, static_cast<int>(TempoFromMicroseconds(data)), 0, noText_,
-                      track);
-                return true;
-            default:
-                Store(ticks, type, 0, 0, IsTextMeta(type) ? std::string(data) : ToHexText(data),
-                      track);
-                return true;
-        }
-    }
-
-    bool ReadTimeSignature(std::string_view data, int track, int32_t ticks) {
-        if (data.size() < 2) return true;
-        const int numerator = static_cast<uint8_t>(data[0]);
-        const int power = static_cast<uint8_t>(data[1]);
-        if (power > kLargestDenominatorPower) return false;
-        Store(ticks, kMetaTimeSignature, numerator, 1 << power, noText_, track);
-        return true;
-    }
-
-    bool ReadChannelMessage(int first, int track, int32_t ticks) {
-        int status = first, data1 = 0, data2 = 0;
-        if ((first & smf::kStatusBit) != 0) {
-            if (!cursor_.Byte(data1)) return false;
-        } else {
-            // A data byte with no status before it cannot be read.
-            if (runningStatus_ == 0) return false;
-            status = runningStatus_;
-            data1 = first;
-        }
-        runningStatus_ = status;
-        if (!smf::HasOneDataByte(status) && !cursor_.Byte(data2)) return false;
-        if ((status & 0xF0) == smf::kNoteOnBase && data2 == 0) {
-            status = smf::kNoteOffBase | (status & 0x0F);
-        }
-        Store(ticks, status, data1, data2, noText_, track);
-        return true;
-    }
-
-    bool ReadSysEx(int track, int32_t ticks) {
-        std::string_view data;
-        if (!cursor_.CountedRun(data)) return false;
-        // The last byte is the closing F7, which the writer adds again.
-        if (!data.empty()) data.remove_suffix(1);
-        Store(ticks, kStatusSysEx, 0, 0, ToHexText(data), track);
-        return true;
-    }
-
-    void Store(int32_t ticks, int status, int data1, int data2, const std::string& text,
-               int track) {
-        const Pointer after = store_.FindPosition(ticks, chain_);
-        store_.InsertAfter(chain_, after, ticks, status, data1, data2, text, kNoPointer, track,
-                           true);
-    }
-
-    ChainStore& store_;
-    const int chain_;
-    ByteCursor cursor_;
+    std::string_view bytes_;
+    smf::ByteCursor cursor_;
+    ChainHeader& header_;
     const std::string& path_;
+    std::vector<TrackChunk> chunks_;
     // The status of the last channel message, kept across events and tracks.
     int runningStatus_ = 0;
-    const std::string noText_;
 };
+
+std::string TextOf(const smf::TrackEvent& e) {
+    return e.form == TextForm::kBytes ? std::string(e.data) : ToHexText(e.data);
+}
+
+// Puts the events of the chunks into chain, merged by time, so that each event lands right
+// after the one before. Returns kPoolFull when the store ran out of room (what went in stays),
+// kDamaged when the last chunk holds an unreadable event, otherwise found.
+SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
+                          const std::vector<TrackChunk>& chunks, SmfReadStatus found) {
+    std::vector<TrackDecoder> tracks;
+    tracks.reserve(chunks.size());
+    for (const TrackChunk& c : chunks)
+        tracks.emplace_back(bytes, c.start, c.length, c.runningStatus);
+    const std::string noText;
+    std::string text;
+    store.Header(chain).Cursor = chain;
+    try {
+        MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
+            const smf::TrackEvent& e = decoder.Event();
+            const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
+            store.InsertAfter(chain, store.FindPosition(e.ticks, chain), e.ticks, e.status, e.data1,
+                              e.data2, eventText, kNoPointer, static_cast<int>(track) + 1, true);
+        });
+    } catch (const PoolFullError&) {
+        return SmfReadStatus::kPoolFull;
+    }
+    return !tracks.empty() && tracks.back().Damaged() ? SmfReadStatus::kDamaged : found;
+}
 
 std::string MessageFor(SmfReadStatus status, const std::string& path) {
     switch (status) {
@@ -266,11 +190,9 @@ SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes
     if (!ChainStore::IsDataChain(chain)) return {SmfReadStatus::kCannotOpen, false, {}};
     store.ClearChain(chain);
     SmfReadResult result;
-    try {
-        result.status = SmfParser(store, chain, bytes, path).Read();
-    } catch (const PoolFullError&) {
-        result.status = SmfReadStatus::kPoolFull;
-    }
+    SmfParser parser(bytes, store.Header(chain), path);
+    const SmfReadStatus found = parser.Read();
+    result.status = StoreMerged(store, chain, bytes, parser.Chunks(), found);
     result.loaded = KeepsEvents(result.status) && PairWhatWasRead(store, chain);
     result.message = MessageFor(result.status, path);
     store.Header(chain).Changed = false;

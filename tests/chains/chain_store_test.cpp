@@ -279,6 +279,23 @@ TEST(ChainStoreClear, ClearResetsTheHeaderAndFreesTheEvents) {
     ExpectConsistent(s);
 }
 
+// A cleared chain's records come back in the chain's order, so a chain filled again in time
+// order walks its records as the one before did.
+TEST(ChainStoreClear, ClearedRecordsComeBackInTheChainsOrder) {
+    ChainStore s;
+    const Pointer late = Add(s, 2, 30, 144, 60, 1);
+    const Pointer early = Add(s, 2, 10, 144, 60, 1);
+    const Pointer middle = Add(s, 2, 20, 144, 60, 1);
+    const Pointer other = Add(s, 5, 0, 192, 1);
+    Pointer removed = other;
+    s.RemoveEvent(removed, false, false);
+    s.ClearChain(2);
+    EXPECT_EQ(Events(s, kFreeChain), (std::vector<Pointer>{early, middle, late, other}));
+    EXPECT_EQ(Add(s, 7, 0, 192, 1), early);
+    EXPECT_EQ(Add(s, 7, 1, 192, 1), middle);
+    ExpectConsistent(s);
+}
+
 TEST(ChainStoreClear, UserChainTakesItsMapAlong) {
     ChainStore s;
     s.SetCurrentChain(3);

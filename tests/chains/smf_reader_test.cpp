@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
 #include "base/temp_folder.h"
@@ -53,6 +58,67 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
     EXPECT_EQ(header.Division, 96);
     EXPECT_EQ(header.FileName, kPath);
     EXPECT_FALSE(header.Changed);
+    test::ExpectConsistent(store);
+}
+
+// Many tracks with events at shared times: by time, then by track, then in the file's order.
+TEST(SmfReader, ManyTracksMergeByTimeThenTrackThenFileOrder) {
+    constexpr int kTracks = 300;
+    std::mt19937 rng(1313);
+    std::vector<std::string> chunks;
+    std::vector<Row> expected;
+    for (int t = 0; t < kTracks; ++t) {
+        std::string events;
+        int32_t ticks = 0;
+        const int count = t % 50 == 7 ? 0 : 6;  // some tracks hold nothing
+        for (int i = 0; i < count; ++i) {
+            const int delta = static_cast<int>(rng() % 3);
+            ticks += delta;
+            if (i == 2) {
+                const std::string name = "t" + std::to_string(t);
+                events += Bytes({delta, 0xFF, kMetaMarker, static_cast<int>(name.size())}) + name;
+                expected.push_back({ticks, t + 1, kMetaMarker, 0, 0, name});
+            } else {
+                events += Bytes({delta, 0xB0 | (t % 16), i, t % 128});
+                expected.push_back({ticks, t + 1, 0xB0 | (t % 16), i, t % 128});
+            }
+        }
+        chunks.push_back(events + kEndOfTrack);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Row& a, const Row& b) { return a.ticks < b.ticks; });
+    ChainStore store;
+    EXPECT_EQ(ReadMidiBytes(store, 1, MidiFile(1, 96, chunks), kPath).status, SmfReadStatus::kRead);
+    EXPECT_EQ(ChainRows(store, 1), expected);
+    test::ExpectConsistent(store);
+}
+
+// Damage in a middle track: the tracks before it and its events before the damage are read,
+// merged as usual; the tracks after it are not.
+TEST(SmfReader, DamageInAMiddleTrackKeepsWhatCameBefore) {
+    const std::string one = Bytes({0, 0xC0, 1, 10, 0xC0, 2}) + kEndOfTrack;
+    const std::string two = Bytes({5, 0xC1, 3, 0, 0xFF, 0x58, 4, 4, 15, 24, 8}) + kEndOfTrack;
+    const std::string three = Bytes({0, 0xC2, 4}) + kEndOfTrack;
+    ChainStore store;
+    const SmfReadResult result = ReadMidiBytes(store, 1, MidiFile(1, 96, {one, two, three}), kPath);
+    EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
+    EXPECT_TRUE(result.loaded);
+    EXPECT_THAT(ChainRows(store, 1),
+                ElementsAre(Row{0, 1, 0xC0, 1, 0}, Row{5, 2, 0xC1, 3, 0}, Row{10, 1, 0xC0, 2, 0}));
+}
+
+// A batch run loads file after file into one chain: the store must not grow with each load.
+TEST(SmfReader, LoadingAgainTakesNoNewRecords) {
+    const std::string file = test::GeneratedMidiFile(1, 4, 400);
+    ChainStore store;
+    ReadMidiBytes(store, 1, file, kPath);
+    const std::vector<Row> first = ChainRows(store, 1);
+    const Pointer top = store.PoolTop();
+    for (int load = 0; load < 3; ++load) {
+        ReadMidiBytes(store, 1, file, kPath);
+        EXPECT_EQ(store.PoolTop(), top);
+        EXPECT_EQ(ChainRows(store, 1), first);
+    }
     test::ExpectConsistent(store);
 }
 

@@ -1,0 +1,120 @@
+// Decodes the events of one track chunk, one at a time, into the values a chain event takes.
+// The same chunk, started with the same running status, always yields the same events and
+// stops at the same place, so a file can be gone through twice: once to find where each chunk
+// ends and what it leaves behind, once to merge the tracks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "chains/chain_event.h"
+#include "chains/smf_byte_cursor.h"
+#include "chains/smf_format.h"
+
+namespace elq::smf {
+
+// How an event's bytes become its Text: not at all, as they are, or as hex text.
+enum class TextForm : uint8_t { kNone, kBytes, kHex };
+
+struct TrackEvent {
+    int32_t ticks = 0;
+    int status = 0;
+    int data1 = 0;
+    int data2 = 0;
+    TextForm form = TextForm::kNone;
+    std::string_view data;  // the bytes that become Text; a view into the file
+};
+
+class TrackDecoder {
+  public:
+    // The chunk's events start at start in bytes and take length bytes; the last event may
+    // run past that end, as it does in a file that was cut or miscounted. runningStatus is
+    // the one the track before left.
+    TrackDecoder(std::string_view bytes, size_t start, uint32_t length, int runningStatus);
+
+    // Moves to the next event that leaves a trace in a chain (empty metas, End of Track among
+    // them, do not). False at the chunk's end and at an event that cannot be read.
+    bool Next();
+    const TrackEvent& Event() const { return event_; }
+    int32_t Ticks() const { return event_.ticks; }
+    bool Damaged() const { return damaged_; }
+    // Where the reading stopped, and the running status it leaves for the next track.
+    size_t Pos() const { return cursor_.Pos(); }
+    int RunningStatus() const { return runningStatus_; }
+
+  private:
+    enum class Step { kEvent, kNoTrace, kUnreadable };
+    // Each reads one event into event_ and says whether it leaves a trace.
+    Step ReadEvent();
+    Step ReadMeta();
+    Step ReadTimeSignature(std::string_view data);
+    Step ReadChannelMessage(int first);
+    Step ReadSysEx();
+    Step Keep(int status, int data1, int data2, TextForm form = TextForm::kNone,
+              std::string_view data = {});
+
+    ByteCursor cursor_;
+    const size_t end_;
+    int64_t ticks_ = 0;
+    int runningStatus_;
+    bool damaged_ = false;
+    TrackEvent event_;
+};
+
+// The steps every event takes, kept where the compiler can see them.
+
+inline bool TrackDecoder::Next() {
+    while (!damaged_ && cursor_.Pos() < end_) {
+        switch (ReadEvent()) {
+            case Step::kEvent:
+                return true;
+            case Step::kNoTrace:
+                break;
+            case Step::kUnreadable:
+                damaged_ = true;
+                break;
+        }
+    }
+    return false;
+}
+
+inline TrackDecoder::Step TrackDecoder::ReadEvent() {
+    uint64_t delta = 0;
+    int first = 0;
+    if (!cursor_.VarLen(delta) || !cursor_.Byte(first)) return Step::kUnreadable;
+    if (delta > static_cast<uint64_t>(INT32_MAX - ticks_)) return Step::kUnreadable;
+    ticks_ += static_cast<int64_t>(delta);
+    if (first < kFirstSystemStatus) return ReadChannelMessage(first);
+    if (first == kMetaEvent) return ReadMeta();
+    return ReadSysEx();
+}
+
+inline TrackDecoder::Step TrackDecoder::ReadChannelMessage(int first) {
+    int status = first, data1 = 0, data2 = 0;
+    if ((first & kStatusBit) != 0) {
+        if (!cursor_.Byte(data1)) return Step::kUnreadable;
+    } else {
+        // A data byte with no status before it cannot be read.
+        if (runningStatus_ == 0) return Step::kUnreadable;
+        status = runningStatus_;
+        data1 = first;
+    }
+    runningStatus_ = status;
+    if (!HasOneDataByte(status) && !cursor_.Byte(data2)) return Step::kUnreadable;
+    if ((status & 0xF0) == kNoteOnBase && data2 == 0) status = kNoteOffBase | (status & 0x0F);
+    return Keep(status, data1, data2);
+}
+
+inline TrackDecoder::Step TrackDecoder::Keep(int status, int data1, int data2, TextForm form,
+                                             std::string_view data) {
+    event_.ticks = static_cast<int32_t>(ticks_);
+    event_.status = status;
+    event_.data1 = data1;
+    event_.data2 = data2;
+    event_.form = form;
+    event_.data = data;
+    return Step::kEvent;
+}
+
+}  // namespace elq::smf
