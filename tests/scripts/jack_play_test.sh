@@ -56,11 +56,17 @@ printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x14' >"$jac
 printf "$long_track" >>"$jack_work/long.mid"
 seen=$(jack_dumped_messages "$jack_work/dump.log" | wc -l)
 new_messages() { jack_dumped_messages "$jack_work/dump.log" | tail -n +$((seen + 1)); }
-"$elqworks" play "$jack_work/long.mid" --midi-api jack -o midi-monitor >/dev/null 2>&1 &
+"$elqworks" play "$jack_work/long.mid" --midi-api jack -o midi-monitor >/dev/null 2>"$jack_work/long.err" &
 play_pid=$!
 jack_pids+=("$play_pid")
 for _ in $(seq 100); do new_messages | grep -q '90 3c 64' && break; sleep 0.1; done
-kill -INT "$play_pid"
+if ! kill -INT "$play_pid" 2>/dev/null; then
+    wait "$play_pid" && status=0 || status=$?
+    echo "FAIL: play of the long note ended by itself (exit $status) before Ctrl-C:"
+    cat "$jack_work/long.err"
+    new_messages | head
+    exit 1
+fi
 for _ in $(seq 30); do kill -0 "$play_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$play_pid" 2>/dev/null; then
     echo "FAIL: play went on after Ctrl-C"
