@@ -22,20 +22,8 @@ bool HasAssignmentEffects(int32_t slot);
 // The run-time error of a function whose result leaves the 32-bit range.
 [[noreturn]] void ThrowOverflow(const char* function);
 
-// The comparison of IF and DOWHILE. Texts compare by byte value. Inline: loops test it on
-// every pass.
-inline bool CompareOperands(const VariableTable& vars, const Instruction& ins) {
-    const Variable& a = vars[OperandValueSlot(vars, ins, 1)];
-    const Variable& b = vars[OperandValueSlot(vars, ins, 2)];
-    int order = 0;
-    if (a.Type == VarType::kString) [[unlikely]] {
-        const int text = a.StringValue.compare(b.StringValue);
-        order = (text > 0) - (text < 0);
-    } else {
-        order = (a.NumberValue > b.NumberValue) - (a.NumberValue < b.NumberValue);
-    }
-    return CompareHolds(ins.Compare, order);
-}
+// The comparison of IF and DOWHILE. Texts compare by byte value.
+bool CompareOperands(const VariableTable& vars, const Instruction& ins);
 
 int32_t ExecForEachFile(RunContext& ctx, const Instruction& ins, int32_t next);
 int32_t ExecNextFile(RunContext& ctx, const Instruction& ins, int32_t next);

@@ -6,14 +6,16 @@
 
 #include "lang/event_instructions.h"
 #include "lang/exec_routines.h"
+#include "lang/shortcuts.h"
 #include "lang/standby.h"
 
 namespace elq::lang {
 
 namespace {
 
-// Main asks the clock after this many plain instructions, and after every instruction that
-// may take long or wait; it yields when a millisecond has passed since the last yield.
+// Main asks the clock at every this many checkpoints, and after every instruction that may
+// take long or wait; it yields when a millisecond has passed since the last yield. Sections
+// look at the stop request at least as often.
 constexpr int kYieldCheckInterval = 256;
 constexpr int64_t kYieldPeriodUs = 1000;
 
@@ -50,39 +52,6 @@ void EndFailed(RunContext& ctx, int32_t pc, std::string what) {
     run.StopRequested = true;
     run.Running = false;
     ctx.console.AppendLine(kErrorPrefix + FaultText(*run.Fault));
-}
-
-// The run-time forms of the shortcuts work on the table's slots directly: no slot is indexed,
-// and the table does not change size during a run.
-bool RunLetShortcut(Variable* slots, const Instruction& ins) {
-    switch (ins.Quick) {
-        case Shortcut::kNone:
-        case Shortcut::kCompareNumbers:
-            return false;
-        case Shortcut::kCopyNumber:
-            slots[ins.OperandSlot[1]].NumberValue = slots[ins.OperandSlot[2]].NumberValue;
-            return true;
-        case Shortcut::kAddNumbers: {
-            int32_t sum = 0;
-            if (__builtin_add_overflow(slots[ins.OperandSlot[2]].NumberValue,
-                                       slots[ins.OperandSlot[3]].NumberValue, &sum)) {
-                ThrowOverflow("ADD");
-            }
-            slots[ins.OperandSlot[1]].NumberValue = sum;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The comparison of IF and DOWHILE.
-inline bool Holds(const VariableTable& vars, const Variable* slots, const Instruction& ins) {
-    if (ins.Quick == Shortcut::kCompareNumbers) {
-        const int32_t a = slots[ins.OperandSlot[1]].NumberValue;
-        const int32_t b = slots[ins.OperandSlot[2]].NumberValue;
-        return CompareHolds(ins.Compare, (a > b) - (a < b));
-    }
-    return CompareOperands(vars, ins);
 }
 
 // Where a section looks at the stop request and Main yields. After every instruction that
@@ -175,7 +144,7 @@ void Execute(RunContext& ctx, int section) {
                     ExecLet(ctx, *ins);
                     break;
                 case Op::kIf:
-                    if (Holds(ctx.vars, slots, *ins)) {
+                    if (ConditionHolds(ctx.vars, slots, *ins)) {
                         ++ins;
                     } else {
                         jump(ins->Link);
@@ -187,7 +156,7 @@ void Execute(RunContext& ctx, int section) {
                     jump(ins->Link);
                     [[fallthrough]];
                 case Op::kDoWhile:
-                    if (Holds(ctx.vars, slots, *ins)) {
+                    if (ConditionHolds(ctx.vars, slots, *ins)) {
                         ++ins;
                     } else {
                         jump(ins->Link + 1);
