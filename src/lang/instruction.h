@@ -50,7 +50,9 @@ struct OperandRef {
     int32_t index = 0;
 };
 
-struct Instruction {
+// Records start on a cache line, and their size (192 bytes) makes a jump's address quick to
+// compute from its instruction number.
+struct alignas(64) Instruction {
     Op Opcode = Op::kNone;
     int16_t FunctionCode = 0;  // LET: 0 plain assignment, 1..11 a function
     int32_t Link = 0;          // partner or jump target; 0 if none

@@ -125,6 +125,10 @@ void Execute(RunContext& ctx, int section) {
     // The compiler links every jump to an instruction of the list (blocks left open and
     // missing labels fail the compile), so targets need no check here.
     const auto jump = [&](int32_t target) { ins = code + target; };
+    // The last LOOP taken and its DOWHILE. The next pass of that loop then goes back without
+    // reading the LOOP's Link first: each pass would otherwise wait for that read.
+    const Instruction* lastLoop = nullptr;
+    const Instruction* lastLoopStart = nullptr;
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -153,7 +157,13 @@ void Execute(RunContext& ctx, int section) {
                 case Op::kLoop:
                     // Back to the DOWHILE, whose test runs here at once.
                     if (checkpoint.MustEndOnJump()) return;
-                    jump(ins->Link);
+                    if (ins == lastLoop) {
+                        ins = lastLoopStart;
+                    } else {
+                        lastLoop = ins;
+                        jump(ins->Link);
+                        lastLoopStart = ins;
+                    }
                     [[fallthrough]];
                 case Op::kDoWhile:
                     if (ConditionHolds(ctx.vars, slots, *ins)) {
