@@ -1,6 +1,14 @@
-// Interpreter speed: a Main loop of LET ADD and DOWHILE, headless.
-#include <benchmark/benchmark.h>
-
+// Interpreter speed, headless, in one run:
+// - the counting loop DOWHILE N < X / LET N = ADD N 1 / LOOP beside the same loop in lua5.4
+//   (while n < x do n = n + 1 end), both timed in processor seconds, and their ratio;
+// - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second;
+// - a loop of two LETs and DOWHILE, as before, in instructions a second.
+//   lang_bench [LOOP_PASSES]
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
 #include <string>
 
 #include "base/clock.h"
@@ -10,10 +18,14 @@
 
 namespace {
 
+constexpr int kRepeats = 3;  // each figure is the best of this many runs
+constexpr int kWalkEvents = 1'000'000;
+constexpr double kWalkTarget = 20e6;
+
 // A host with nothing to do: every yield finds no pending event.
 class HeadlessHost : public elq::lang::Host {
   public:
-    void ProcessEvents() override { ++yields; }
+    void ProcessEvents() override {}
     elq::Clock& GetClock() override { return clock; }
     std::vector<std::string> SelectedFolders() override { return {}; }
     int32_t ControlValue(int) override { return 0; }
@@ -25,30 +37,125 @@ class HeadlessHost : public elq::lang::Host {
 
     elq::SystemClock clock;
     elq::NullMidiSender sender;
-    int64_t yields = 0;
 };
 
-void BM_MainLoopLetAddDoWhile(benchmark::State& state) {
-    const int64_t iterations = state.range(0);
-    elq::ChainStore store;
+double ProcessorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Best processor time of kRepeats runs of Main; negative when the program does not compile or
+// a run fails.
+double TimeMain(elq::ChainStore& store, const std::string& main) {
     HeadlessHost host;
     elq::lang::Interpreter interpreter(store, host);
     elq::lang::SectionTexts texts;
-    texts[0] = "DECLARE N NUMERIC\r\nDECLARE Sum NUMERIC\r\nDOWHILE N < " +
-               std::to_string(iterations) + "\r\nLET N = ADD N 1\r\nLET Sum = ADD N N 3\r\nLOOP";
-    if (!interpreter.CompileProgram(texts).ok) {
-        state.SkipWithError("program does not compile");
+    texts[0] = main;
+    if (!interpreter.CompileProgram(texts).ok) return -1;
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < kRepeats; ++i) {
+        const double start = ProcessorSeconds();
+        interpreter.Run();
+        best = std::min(best, ProcessorSeconds() - start);
+        if (interpreter.LastRunError()) return -1;
+    }
+    return best;
+}
+
+// Best processor time of kRepeats passes of Lua's loop, timed by lua5.4 itself; negative when
+// lua5.4 cannot be run.
+double TimeLua(int64_t passes) {
+    const std::string script = "local x = " + std::to_string(passes) +
+                               " local best = math.huge"
+                               " for r = 1, " +
+                               std::to_string(kRepeats) +
+                               " do local t = os.clock() local n = 0"
+                               " while n < x do n = n + 1 end"
+                               " best = math.min(best, os.clock() - t) end"
+                               " print(string.format('%.6f', best))";
+    FILE* lua = popen(("lua5.4 -e \"" + script + "\" 2>/dev/null").c_str(), "r");
+    if (lua == nullptr) return -1;
+    double seconds = -1;
+    if (std::fscanf(lua, "%lf", &seconds) != 1) seconds = -1;
+    if (pclose(lua) != 0) return -1;
+    return seconds;
+}
+
+void CountingLoop(int64_t passes) {
+    elq::ChainStore store;
+    const double elq = TimeMain(
+        store, "DECLARE N NUMERIC\r\nDECLARE X NUMERIC\r\nLET X = " + std::to_string(passes) +
+                   "\r\nDOWHILE N < X\r\nLET N = ADD N 1\r\nLOOP\r\n");
+    if (elq < 0) {
+        std::printf("counting loop: the program failed\n");
         return;
     }
-    for (auto _ : state)
-        interpreter.Run();
-    // DOWHILE, two LETs and LOOP per pass.
-    state.SetItemsProcessed(state.iterations() * iterations * 4);
-    state.counters["yields_per_run"] =
-        static_cast<double>(host.yields) / static_cast<double>(state.iterations());
+    std::printf("counting loop, %lld passes: elq %.3f s (%.1f M passes/s)\n",
+                static_cast<long long>(passes), elq, static_cast<double>(passes) / elq / 1e6);
+    const double lua = TimeLua(passes);
+    if (lua < 0) {
+        std::printf("counting loop: lua5.4 is absent or failed; comparison skipped\n");
+        return;
+    }
+    std::printf(
+        "counting loop, %lld passes: lua5.4 %.3f s; elq speed / lua speed = %.2f (target "
+        ">= 1)\n",
+        static_cast<long long>(passes), lua, lua / elq);
 }
-BENCHMARK(BM_MainLoopLetAddDoWhile)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Notes, controllers and program changes in time order on 16 channels.
+void FillChain(elq::ChainStore& store, int events) {
+    const std::string empty;
+    static constexpr int kStatuses[] = {144, 128, 176, 144, 128, 192};
+    for (int i = 0; i < events; ++i) {
+        const int status = kStatuses[i % 6] + i % 16;
+        store.InsertAfter(1, store.Last(1), i * 5, status, 60 + i % 24, 100, empty, 0, 1 + i % 4,
+                          false);
+    }
+}
+
+void ChainWalk() {
+    elq::ChainStore store;
+    FillChain(store, kWalkEvents);
+    const double seconds = TimeMain(store,
+                                    "DECLARE Notes NUMERIC\r\n"
+                                    "SETEVENT 1\r\n"
+                                    "SETNEXTEVENT\r\n"
+                                    "DOWHILE Type <> 0\r\n"
+                                    "IF Type = 1\r\n"
+                                    "LET Notes = ADD Notes 1\r\n"
+                                    "ENDIF\r\n"
+                                    "SETNEXTEVENT\r\n"
+                                    "LOOP\r\n");
+    if (seconds < 0) {
+        std::printf("chain walk: the program failed\n");
+        return;
+    }
+    const double rate = kWalkEvents / seconds;
+    std::printf("chain walk, %d events: %.3f s, %.1f M events/s; / target %.0f M = %.2f\n",
+                kWalkEvents, seconds, rate / 1e6, kWalkTarget / 1e6, rate / kWalkTarget);
+}
+
+void LetAddLoop(int64_t passes) {
+    elq::ChainStore store;
+    const double seconds = TimeMain(
+        store, "DECLARE N NUMERIC\r\nDECLARE Sum NUMERIC\r\nDOWHILE N < " + std::to_string(passes) +
+                   "\r\nLET N = ADD N 1\r\nLET Sum = ADD N N 3\r\nLOOP\r\n");
+    if (seconds < 0) {
+        std::printf("LET loop: the program failed\n");
+        return;
+    }
+    // DOWHILE, two LETs and LOOP per pass.
+    std::printf("LET loop, %lld passes: %.3f s, %.1f M instructions/s\n",
+                static_cast<long long>(passes), seconds,
+                static_cast<double>(passes) * 4 / seconds / 1e6);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int64_t passes = argc > 1 ? std::stoll(argv[1]) : 100'000'000;
+    CountingLoop(passes);
+    ChainWalk();
+    LetAddLoop(passes / 10);
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "lang/compile_routines.h"
 #include "lang/event_instructions.h"
 #include "lang/format_section.h"
+#include "lang/shortcuts.h"
 #include "lang/standby.h"
 
 namespace elq::lang {
@@ -136,6 +137,7 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
         result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};
         return result;
     }
+    ChooseShortcuts(out.code, out.vars);
     result.ok = true;
     return result;
 }

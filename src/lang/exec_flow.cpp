@@ -3,39 +3,17 @@
 
 namespace elq::lang {
 
-namespace {
-
-// -1, 0 or 1 as a is below, equal to or above b. Texts compare by byte value.
-int Order(const Variable& a, const Variable& b) {
-    if (a.Type == VarType::kString) {
-        const int order = a.StringValue.compare(b.StringValue);
-        return (order > 0) - (order < 0);
-    }
-    return (a.NumberValue > b.NumberValue) - (a.NumberValue < b.NumberValue);
-}
-
-}  // namespace
-
 bool CompareOperands(const VariableTable& vars, const Instruction& ins) {
-    const int order =
-        Order(vars[OperandValueSlot(vars, ins, 1)], vars[OperandValueSlot(vars, ins, 2)]);
-    switch (ins.Compare) {
-        case CompareOp::kNone:
-            return false;
-        case CompareOp::kEqual:
-            return order == 0;
-        case CompareOp::kNotEqual:
-            return order != 0;
-        case CompareOp::kGreater:
-            return order > 0;
-        case CompareOp::kLess:
-            return order < 0;
-        case CompareOp::kGreaterEqual:
-            return order >= 0;
-        case CompareOp::kLessEqual:
-            return order <= 0;
+    const Variable& a = vars[OperandValueSlot(vars, ins, 1)];
+    const Variable& b = vars[OperandValueSlot(vars, ins, 2)];
+    int order = 0;
+    if (a.Type == VarType::kString) {
+        const int text = a.StringValue.compare(b.StringValue);
+        order = (text > 0) - (text < 0);
+    } else {
+        order = (a.NumberValue > b.NumberValue) - (a.NumberValue < b.NumberValue);
     }
-    return false;
+    return CompareHolds(ins.Compare, order);
 }
 
 // The links are read before the walk reaches the host.

@@ -18,11 +18,6 @@ namespace {
     throw RunError(what);
 }
 
-[[noreturn]] void Overflow(const char* function) {
-    Fail(std::string("Overflow: ") + function +
-         " gives a number outside -2147483648 to 2147483647");
-}
-
 // Value slots of operands 2 .. 11 that are present; parameters are contiguous from operand 2.
 template <typename Visit>
 void ForEachParameter(const VariableTable& vars, const Instruction& ins, Visit visit) {
@@ -44,7 +39,7 @@ const std::string& Text(const VariableTable& vars, const Instruction& ins, int k
 int32_t Add(const VariableTable& vars, const Instruction& ins) {
     int32_t sum = 0;
     ForEachParameter(vars, ins, [&](const Variable& p) {
-        if (__builtin_add_overflow(sum, p.NumberValue, &sum)) Overflow("ADD");
+        if (__builtin_add_overflow(sum, p.NumberValue, &sum)) ThrowOverflow("ADD");
     });
     return sum;
 }
@@ -52,20 +47,20 @@ int32_t Add(const VariableTable& vars, const Instruction& ins) {
 int32_t Multiply(const VariableTable& vars, const Instruction& ins) {
     int32_t product = 1;
     ForEachParameter(vars, ins, [&](const Variable& p) {
-        if (__builtin_mul_overflow(product, p.NumberValue, &product)) Overflow("MULTIPLY");
+        if (__builtin_mul_overflow(product, p.NumberValue, &product)) ThrowOverflow("MULTIPLY");
     });
     return product;
 }
 
 int32_t Subtract(int32_t a, int32_t b) {
     int32_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) Overflow("SUBTRACT");
+    if (__builtin_sub_overflow(a, b, &difference)) ThrowOverflow("SUBTRACT");
     return difference;
 }
 
 int32_t Divide(int32_t a, int32_t b) {
     if (b == 0) Fail("Division by zero");
-    if (a == std::numeric_limits<int32_t>::min() && b == -1) Overflow("DIVIDE");
+    if (a == std::numeric_limits<int32_t>::min() && b == -1) ThrowOverflow("DIVIDE");
     return a / b;
 }
 
@@ -132,6 +127,11 @@ std::string NumToHex(int32_t value) {
 }
 
 }  // namespace
+
+void ThrowOverflow(const char* function) {
+    Fail(std::string("Overflow: ") + function +
+         " gives a number outside -2147483648 to 2147483647");
+}
 
 int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
     VariableTable& vars = ctx.vars;

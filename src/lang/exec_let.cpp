@@ -68,6 +68,20 @@ void ExecLet(RunContext& ctx, const Instruction& ins) {
     if (t <= kSystemVariableCount) ApplyAssignmentEffects(ctx, t);
 }
 
+bool HasAssignmentEffects(int32_t slot) {
+    switch (slot) {
+        case kSlotFolderName:
+        case kSlotChain:
+        case kSlotTicks:
+        case kSlotMeasure:
+        case kSlotBeatInMeasure:
+        case kSlotTickInBeat:
+            return true;
+        default:
+            return slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount;
+    }
+}
+
 void ApplyAssignmentEffects(RunContext& ctx, int32_t slot) {
     switch (slot) {
         case kSlotFolderName:

@@ -16,8 +16,13 @@ int32_t ExecFunction(RunContext& ctx, const Instruction& ins);
 // What writing a system variable with LET does (FolderName's "/", Chain's header values, the
 // bar position of Ticks and back, the on-screen control values).
 void ApplyAssignmentEffects(RunContext& ctx, int32_t slot);
+// True when ApplyAssignmentEffects does something for the slot.
+bool HasAssignmentEffects(int32_t slot);
 
-// The comparison of IF and DOWHILE.
+// The run-time error of a function whose result leaves the 32-bit range.
+[[noreturn]] void ThrowOverflow(const char* function);
+
+// The comparison of IF and DOWHILE. Texts compare by byte value.
 bool CompareOperands(const VariableTable& vars, const Instruction& ins);
 
 int32_t ExecForEachFile(RunContext& ctx, const Instruction& ins, int32_t next);

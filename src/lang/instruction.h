@@ -16,14 +16,31 @@ constexpr int kSectionCount = 5;
 constexpr int kMainSection = 0;
 
 // IF and DOWHILE comparisons, decoded at compile time so that nothing is parsed while running.
+// Each value is a mask: bit (order + 1) tells whether the comparison holds when the left
+// operand is below (order -1), equal to (0) or above (1) the right one.
 enum class CompareOp : int8_t {
-    kNone,
-    kEqual,
-    kNotEqual,
-    kGreater,
-    kLess,
-    kGreaterEqual,
-    kLessEqual
+    kNone = 0b000,
+    kEqual = 0b010,
+    kNotEqual = 0b101,
+    kGreater = 0b100,
+    kLess = 0b001,
+    kGreaterEqual = 0b110,
+    kLessEqual = 0b011,
+};
+
+// Whether the comparison holds for an order of -1, 0 or 1.
+constexpr bool CompareHolds(CompareOp op, int order) {
+    return (static_cast<int>(op) >> (order + 1)) & 1;
+}
+
+// A quicker way to run an instruction, chosen once the program is compiled (ChooseShortcuts):
+// the dispatch loop runs these inline, with the same effect as the opcode's routine. Each
+// applies only to operands without @, so that every slot is known before the run.
+enum class Shortcut : int8_t {
+    kNone,            // the opcode's routine
+    kCopyNumber,      // LET: numeric op1 = op2; op1 has no assignment effects
+    kAddNumbers,      // LET: op1 = ADD op2 op3; op1 has no assignment effects
+    kCompareNumbers,  // IF, DOWHILE: numeric op1 CompareOperator op2
 };
 
 // An operand reference: slot of the variable (first element of an array) or constant, and the
@@ -33,14 +50,17 @@ struct OperandRef {
     int32_t index = 0;
 };
 
-struct Instruction {
+// Records start on a cache line, and their size (192 bytes) makes a jump's address quick to
+// compute from its instruction number.
+struct alignas(64) Instruction {
     Op Opcode = Op::kNone;
     int16_t FunctionCode = 0;  // LET: 0 plain assignment, 1..11 a function
     int32_t Link = 0;          // partner or jump target; 0 if none
+    CompareOp Compare = CompareOp::kNone;
+    Shortcut Quick = Shortcut::kNone;
     // Operands 1..11; element 0 is unused so that operand k is at [k].
     std::array<int32_t, kMaxOperands + 1> OperandSlot{};
     std::array<int32_t, kMaxOperands + 1> OperandIndex{};
-    CompareOp Compare = CompareOp::kNone;
     std::string CompareOperator;  // IF, DOWHILE: as written
     std::string LabelName;        // LABEL, GOTO: as written, trimmed
 

@@ -6,14 +6,16 @@
 
 #include "lang/event_instructions.h"
 #include "lang/exec_routines.h"
+#include "lang/shortcuts.h"
 #include "lang/standby.h"
 
 namespace elq::lang {
 
 namespace {
 
-// Main asks the clock after this many plain instructions, and after every instruction that
-// may take long or wait; it yields when a millisecond has passed since the last yield.
+// Main asks the clock at every this many checkpoints, and after every instruction that may
+// take long or wait; it yields when a millisecond has passed since the last yield. Sections
+// look at the stop request at least as often.
 constexpr int kYieldCheckInterval = 256;
 constexpr int64_t kYieldPeriodUs = 1000;
 
@@ -52,119 +54,221 @@ void EndFailed(RunContext& ctx, int32_t pc, std::string what) {
     ctx.console.AppendLine(kErrorPrefix + FaultText(*run.Fault));
 }
 
+// Where a section looks at the stop request and Main yields. After every instruction that
+// runs a routine (which may reach the host, the store or the disk, or take long) the stop
+// request is looked at at once; so a stop that the host or a failing event section requests
+// ends the section before its next instruction. What runs inline (LET shortcuts, IF,
+// DOWHILE, ENDIF, LABEL) cannot reach the host and jumps only forward, so every loop passes
+// a LOOP or a GOTO, where the section looks every kYieldCheckInterval passes: a Stop from
+// another thread ends any loop within microseconds.
+class Checkpoint {
+  public:
+    Checkpoint(RunContext& ctx, int section)
+        : ctx_(ctx), section_(section), yields_(section == kMainSection), gate_(ctx.host) {}
+    // True when the section must end (and it has been ended). After an instruction that may
+    // take long or wait, Main asks the clock at once.
+    bool MustEndAfterRoutine(bool longWork) {
+        if (longWork) budget_ = 1;
+        if (--budget_ == 0) [[unlikely]]
+            return MustEndNow();
+        return MustStop();
+    }
+    // On LOOP and GOTO.
+    bool MustEndOnJump() {
+        if (--budget_ == 0) [[unlikely]]
+            return MustEndNow();
+        return false;
+    }
+
+  private:
+    bool MustEndNow() {
+        budget_ = kYieldCheckInterval;
+        if (yields_) gate_.MaybeYield();
+        return MustStop();
+    }
+    bool MustStop() {
+        if (!ctx_.run.StopRequested.load(std::memory_order_relaxed)) [[likely]]
+            return false;
+        EndStopped(ctx_, section_);
+        return true;
+    }
+
+    RunContext& ctx_;
+    int section_;
+    bool yields_;
+    YieldGate gate_;
+    int budget_ = 1;  // Main yields after its first instruction
+};
+
 // The dispatch loop. Each activation keeps its own program counter, so event sections that
-// run nested inside a yield never disturb the section they interrupt. Only Main yields; every
-// section looks at the stop request before each instruction (a relaxed load: the request
-// carries no data). A run-time error is caught here, where the failing instruction is known.
+// run nested inside a yield never disturb the section they interrupt. The stop request is
+// looked at on entry and at every checkpoint (a relaxed load: the request carries no data).
+// A run-time error is caught here, where the failing instruction is known.
+//
+// The instruction list and the variable table keep their size during a run (no compile while
+// running), so the loop holds plain pointers into them. Every section ends with a SectionEnd,
+// so stepping on never leaves the list; only jumps are checked.
 void Execute(RunContext& ctx, int section) {
-    const InstructionList& code = ctx.code;
+    const Instruction* const code = &ctx.code[0];
+    const int32_t last = ctx.code.Count();
+    Variable* const slots = &ctx.vars[0];
     RunState& run = ctx.run;
-    const bool yields = section == kMainSection;
-    YieldGate gate(ctx.host);
-    int budget = 1;
-    int32_t pc = ctx.SectionStart[static_cast<size_t>(section)];
+    Checkpoint checkpoint(ctx, section);
+    const int32_t start = ctx.SectionStart[static_cast<size_t>(section)];
+    if (start < 1 || start > last) return;
+    if (run.StopRequested.load(std::memory_order_relaxed)) {
+        EndStopped(ctx, section);
+        return;
+    }
+    const Instruction* ins = code + start;
+    const auto index = [&] { return static_cast<int32_t>(ins - code); };
+    // The compiler links every jump to an instruction of the list (blocks left open and
+    // missing labels fail the compile), so targets need no check here.
+    const auto jump = [&](int32_t target) { ins = code + target; };
+    // The last LOOP taken and its DOWHILE. The next pass of that loop then goes back without
+    // reading the LOOP's Link first: each pass would otherwise wait for that read.
+    const Instruction* lastLoop = nullptr;
+    const Instruction* lastLoopStart = nullptr;
     try {
-        while (pc >= 1 && pc <= code.Count()) {
-            if (run.StopRequested.load(std::memory_order_relaxed)) [[unlikely]] {
-                EndStopped(ctx, section);
-                return;
-            }
-            // ins is not used after its routine: a routine may reach the host.
-            const Instruction& ins = code[pc];
-            run.ProgramCounter = pc;
-            int32_t next = pc + 1;
-            switch (ins.Opcode) {
+        for (;;) {
+            int32_t target = 0;  // of a jump; 0 goes on with the next instruction
+            bool longWork = false;
+            switch (ins->Opcode) {
                 case Op::kNone:
                 case Op::kEndIf:
                 case Op::kLabel:
-                    break;
+                    ++ins;
+                    continue;
                 case Op::kLet:
-                    ExecLet(ctx, ins);
+                    if (RunLetShortcut(slots, *ins)) [[likely]] {
+                        ++ins;
+                        continue;
+                    }
+                    run.ProgramCounter = index();
+                    ExecLet(ctx, *ins);
                     break;
                 case Op::kIf:
-                    if (!CompareOperands(ctx.vars, ins)) next = ins.Link;
-                    break;
-                case Op::kDoWhile:
-                    if (!CompareOperands(ctx.vars, ins)) next = ins.Link + 1;
-                    break;
+                    if (ConditionHolds(ctx.vars, slots, *ins)) {
+                        ++ins;
+                    } else {
+                        jump(ins->Link);
+                    }
+                    continue;
                 case Op::kLoop:
+                    // Back to the DOWHILE, whose test runs here at once.
+                    if (checkpoint.MustEndOnJump()) return;
+                    if (ins == lastLoop) {
+                        ins = lastLoopStart;
+                    } else {
+                        lastLoop = ins;
+                        jump(ins->Link);
+                        lastLoopStart = ins;
+                    }
+                    [[fallthrough]];
+                case Op::kDoWhile:
+                    if (ConditionHolds(ctx.vars, slots, *ins)) {
+                        ++ins;
+                    } else {
+                        jump(ins->Link + 1);
+                    }
+                    continue;
                 case Op::kGoto:
-                    next = ins.Link;
-                    break;
+                    if (checkpoint.MustEndOnJump()) return;
+                    jump(ins->Link);
+                    continue;
                 case Op::kDisplay:
-                    ExecDisplay(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecDisplay(ctx, *ins);
                     break;
                 case Op::kForEachFile:
-                    next = ExecForEachFile(ctx, ins, next);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    target = ExecForEachFile(ctx, *ins, index() + 1);
+                    longWork = true;
                     break;
                 case Op::kNextFile:
-                    next = ExecNextFile(ctx, ins, next);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    target = ExecNextFile(ctx, *ins, index() + 1);
+                    longWork = true;
                     break;
                 case Op::kInput:
-                    ExecInput(ctx, ins);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    ExecInput(ctx, *ins);
+                    longWork = true;
                     break;
                 case Op::kSetEvent:
-                    ExecSetEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecSetEvent(ctx, *ins);
                     break;
                 case Op::kSetNextEvent:
-                    ExecSetNextEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecSetNextEvent(ctx, *ins);
                     break;
                 case Op::kSetPreviousEvent:
-                    ExecSetPreviousEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecSetPreviousEvent(ctx, *ins);
                     break;
                 case Op::kInsertEvent:
-                    ExecInsertEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecInsertEvent(ctx, *ins);
                     break;
                 case Op::kUpdateEvent:
-                    ExecUpdateEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecUpdateEvent(ctx, *ins);
                     break;
                 case Op::kDeleteEvent:
-                    ExecDeleteEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecDeleteEvent(ctx, *ins);
                     break;
                 case Op::kSaveFile:
-                    ExecSaveFile(ctx, ins);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    ExecSaveFile(ctx, *ins);
+                    longWork = true;
                     break;
                 case Op::kLoadFile:
-                    ExecLoadFile(ctx, ins);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    ExecLoadFile(ctx, *ins);
+                    longWork = true;
                     break;
                 case Op::kUpdateChains:
-                    ExecUpdateChains(ctx, ins);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    ExecUpdateChains(ctx, *ins);
+                    longWork = true;
                     break;
                 case Op::kClearChain:
-                    ExecClearChain(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecClearChain(ctx, *ins);
                     break;
                 case Op::kSendEvent:
-                    ExecSendEvent(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecSendEvent(ctx, *ins);
                     break;
                 case Op::kStartClock:
-                    ExecStartClock(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecStartClock(ctx, *ins);
                     break;
                 case Op::kStartStandby:
-                    ExecStartStandby(ctx, ins);
-                    budget = 1;
+                    run.ProgramCounter = index();
+                    ExecStartStandby(ctx, *ins);
+                    longWork = true;
                     break;
                 case Op::kStopStandby:
-                    ExecStopStandby(ctx, ins);
+                    run.ProgramCounter = index();
+                    ExecStopStandby(ctx, *ins);
                     break;
                 case Op::kSectionEnd:
                     return;
             }
-            if (--budget == 0) {
-                budget = kYieldCheckInterval;
-                if (yields) gate.MaybeYield();
+            if (checkpoint.MustEndAfterRoutine(longWork)) return;
+            if (target == 0) {
+                ++ins;
+            } else {
+                jump(target);
             }
-            pc = next;
         }
     } catch (const std::bad_alloc&) {
-        EndFailed(ctx, pc, "Out of memory");
+        EndFailed(ctx, index(), "Out of memory");
     } catch (const std::exception& error) {
-        EndFailed(ctx, pc, error.what());
+        EndFailed(ctx, index(), error.what());
     }
 }
 

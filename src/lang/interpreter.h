@@ -13,9 +13,10 @@
 // called on it (event sections run nested inside Host::ProcessEvents). Stop and EnterPressed
 // only set atomic flags and may be called from any thread; IsRunning, IsStandby,
 // IsWaitingForInput and ConsolePassesFocus may be read from any thread (their answer may be
-// out of date by the time it arrives). The engine thread sees a Stop before its next
-// instruction in every section and on the next pass of the INPUT and STARTSTANDBY waits, and
-// then clears Running itself.
+// out of date by the time it arrives). The engine thread sees a Stop before the next
+// instruction that could make a difference (any that reaches the host, the store or the
+// disk), within microseconds in any loop, and on the next pass of the INPUT and STARTSTANDBY
+// waits; then it clears Running itself.
 #pragma once
 
 #include <atomic>
@@ -43,7 +44,8 @@ inline constexpr const char* kCompileWhileRunning = "Stop the program before com
 
 // Runs one section from its first instruction to its SectionEnd. Sections 1 to 4 first set
 // their entry variables from a to d. Main yields to the host as it goes; event sections do
-// not. A stop request ends any section before its next instruction. A run-time error ends
+// not. A stop request ends any section before its next instruction that runs a routine, and
+// any loop within 256 passes (see Checkpoint in interpreter.cpp). A run-time error ends
 // the whole run: the console shows "***Error*** " + what went wrong and where, and
 // RunState::Fault keeps it.
 void RunSection(RunContext& ctx, int section, int a = 0, int b = 0, int c = 0, int d = 0);
@@ -71,7 +73,8 @@ class Interpreter {
     CompileResult CompileAndRun(const SectionTexts& texts);
 
     // The Stop button, from any thread: requests the end of the run. It takes effect after
-    // the instruction that is executing, in whichever section, and ends the INPUT and
+    // the instruction that is executing, in whichever section (instructions that only set
+    // variables or test them may run on briefly, unseen), and ends the INPUT and
     // STARTSTANDBY waits; IsRunning turns false when the engine thread has seen it. A Stop
     // while no run is going does not reach the next run.
     void Stop() { run_.StopRequested.store(true, std::memory_order_release); }

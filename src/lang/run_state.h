@@ -24,12 +24,13 @@ struct RunState {
     std::atomic<bool> InputDone = true;  // false only while INPUT waits for Enter
     std::atomic<bool> Standby = false;   // standby mode is on
     // The run must end: Stop was pressed, or an event section met a run-time error. Every
-    // section looks at it between instructions; the wait loops on every pass.
+    // section looks at it at its checkpoints (see interpreter.cpp); the wait loops on every
+    // pass.
     std::atomic<bool> StopRequested = false;
     std::optional<RunFault> Fault;  // the run-time error that ended the last run
     int16_t ClockState = 0;         // 0 no clock, 1 internal (STARTCLOCK), 2 external (MIDI Start)
     int64_t LastClockTime = 0;      // ms, when the MIDI Clocks section was last entered
-    int32_t ProgramCounter = 0;     // instruction being executed (for queries; see RunSection)
+    int32_t ProgramCounter = 0;     // instruction whose routine runs (for queries; see RunSection)
     std::array<bool, 256> KeyDown{};
     std::string CurrentFilePath;  // last file loaded by the walk or LOADFILE; kept between runs
     OverwriteMemory Overwrite;    // SAVEFILE's overwrite answer, asked at most once per run

@@ -13,11 +13,13 @@ namespace elq::lang {
 
 enum class VarType : int16_t { kString = 1, kNumeric = 2 };
 
+// The two small fields share the last eight bytes (72 in all), which keeps slot addressing
+// cheap in the interpreter's loop.
 struct Variable {
     std::string Name;  // as declared, trimmed; empty for a constant
-    VarType Type = VarType::kNumeric;
     std::string StringValue;
     int32_t NumberValue = 0;
+    VarType Type = VarType::kNumeric;
 };
 
 // Slots of the system variables.

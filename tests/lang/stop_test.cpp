@@ -80,6 +80,33 @@ TEST_F(StopTest, StopFromAnotherThreadEndsAnEndlessEventSection) {
     EXPECT_FALSE(interpreter.IsRunning());
 }
 
+// A loop of instructions that run inline (no routine, no host call) still sees the Stop.
+TEST_F(StopTest, StopFromAnotherThreadEndsALoopOfInlineInstructions) {
+    std::atomic<bool> looping = false;
+    host.onShowControl = [&](int, int32_t) { looping = true; };
+    std::thread window([&] {
+        while (!looping)
+            std::this_thread::yield();
+        interpreter.Stop();
+    });
+    lang::SectionTexts texts;
+    texts[0] = Lines({"STARTSTANDBY", "DISPLAY 'after'"});
+    texts[lang::kMidiClocksSection] =
+        Lines({"DECLARE N NUMERIC", "LET ControlValue = 1", "DOWHILE N >= 0", "LET N = ADD N 1",
+               "LET N = MODULUS N 1000", "IF N = 7", "LET N = 8", "ENDIF", "LOOP"});
+    bool started = false;
+    host.onYield = [&] {
+        if (started || !interpreter.IsStandby()) return;
+        started = true;
+        lang::RunSection(interpreter.Context(), lang::kMidiClocksSection);
+    };
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+    interpreter.Run();
+    window.join();
+    EXPECT_EQ(Output(), Strings{lang::kStoppedLine});
+    EXPECT_FALSE(interpreter.IsRunning());
+}
+
 TEST_F(StopTest, EnterFromAnotherThreadEndsTheInputWait) {
     // The reply is typed on the engine thread first (as a window hands it over); the flag
     // comes from another thread.
