@@ -150,8 +150,8 @@ void PrintRunUsage(std::ostream& out) {
            "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
            "  -h, --help               show this help\n"
            "\n"
-           "Exit status: 0 when the program ran (also after a run-time error or Ctrl-C), 2 on a\n"
-           "compile error, 1 when the program cannot be read or the options are wrong.\n";
+           "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"
+           "2 on a compile error, 1 when the program cannot be read or the options are wrong.\n";
 }
 
 }  // namespace elq::app
