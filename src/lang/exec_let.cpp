@@ -68,40 +68,63 @@ void ExecLet(RunContext& ctx, const Instruction& ins) {
     if (t <= kSystemVariableCount) ApplyAssignmentEffects(ctx, t);
 }
 
-bool HasAssignmentEffects(int32_t slot) {
+namespace {
+
+// What writing a system variable sets off; one table for ApplyAssignmentEffects and for the
+// shortcuts that must leave such slots to it.
+enum class AssignmentEffect {
+    kNone,
+    kFolderSlash,
+    kChainHeader,
+    kBarFromTicks,
+    kTicksFromBar,
+    kControl
+};
+
+AssignmentEffect EffectOf(int32_t slot) {
     switch (slot) {
         case kSlotFolderName:
+            return AssignmentEffect::kFolderSlash;
         case kSlotChain:
+            return AssignmentEffect::kChainHeader;
         case kSlotTicks:
+            return AssignmentEffect::kBarFromTicks;
         case kSlotMeasure:
         case kSlotBeatInMeasure:
         case kSlotTickInBeat:
-            return true;
+            return AssignmentEffect::kTicksFromBar;
         default:
-            return slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount;
+            if (slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount) {
+                return AssignmentEffect::kControl;
+            }
+            return AssignmentEffect::kNone;
     }
 }
 
+}  // namespace
+
+bool HasAssignmentEffects(int32_t slot) {
+    return EffectOf(slot) != AssignmentEffect::kNone;
+}
+
 void ApplyAssignmentEffects(RunContext& ctx, int32_t slot) {
-    switch (slot) {
-        case kSlotFolderName:
+    switch (EffectOf(slot)) {
+        case AssignmentEffect::kNone:
+            break;
+        case AssignmentEffect::kFolderSlash:
             EndFolderWithSlash(ctx.vars);
             break;
-        case kSlotChain:
+        case AssignmentEffect::kChainHeader:
             LoadChainHeader(ctx);
             break;
-        case kSlotTicks:
+        case AssignmentEffect::kBarFromTicks:
             TicksToBarPosition(ctx);
             break;
-        case kSlotMeasure:
-        case kSlotBeatInMeasure:
-        case kSlotTickInBeat:
+        case AssignmentEffect::kTicksFromBar:
             BarPositionToTicks(ctx);
             break;
-        default:
-            if (slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount) {
-                ctx.host.ShowControlValue(slot - kSlotControlValue + 1, ctx.vars.Number(slot));
-            }
+        case AssignmentEffect::kControl:
+            ctx.host.ShowControlValue(slot - kSlotControlValue + 1, ctx.vars.Number(slot));
             break;
     }
 }

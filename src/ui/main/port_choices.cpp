@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text_lines.h"
+
 namespace elq::ui {
 
 namespace {
@@ -29,11 +31,7 @@ std::string EncodePortChoices(const PortChoices& choices) {
 
 PortChoices DecodePortChoices(std::string_view text) {
     PortChoices choices;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : SplitTextLines(text)) {
         if (line.starts_with(kIn) && line.size() > kIn.size()) {
             choices.inputs.emplace_back(line.substr(kIn.size()));
         } else if (line.starts_with(kOut) && line.size() > kOut.size()) {
