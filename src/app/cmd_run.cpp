@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kExitCompileError = 2;
 constexpr int kExitRunTimeError = 3;
+constexpr int kExitSaveFailed = 4;
 
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
@@ -99,6 +100,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         err << lang::FaultLocation(*fault) << "\n";
         return kExitRunTimeError;
     }
+    if (interpreter.State().SaveFailed) return kExitSaveFailed;
     return 0;
 }
 

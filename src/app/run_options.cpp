@@ -151,7 +151,8 @@ void PrintRunUsage(std::ostream& out) {
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"
-           "2 on a compile error, 1 when the program cannot be read or the options are wrong.\n";
+           "4 when the program ran but a SAVEFILE could not write its file, 2 on a compile\n"
+           "error, 1 when the program cannot be read or the options are wrong.\n";
 }
 
 }  // namespace elq::app

@@ -114,4 +114,20 @@ FileResult WriteFileSafely(const std::string& path, std::string_view bytes) {
     return Failure("Cannot write", path, error);
 }
 
+FileResult CreateFoldersFor(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        struct stat info {};
+        if (stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return Failure("Cannot write", path, ENOTDIR);
+            continue;
+        }
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return Failure("Cannot create the folder", part, errno);
+    }
+    return {true, {}};
+}
+
 }  // namespace elq

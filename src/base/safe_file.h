@@ -23,4 +23,8 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 // file it names is replaced and the link stays.
 FileResult WriteFileSafely(const std::string& path, std::string_view bytes);
 
+// Makes the folders that path's folder part names, where they do not exist yet (mode 0777 less
+// the umask). Fails when one cannot be made or a part is not a folder.
+FileResult CreateFoldersFor(const std::string& path);
+
 }  // namespace elq

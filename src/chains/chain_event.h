@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace elq {
 
@@ -39,6 +40,14 @@ constexpr int kPendingInsert = 1;
 constexpr int kPendingUpdate = 2;
 constexpr int kPendingDelete = 3;
 
+// Chain sits beside the 16-bit values and Track at the end, so that a Track of 32 bits (a file
+// may have 65535 tracks) costs no room: the pool holds millions of these.
+//
+// Text holds what a file brings beyond the shown values, so that every copy of an event keeps
+// it: a text meta's characters; the hex text of other metas' data; for Tempo and TimeSign the
+// hex text of the data bytes as read (the exact microseconds, clocks per click and 32nds); for
+// SysEx the packet's hex text as sent, starting with F0 ("F0 43 10 F7 ", or without the F7 when
+// later packets continue it) or, for a packet of the F7 form, with F7 before its bytes.
 struct ChainEvent {
     Pointer Prev = 0;
     Pointer Next = 0;
@@ -46,12 +55,12 @@ struct ChainEvent {
     int16_t Status = 0;
     int16_t Data1 = 0;
     int16_t Data2 = 0;
-    std::string Text;  // bytes exactly as read or given; hex text for SysEx and other meta
+    int16_t Chain = 0;
+    std::string Text;
     Pointer Partner = 0;
     int32_t Scratch = 0;
     int32_t PendingLength = 0;
-    int16_t Chain = 0;
-    int16_t Track = 0;
+    int32_t Track = 0;
 };
 
 struct ChainHeader {
@@ -60,6 +69,11 @@ struct ChainHeader {
     std::string FileName;
     int16_t FileType = 0;
     int32_t Division = 480;
+    // The latest End of Track time the chain keeps; 0 for an empty chain. An event added after
+    // it moves it there.
+    int32_t EndTicks = 0;
+    // End of Track time of track n + 1 as the file had it, for the format-1 save.
+    std::vector<int32_t> TrackEnds;
 };
 
 // True for the text meta kinds whose Text holds characters rather than hex text.

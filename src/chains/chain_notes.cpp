@@ -1,6 +1,12 @@
 // Note-level operations: pairing note-ons with note-offs, adding and changing notes, and
 // putting track names in their place.
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "chains/chain_store.h"
 
@@ -10,18 +16,54 @@ namespace {
 
 constexpr int kKeys = 128;
 constexpr int kChannels = 16;
+constexpr size_t kKeysPerTrack = size_t{kKeys} * kChannels;
+// Tracks below this get a table of their own; the rare others share a hash map.
+constexpr int32_t kTableTracks = 256;
 
-// One stack of unpaired note-ons per key and channel; the stack links run through Scratch.
+// One stack of unpaired note-ons per track, channel and key; the stack links run through
+// Scratch.
 class OpenNotes {
   public:
     // Keys outside 0..127 cannot be real MIDI notes and take no part in pairing.
     static bool Fits(const ChainEvent& e) { return e.Data1 >= 0 && e.Data1 < kKeys; }
-    Pointer& Top(const ChainEvent& e) { return Top(e.Status % kChannels, e.Data1); }
-    Pointer& Top(int channel, int key) { return tops_[static_cast<size_t>(channel * kKeys + key)]; }
+
+    Pointer& Top(const ChainEvent& e) {
+        const size_t index = static_cast<size_t>(e.Status % kChannels) * kKeys +
+                             static_cast<size_t>(e.Data1);
+        if (e.Track >= 0 && e.Track < kTableTracks) return TableOf(e.Track)[index];
+        return others_[static_cast<uint64_t>(static_cast<uint32_t>(e.Track)) * kKeysPerTrack +
+                       index];
+    }
+
+    // Calls close(top) for every stack that is left, in the order of track, channel and key.
+    template <typename Close>
+    void ForEachOpen(Close close) const {
+        for (int32_t track = 0; track < kTableTracks; ++track) {
+            if (!tables_[static_cast<size_t>(track)]) continue;
+            for (const Pointer top : *tables_[static_cast<size_t>(track)])
+                if (top != kNoPointer) close(top);
+        }
+        std::vector<std::pair<uint64_t, Pointer>> others(others_.begin(), others_.end());
+        std::sort(others.begin(), others.end());
+        for (const auto& [key, top] : others)
+            if (top != kNoPointer) close(top);
+    }
 
   private:
-    std::array<Pointer, kKeys * kChannels> tops_{};
+    using Table = std::array<Pointer, kKeysPerTrack>;
+    Table& TableOf(int32_t track) {
+        std::unique_ptr<Table>& table = tables_[static_cast<size_t>(track)];
+        if (!table) table = std::make_unique<Table>(Table{});
+        return *table;
+    }
+
+    std::array<std::unique_ptr<Table>, kTableTracks> tables_{};
+    std::unordered_map<uint64_t, Pointer> others_;
 };
+
+bool IsNoteStatus(int status) {
+    return status >= 128 && status <= 159;
+}
 
 }  // namespace
 
@@ -31,44 +73,72 @@ void ChainStore::PairNotes(int chain) {
     OpenNotes open;
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
         ChainEvent& e = Event(p);
-        if (!OpenNotes::Fits(e)) continue;
+        if (!IsNoteStatus(e.Status) || !OpenNotes::Fits(e)) continue;
+        Pointer& top = open.Top(e);
         if (IsNoteOn(p)) {
-            Pointer& top = open.Top(e);
             e.Scratch = top;
             top = p;
-        } else if (IsNoteOff(p)) {
-            Pointer& top = open.Top(e);
-            if (top == kNoPointer) {
-                RemoveEvent(p, true, true);  // an orphan; p becomes the record before it
-                continue;
-            }
-            ChainEvent& on = Event(top);
-            on.Partner = p;
-            e.Partner = top;
-            top = on.Scratch;
+            continue;
         }
-    }
-    const Pointer last = Last(chain);
-    for (int channel = 0; channel < kChannels; ++channel) {
-        for (int key = 0; key < kKeys; ++key) {
-            const Pointer on = open.Top(channel, key);
-            if (on == kNoPointer) continue;
-            const Pointer closing = InsertAfter(chain, last, Event(last).Ticks, Event(on).Status,
-                                                key, 0, std::string(), on, Event(on).Track, false);
-            for (Pointer q = on; q != kNoPointer; q = Event(q).Scratch)
-                Event(q).Partner = closing;
+        if (top == kNoPointer) {
+            RemoveEvent(p, true, true);  // an orphan; p becomes the record before it
+            continue;
         }
+        ChainEvent& on = Event(top);
+        on.Partner = p;
+        e.Partner = top;
+        top = on.Scratch;
     }
+    const int32_t chainEnd = std::max(Event(Last(chain)).Ticks, Header(chain).EndTicks);
+    open.ForEachOpen([&](Pointer top) {
+        // The latest note-on first: read back, it takes the first of these note-offs.
+        for (Pointer on = top; on != kNoPointer; on = Event(on).Scratch)
+            CloseNote(chain, on, chainEnd);
+    });
+}
+
+// Gives a note-on that no note-off ends one of its own, where its track ends.
+void ChainStore::CloseNote(int chain, Pointer on, int32_t chainEnd) {
+    const ChainEvent& e = Event(on);
+    const std::vector<int32_t>& ends = Header(chain).TrackEnds;
+    const bool known = e.Track >= 1 && static_cast<size_t>(e.Track) <= ends.size();
+    const int32_t end = std::max(e.Ticks, known ? ends[static_cast<size_t>(e.Track) - 1] : chainEnd);
+    const Pointer off = InsertAfter(chain, FindPosition(end, chain), end, 128 + e.Status % 16,
+                                    e.Data1, 0, std::string(), on, e.Track, false);
+    Event(on).Partner = off;
+}
+
+Pointer ChainStore::NotePlace(Pointer after, int32_t ticks, int status, int key,
+                              Pointer own) const {
+    const int channel = status % kChannels;
+    auto sameNote = [&](Pointer q) {
+        if (!IsEventPointer(q) || q == own) return false;
+        const ChainEvent& e = Event(q);
+        return e.Ticks == ticks && IsNoteStatus(e.Status) && e.Status % kChannels == channel &&
+               e.Data1 == key;
+    };
+    const bool noteOff = status < 144;
+    if (noteOff) {
+        while (sameNote(after) && IsNoteOn(after))
+            after = Event(after).Prev;
+    } else {
+        for (Pointer next = Event(after).Next; sameNote(next) && IsNoteOff(next);
+             next = Event(next).Next)
+            after = next;
+    }
+    return after;
 }
 
 Pointer ChainStore::AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
                             int velocity, int track) {
     if (!IsDataChain(chain)) return kNoPointer;
     EnsureFreeRecords(2);
-    const Pointer on = InsertAfter(chain, FindPosition(onTicks, chain), onTicks, 144 + channel, key,
-                                   velocity, std::string(), kNoPointer, track, false);
-    const Pointer off = InsertAfter(chain, FindPosition(offTicks, chain), offTicks, 128 + channel,
-                                    key, velocity, std::string(), on, track, false);
+    const Pointer on = InsertAfter(
+        chain, NotePlace(FindPosition(onTicks, chain), onTicks, 144 + channel, key), onTicks,
+        144 + channel, key, velocity, std::string(), kNoPointer, track, false);
+    const Pointer off = InsertAfter(
+        chain, NotePlace(FindPosition(offTicks, chain), offTicks, 128 + channel, key, on),
+        offTicks, 128 + channel, key, velocity, std::string(), on, track, false);
     Event(on).Partner = off;
     return on;
 }
@@ -93,15 +163,17 @@ Pointer ChainStore::UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, in
     }
     if (onTicks != Event(on).Ticks) {
         RemoveEvent(on, false, false);
-        on = InsertAfter(chain, FindPosition(onTicks, chain), onTicks, status, key, velocity,
-                         std::string(), off, track, false);
+        on = InsertAfter(chain, NotePlace(FindPosition(onTicks, chain), onTicks, status, key),
+                         onTicks, status, key, velocity, std::string(), off, track, false);
         if (off != kNoPointer) Event(off).Partner = on;
     }
     if (off != kNoPointer && offTicks != Event(off).Ticks) {
         const int offStatus = channel + Event(off).Status / 16 * 16;
+        const int release = Event(off).Data2;  // the note keeps its own release velocity
         RemoveEvent(off, false, false);
-        off = InsertAfter(chain, FindPosition(offTicks, chain), offTicks, offStatus, key, 0,
-                          std::string(), on, track, false);
+        off = InsertAfter(chain,
+                          NotePlace(FindPosition(offTicks, chain), offTicks, offStatus, key, on),
+                          offTicks, offStatus, key, release, std::string(), on, track, false);
         Event(on).Partner = off;
     }
     return on;

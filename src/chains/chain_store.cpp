@@ -149,7 +149,9 @@ Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int sta
     e.Scratch = 0;
     e.PendingLength = 0;
     e.Chain = static_cast<int16_t>(chain);
-    e.Track = static_cast<int16_t>(track);
+    e.Track = track;
+    ChainHeader& h = Header(chain);
+    h.EndTicks = std::max(h.EndTicks, ticks);
     if (withTwin) {
         e.Partner = InsertTwin(p);
         AlignTimeSignatures(chain);

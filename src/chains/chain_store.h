@@ -19,11 +19,23 @@
 
 namespace elq {
 
-// Thrown by InsertAfter when the pool cannot grow. Nothing has been linked when it is thrown.
-// Core commands catch it and report it like any other error of the command.
-class PoolFullError : public std::runtime_error {
+// A change the store cannot make: callers report it like any other error of their command.
+class ChainLimitError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// Thrown by InsertAfter when the pool cannot grow. Nothing has been linked when it is thrown.
+class PoolFullError : public ChainLimitError {
+  public:
+    using ChainLimitError::ChainLimitError;
+};
+
+// Thrown when a change would move events past the largest tick. The chain stays in order:
+// nothing has moved when it is thrown (an inserted time signature stays off its bar line).
+class TicksOverflowError : public ChainLimitError {
+  public:
+    using ChainLimitError::ChainLimitError;
 };
 
 class ChainStore {
@@ -86,7 +98,17 @@ class ChainStore {
     // it returns the last event (the head of an empty chain); 0 for chains outside 1..98.
     Pointer SeekFrom(int chain, int32_t ticks,
                      const std::function<void(const ChainEvent&)>& visit = {});
-    void PairNotes(int chain);  // notes with keys outside 0..127 are left unpaired
+    // Pairs note-ons with note-offs of the same track, channel and key, the latest unpaired
+    // note-on taking the next note-off; removes note-offs that close nothing and gives every
+    // note-on left open a note-off of its own at its track's end (the chain's end when the
+    // track's is not known). Notes with keys outside 0..127 are left unpaired.
+    void PairNotes(int chain);
+    // Where a note-off or note-on at ticks goes when after is the place found for it: at one
+    // tick a note-off comes before the note-ons of its channel and key, a note-on after their
+    // note-offs, so that neither ends a note the other starts.
+    // own is the note-on of the note-off being placed, which it stays after.
+    Pointer NotePlace(Pointer after, int32_t ticks, int status, int key,
+                      Pointer own = kNoPointer) const;
     // Only chains 1..20 have a bar grid; for other chains this does nothing.
     void AlignTimeSignatures(int chain);
     void PlaceTrackName(Pointer& p);
@@ -109,6 +131,7 @@ class ChainStore {
     static size_t BlockOf(Pointer p) { return static_cast<size_t>(p) >> kBlockBits; }
     static size_t SlotOf(Pointer p) { return static_cast<size_t>(p) & (kBlockSize - 1); }
 
+    void CloseNote(int chain, Pointer on, int32_t chainEnd);
     void RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align);
     // Frees all events of chain n; a and b are the chains being cleared together.
     void ReleaseChain(int n, int a, int b);
@@ -124,8 +147,11 @@ class ChainStore {
     Pointer InsertTwin(Pointer source);
     void Relocate(Pointer p, int32_t ticks);
     void MoveTimeSignature(Pointer e, int32_t newTicks);
-    // Adds shift to the Ticks of every event after p and of their twins.
-    void ShiftEventsAfter(Pointer p, int64_t shift);
+    // Adds shift to the Ticks of every event after p and of their twins, and to the chain's
+    // end times from from on.
+    void ShiftEventsAfter(Pointer p, int64_t shift, int64_t from);
+    // Throws TicksOverflowError when moving the end of chain by shift passes the largest tick.
+    void CheckShift(int chain, int64_t shift) const;
 
     std::vector<RecordBlock> blocks_;
     int64_t capacity_ = 0;

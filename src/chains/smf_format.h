@@ -37,13 +37,10 @@ constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaTimeSignature = 0x58;
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
 constexpr uint8_t kHighestMetaType = 0x7F;
-constexpr uint32_t kTimeSignatureLength = 4;
-constexpr uint8_t kClocksPerClick = 0x18;
-constexpr uint8_t kThirtySecondsPerQuarter = 0x08;
 
 constexpr int64_t kMicrosecondsPerMinute = 60'000'000;
 
-// At most this many track chunks are written for a format-1 chain.
-constexpr int kMaxTrackChunks = 127;
+// The header counts track chunks in 16 bits.
+constexpr int kMaxTrackChunks = 0xFFFF;
 
 }  // namespace elq::smf

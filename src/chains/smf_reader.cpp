@@ -1,5 +1,6 @@
 #include "chains/smf_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -118,7 +119,24 @@ class SmfParser {
 };
 
 std::string TextOf(const smf::TrackEvent& e) {
-    return e.form == TextForm::kBytes ? std::string(e.data) : ToHexText(e.data);
+    switch (e.form) {
+        case TextForm::kBytes:
+            return std::string(e.data);
+        case TextForm::kPacket:
+            return ToHexText(std::string(1, static_cast<char>(e.lead)) + std::string(e.data));
+        default:
+            return ToHexText(e.data);
+    }
+}
+
+// Each track's End of Track time, and the latest of them as the chain's end.
+void KeepTrackEnds(ChainHeader& header, const std::vector<TrackDecoder>& tracks) {
+    header.TrackEnds.clear();
+    header.TrackEnds.reserve(tracks.size());
+    for (const TrackDecoder& track : tracks) {
+        header.TrackEnds.push_back(track.EndTicks());
+        header.EndTicks = std::max(header.EndTicks, track.EndTicks());
+    }
 }
 
 // Puts the events of the chunks into chain, merged by time, so that each event lands right
@@ -141,8 +159,13 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
                               e.data2, eventText, kNoPointer, static_cast<int>(track) + 1, true);
         });
     } catch (const PoolFullError&) {
+        KeepTrackEnds(store.Header(chain), tracks);
         return SmfReadStatus::kPoolFull;
+    } catch (const TicksOverflowError&) {
+        KeepTrackEnds(store.Header(chain), tracks);
+        return SmfReadStatus::kDamaged;
     }
+    KeepTrackEnds(store.Header(chain), tracks);
     return !tracks.empty() && tracks.back().Damaged() ? SmfReadStatus::kDamaged : found;
 }
 

@@ -4,6 +4,7 @@
 // ends and what it leaves behind, once to merge the tracks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,8 +15,9 @@
 
 namespace elq::smf {
 
-// How an event's bytes become its Text: not at all, as they are, or as hex text.
-enum class TextForm : uint8_t { kNone, kBytes, kHex };
+// How an event's bytes become its Text: not at all, as they are, as hex text, or as hex text
+// after the packet's first byte (F0 or F7 of a SysEx).
+enum class TextForm : uint8_t { kNone, kBytes, kHex, kPacket };
 
 struct TrackEvent {
     int32_t ticks = 0;
@@ -24,6 +26,7 @@ struct TrackEvent {
     int data2 = 0;
     TextForm form = TextForm::kNone;
     std::string_view data;  // the bytes that become Text; a view into the file
+    int lead = 0;           // the packet's first byte, for kPacket
 };
 
 class TrackDecoder {
@@ -42,6 +45,8 @@ class TrackDecoder {
     // Where the reading stopped, and the running status it leaves for the next track.
     size_t Pos() const { return cursor_.Pos(); }
     int RunningStatus() const { return runningStatus_; }
+    // The time the track has reached: once Next() has returned false, its End of Track time.
+    int32_t EndTicks() const { return static_cast<int32_t>(ticks_); }
 
   private:
     enum class Step { kEvent, kNoTrace, kUnreadable };
@@ -50,7 +55,7 @@ class TrackDecoder {
     Step ReadMeta();
     Step ReadTimeSignature(std::string_view data);
     Step ReadChannelMessage(int first);
-    Step ReadSysEx();
+    Step ReadSysEx(int lead);
     Step Keep(int status, int data1, int data2, TextForm form = TextForm::kNone,
               std::string_view data = {});
 
@@ -87,7 +92,7 @@ inline TrackDecoder::Step TrackDecoder::ReadEvent() {
     ticks_ += static_cast<int64_t>(delta);
     if (first < kFirstSystemStatus) return ReadChannelMessage(first);
     if (first == kMetaEvent) return ReadMeta();
-    return ReadSysEx();
+    return ReadSysEx(first);
 }
 
 inline TrackDecoder::Step TrackDecoder::ReadChannelMessage(int first) {
@@ -102,6 +107,10 @@ inline TrackDecoder::Step TrackDecoder::ReadChannelMessage(int first) {
     }
     runningStatus_ = status;
     if (!HasOneDataByte(status) && !cursor_.Byte(data2)) return Step::kUnreadable;
+    // A byte with the status bit where data belongs is damage; it is kept as the writer would
+    // write it, so that what is read and what is saved agree.
+    data1 = std::min(data1, int{kHighestDataByte});
+    data2 = std::min(data2, int{kHighestDataByte});
     if ((status & 0xF0) == kNoteOnBase && data2 == 0) status = kNoteOffBase | (status & 0x0F);
     return Keep(status, data1, data2);
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/hex_text.h"
 #include "base/numbers.h"
 #include "base/safe_file.h"
+#include "chains/meta_values.h"
 #include "chains/smf_format.h"
 #include "chains/smf_varlen.h"
 
@@ -16,12 +18,9 @@ namespace elq {
 namespace {
 
 constexpr int kDefaultTempo = 120;
-constexpr int kTrackSlots = 1 << 16;               // one per int16 track number
 constexpr int32_t kHighestTicksDivision = 0x7FFF;  // higher divisions count SMPTE frames
-
-size_t TrackSlot(int track) {
-    return static_cast<size_t>(track - INT16_MIN);
-}
+// Tracks below this find their chunk in a table; the rare others in a map.
+constexpr int32_t kTableTracks = 1 << 16;
 
 void AppendByte(std::string& out, int value) {
     out.push_back(static_cast<char>(value));
@@ -44,19 +43,6 @@ int DenominatorPower(int denominator) {
     return 4;
 }
 
-// Microseconds per quarter note in the fewest big-endian bytes that hold them.
-void AppendTempo(std::string& out, int tempo) {
-    const double micros = static_cast<double>(smf::kMicrosecondsPerMinute) / tempo;
-    const auto value = static_cast<uint32_t>(RoundHalfEven(micros));
-    int size = 1;
-    while (size < 4 && (value >> (8 * size)) != 0)
-        ++size;
-    AppendByte(out, smf::kMetaEvent);
-    AppendByte(out, smf::kMetaTempo);
-    AppendByte(out, size);
-    AppendNumber(out, value, size);
-}
-
 // Data beyond the longest length a file can state is cut off.
 std::string_view Storable(std::string_view data, size_t room = smf::kMaxVarLen) {
     return data.substr(0, room);
@@ -70,11 +56,59 @@ void AppendMeta(std::string& out, int type, std::string_view data) {
     out += data;
 }
 
-void AppendSysEx(std::string& out, std::string_view data) {
-    data = Storable(data, smf::kMaxVarLen - 1);  // room for the F7
+// The microseconds the file had while they still give the tempo shown; otherwise those of the
+// tempo shown, in the fewest big-endian bytes that hold them.
+void AppendTempo(std::string& out, ChainEvent& event) {
+    std::string bytes = KeptTempoBytes(event);
+    if (bytes.empty()) {
+        if (event.Data1 <= 0) event.Data1 = kDefaultTempo;
+        const double micros = static_cast<double>(smf::kMicrosecondsPerMinute) / event.Data1;
+        const auto value = static_cast<uint32_t>(RoundHalfEven(micros));
+        int size = 1;
+        while (size < 4 && (value >> (8 * size)) != 0)
+            ++size;
+        AppendNumber(bytes, value, size);
+    }
+    AppendMeta(out, smf::kMetaTempo, bytes);
+}
+
+// The bytes the file had while they still give the signature shown; otherwise the signature
+// shown with the clocks per click and 32nds the file had (24 and 8 for a new one).
+void AppendTimeSignature(std::string& out, const ChainEvent& event) {
+    const std::string kept = HexTextToBytes(event.Text);
+    const bool same = kept.size() >= 2 && static_cast<uint8_t>(kept[0]) == event.Data1 &&
+                      static_cast<uint8_t>(kept[1]) < 15 &&
+                      1 << static_cast<uint8_t>(kept[1]) == event.Data2;
+    if (same) {
+        AppendMeta(out, smf::kMetaTimeSignature, kept);
+        return;
+    }
+    const SignatureClocks clocks = KeptSignatureClocks(event);
+    std::string bytes;
+    AppendByte(bytes, std::clamp<int>(event.Data1, 0, 255));
+    AppendByte(bytes, DenominatorPower(event.Data2));
+    AppendByte(bytes, clocks.clocksPerClick);
+    AppendByte(bytes, clocks.thirtySeconds);
+    AppendMeta(out, smf::kMetaTimeSignature, bytes);
+}
+
+// A packet that starts with its own F0 or F7 (or another system status but FF, which would
+// read as a meta) is written as it stands; other bytes are one message that the F0 and F7
+// are put around.
+void AppendSysEx(std::string& out, std::string_view bytes) {
+    const bool packet = !bytes.empty() && static_cast<uint8_t>(bytes[0]) >= smf::kSysExStart &&
+                        static_cast<uint8_t>(bytes[0]) != smf::kMetaEvent;
+    if (packet) {
+        const std::string_view data = Storable(bytes.substr(1));
+        out += bytes[0];
+        smf::AppendVarLen(out, static_cast<uint32_t>(data.size()));
+        out += data;
+        return;
+    }
+    bytes = Storable(bytes, smf::kMaxVarLen - 1);  // room for the F7
     AppendByte(out, smf::kSysExStart);
-    smf::AppendVarLen(out, static_cast<uint32_t>(data.size() + 1));
-    out += data;
+    smf::AppendVarLen(out, static_cast<uint32_t>(bytes.size() + 1));
+    out += bytes;
     AppendByte(out, smf::kSysExEnd);
 }
 
@@ -95,16 +129,9 @@ void AppendEventBytes(std::string& out, ChainEvent& event) {
         AppendByte(out, DataByte(event.Data1));
         if (!smf::HasOneDataByte(status)) AppendByte(out, DataByte(event.Data2));
     } else if (status == kMetaTempo) {
-        if (event.Data1 <= 0) event.Data1 = kDefaultTempo;
-        AppendTempo(out, event.Data1);
+        AppendTempo(out, event);
     } else if (status == kMetaTimeSignature) {
-        AppendByte(out, smf::kMetaEvent);
-        AppendByte(out, smf::kMetaTimeSignature);
-        AppendByte(out, smf::kTimeSignatureLength);
-        AppendByte(out, std::clamp<int>(event.Data1, 0, 255));
-        AppendByte(out, DenominatorPower(event.Data2));
-        AppendByte(out, smf::kClocksPerClick);
-        AppendByte(out, smf::kThirtySecondsPerQuarter);
+        AppendTimeSignature(out, event);
     } else if (IsTextMeta(status)) {
         AppendMeta(out, status, event.Text);
     } else if (status == kStatusSysEx) {
@@ -116,9 +143,10 @@ void AppendEventBytes(std::string& out, ChainEvent& event) {
 
 // Track data of one chunk as it is being built.
 struct TrackData {
-    int track = 0;
+    int32_t track = 0;
     std::string bytes;
     int64_t ticks = 0;  // the time the track has reached
+    int32_t end = 0;    // its End of Track time as kept; later when its events go on longer
 };
 
 // Writes the delta up to ticks. Times before 0, or before the track's time (a chain out of
@@ -150,8 +178,9 @@ void AppendHeader(std::string& out, int fileType, int chunks, int32_t division) 
     AppendNumber(out, static_cast<uint32_t>(division), 2);
 }
 
-void AppendTrackChunk(std::string& out, std::string& data) {
-    AppendByte(data, 0);
+void AppendTrackChunk(std::string& out, TrackData& track) {
+    AppendDelta(track, track.end);
+    std::string& data = track.bytes;
     AppendByte(data, smf::kMetaEvent);
     AppendByte(data, smf::kMetaEndOfTrack);
     AppendByte(data, 0);
@@ -160,9 +189,10 @@ void AppendTrackChunk(std::string& out, std::string& data) {
     out += data;
 }
 
-// One chunk with every event of the chain.
+// One chunk with every event of the chain, ending where the chain ends.
 std::vector<TrackData> BuildSingleTrack(ChainStore& store, int chain) {
     std::vector<TrackData> tracks(1);
+    tracks[0].end = store.Header(chain).EndTicks;
     for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         ChainEvent& event = store.Event(p);
         if (IsWritten(event.Status)) AppendEvent(tracks[0], event);
@@ -170,22 +200,55 @@ std::vector<TrackData> BuildSingleTrack(ChainStore& store, int chain) {
     return tracks;
 }
 
-// One chunk per track number, in one walk of the chain: the first 127 distinct numbers met
-// (those ListTracks gives) get a chunk each, sorted ascending at the end; events with other
-// numbers are not written.
+// The chunk of each track number, made as numbers are met; at most as many as a file holds.
+class ChunkTable {
+  public:
+    explicit ChunkTable(std::vector<TrackData>& tracks)
+        : tracks_(tracks), table_(static_cast<size_t>(kTableTracks), kNone) {}
+
+    // The index of track's chunk, or kNone when the file has no room for another.
+    int32_t Of(int32_t track) {
+        const bool inTable = track >= 0 && track < kTableTracks;
+        int32_t found = kNone;
+        if (inTable) {
+            found = table_[static_cast<size_t>(track)];
+        } else if (const auto it = others_.find(track); it != others_.end()) {
+            found = it->second;
+        }
+        if (found != kNone || tracks_.size() >= size_t{smf::kMaxTrackChunks}) return found;
+        found = static_cast<int32_t>(tracks_.size());
+        tracks_.push_back({track, {}, 0, 0});
+        if (inTable) {
+            table_[static_cast<size_t>(track)] = found;
+        } else {
+            others_[track] = found;
+        }
+        return found;
+    }
+
+    static constexpr int32_t kNone = -1;
+
+  private:
+    std::vector<TrackData>& tracks_;
+    std::vector<int32_t> table_;
+    std::unordered_map<int32_t, int32_t> others_;
+};
+
+// One chunk per track: the tracks the file had (empty ones too) and every track number the
+// chain's events carry, in ascending order; each ends where its file track ended, or with its
+// last event. Numbers beyond the most chunks a file can hold are not written.
 std::vector<TrackData> BuildTracksByNumber(ChainStore& store, int chain) {
-    constexpr int8_t kUnseen = -1, kNotListed = -2;
-    std::vector<int8_t> chunkOf(kTrackSlots, kUnseen);
+    const std::vector<int32_t>& ends = store.Header(chain).TrackEnds;
     std::vector<TrackData> tracks;
+    ChunkTable chunks(tracks);
+    for (size_t t = 0; t < ends.size(); ++t) {
+        const int32_t chunk = chunks.Of(static_cast<int32_t>(t) + 1);
+        if (chunk != ChunkTable::kNone) tracks[static_cast<size_t>(chunk)].end = ends[t];
+    }
     for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
         ChainEvent& event = store.Event(p);
-        int8_t& chunk = chunkOf[TrackSlot(event.Track)];
-        if (chunk == kUnseen) {
-            const bool room = tracks.size() < size_t{smf::kMaxTrackChunks};
-            chunk = room ? static_cast<int8_t>(tracks.size()) : kNotListed;
-            if (room) tracks.push_back({event.Track, {}, 0});
-        }
-        if (chunk >= 0 && IsWritten(event.Status))
+        const int32_t chunk = chunks.Of(event.Track);
+        if (chunk != ChunkTable::kNone && IsWritten(event.Status))
             AppendEvent(tracks[static_cast<size_t>(chunk)], event);
     }
     std::sort(tracks.begin(), tracks.end(),
@@ -212,24 +275,25 @@ bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory
 }  // namespace
 
 std::vector<int> ListTracks(const ChainStore& store, int chain) {
-    std::vector<bool> listed(kTrackSlots);
-    std::vector<int> tracks;
-    for (Pointer p = store.First(chain);
-         ChainStore::IsEventPointer(p) && tracks.size() < size_t{smf::kMaxTrackChunks};
-         p = store.Event(p).Next) {
-        const int track = store.Event(p).Track;
-        if (listed[TrackSlot(track)]) continue;
-        listed[TrackSlot(track)] = true;
-        tracks.push_back(track);
-    }
-    std::sort(tracks.begin(), tracks.end());
-    return tracks;
+    std::vector<TrackData> tracks;
+    ChunkTable chunks(tracks);
+    for (size_t t = 1; t <= store.Header(chain).TrackEnds.size(); ++t)
+        chunks.Of(static_cast<int32_t>(t));
+    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next)
+        chunks.Of(store.Event(p).Track);
+    std::vector<int> numbers;
+    numbers.reserve(tracks.size());
+    for (const TrackData& track : tracks)
+        numbers.push_back(track.track);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 std::string BuildMidiBytes(ChainStore& store, int chain) {
     ChainHeader& header = store.Header(chain);
     std::vector<TrackData> tracks =
         header.FileType == 1 ? BuildTracksByNumber(store, chain) : BuildSingleTrack(store, chain);
+    if (tracks.size() == 1) tracks[0].end = std::max(tracks[0].end, header.EndTicks);
     header.Cursor = chain;
     std::string out;
     size_t total = 14;
@@ -238,7 +302,7 @@ std::string BuildMidiBytes(ChainStore& store, int chain) {
     out.reserve(total);
     AppendHeader(out, header.FileType, static_cast<int>(tracks.size()), header.Division);
     for (TrackData& track : tracks)
-        AppendTrackChunk(out, track.bytes);
+        AppendTrackChunk(out, track);
     return out;
 }
 

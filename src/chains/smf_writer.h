@@ -33,7 +33,8 @@ struct SmfWriteResult {
     std::string message;  // the reason, for kFailed
 };
 
-// The track numbers of the chain (1..98): the first 127 distinct ones met, sorted ascending.
+// The track numbers a format-1 save of the chain (1..98) writes chunks for, ascending: the
+// tracks its file had and those its events carry, as many as a file can hold.
 std::vector<int> ListTracks(const ChainStore& store, int chain);
 
 // The bytes of the chain (1..98) as a MIDI file. A tempo of 0 or less is set to 120 in the

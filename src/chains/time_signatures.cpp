@@ -1,5 +1,7 @@
 // Time signatures of the user chains: their twins in the map chains and keeping them on bar
 // lines.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "chains/chain_store.h"
@@ -54,13 +56,28 @@ void ChainStore::MoveTimeSignature(Pointer e, int32_t newTicks) {
     if (twin != kNoPointer) Relocate(twin, newTicks);
 }
 
-void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift) {
+void ChainStore::CheckShift(int chain, int64_t shift) const {
+    const int64_t end = std::max<int64_t>(Event(Last(chain)).Ticks, Header(chain).EndTicks);
+    if (shift > 0 && end + shift > INT32_MAX) {
+        throw TicksOverflowError("Ticks out of range: a time signature moved to its bar line "
+                                 "would push later events past tick 2147483647.");
+    }
+}
+
+void ChainStore::ShiftEventsAfter(Pointer p, int64_t shift, int64_t from) {
     if (shift == 0) return;
     for (Pointer q = Event(p).Next; IsEventPointer(q); q = Event(q).Next) {
         Event(q).Ticks = static_cast<int32_t>(Event(q).Ticks + shift);
         const Pointer twin = Event(q).Status == kMetaTimeSignature ? TwinOf(q) : kNoPointer;
         if (twin != kNoPointer) Event(twin).Ticks = static_cast<int32_t>(Event(twin).Ticks + shift);
     }
+    ChainHeader& h = Header(Event(p).Chain);
+    auto shifted = [&](int32_t& end) {
+        if (end >= from) end = static_cast<int32_t>(std::max<int64_t>(end + shift, 0));
+    };
+    shifted(h.EndTicks);
+    for (int32_t& end : h.TrackEnds)
+        shifted(end);
 }
 
 void ChainStore::AlignTimeSignatures(int chain) {
@@ -83,8 +100,9 @@ void ChainStore::AlignTimeSignatures(int chain) {
             const bool crowded = IsEventPointer(before) && Event(before).Ticks >= ticks - offset;
             const bool forward = offset > division * numerator / 2 || crowded;
             const int64_t move = forward ? bar - offset : -offset;
+            CheckShift(chain, move);
             MoveTimeSignature(p, static_cast<int32_t>(ticks + move));
-            ShiftEventsAfter(p, move);
+            ShiftEventsAfter(p, move, std::min<int64_t>(ticks, ticks + move));
             // Events it jumped over keep their times but now lie on another grid: a time
             // signature among them needs aligning again, so the walk goes back over them.
             if (Event(p).Prev != before) {

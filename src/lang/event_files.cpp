@@ -1,4 +1,5 @@
 // Whole chains and the outside world: LOADFILE, SAVEFILE, CLEARCHAIN and SENDEVENT.
+#include "base/safe_file.h"
 #include "chains/smf_writer.h"
 #include "lang/event_instructions.h"
 #include "lang/event_types.h"
@@ -6,6 +7,7 @@
 #include "lang/midi_file_loading.h"
 #include "lang/run_error.h"
 #include "lang/words.h"
+#include "midi/short_message.h"
 
 namespace elq::lang {
 
@@ -40,11 +42,18 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
     CheckLoadableChain(chain);
     ctx.store.SetCurrentChain(chain);
+    // An output folder that does not exist yet is made, as a batch run into a new folder needs.
+    const std::string target = MidiFilePath(path);
+    FileResult folders{true, {}};
+    if (!target.empty()) folders = CreateFoldersFor(target);
     const SmfWriteResult result =
-        WriteMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite);
+        folders.ok ? WriteMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite)
+                   : SmfWriteResult{SmfWriteStatus::kFailed, target, folders.message};
     if (result.status == SmfWriteStatus::kWritten) {
         ctx.store.Header(chain).Changed = false;
     } else if (result.status == SmfWriteStatus::kFailed) {
+        ctx.run.SaveFailed = true;
+        ctx.console.AppendLine(result.message);
         ctx.host.ShowMessage(result.message, "");
     }
 }
@@ -65,11 +74,11 @@ void ExecSendEvent(RunContext& ctx, const Instruction&) {
     midi.SetCurrentOutPort(vars.Number(kSlotMidiOut) - 1);
     const int32_t type = vars.Number(kSlotType);
     if (type >= kTypeNoteOn && type <= kTypeMidiClock) {
-        // The values are not range-checked: the packed arithmetic decides what goes out.
+        // Data bytes are clamped to 0..127 as the file writer does; the status the type and
+        // channel make goes out as it is.
         const int64_t status = StatusFromType(type, vars.Number(kSlotChannel), 0);
-        const int64_t packed = status + 256 * int64_t{vars.Number(kSlotDatabyte1)} +
-                               65536 * int64_t{vars.Number(kSlotDatabyte2)};
-        midi.SendShort(static_cast<uint32_t>(packed));
+        midi.SendShort(ClampedShort(static_cast<int>(status & 0xFF), vars.Number(kSlotDatabyte1),
+                                    vars.Number(kSlotDatabyte2)));
     } else if (type == kTypeSysEx) {
         midi.SendHexText(vars.String(kSlotText));
     }

@@ -34,7 +34,7 @@ void Enqueue(RunContext& ctx, int kind, int chain, const ChainEvent& values, int
         q = store.InsertAfter(kPendingChain, store.Last(kPendingChain), values.Ticks, values.Status,
                               values.Data1, values.Data2, values.Text, values.Partner, values.Track,
                               false);
-    } catch (const PoolFullError& full) {
+    } catch (const ChainLimitError& full) {
         throw RunError(full.what());
     }
     if (q == kNoPointer) return;
@@ -57,7 +57,7 @@ bool EventFromVariables(const VariableTable& vars, ChainEvent& event) {
     event.Data2 = static_cast<int16_t>(vars[kSlotDatabyte2].NumberValue);
     const std::string& text = vars[kSlotText].StringValue;
     event.Text = KeepsPlainText(type, metaType) ? text : NormalizeHexText(text);
-    event.Track = static_cast<int16_t>(vars[kSlotTrack].NumberValue);
+    event.Track = vars[kSlotTrack].NumberValue;
     return true;
 }
 
@@ -95,13 +95,15 @@ class QueueApplier {
             const ChainEvent change = store_.Event(q);  // a copy: inserts may grow the pool
             switch (change.Scratch) {
                 case kPendingInsert:
-                    Insert(change, HintPosition(change));
+                    Insert(change, HintPosition(change), change.Data2);
                     break;
-                case kPendingUpdate:
+                case kPendingUpdate: {
                     if (UpdateInPlace(change)) break;
+                    const int release = ReleaseVelocity(change.Partner, change.Data2);
                     Remove(change.Partner);
-                    Insert(change, store_.FindPosition(change.Ticks, change.Chain));
+                    Insert(change, store_.FindPosition(change.Ticks, change.Chain), release);
                     break;
+                }
                 case kPendingDelete:
                     Remove(change.Partner);
                     break;
@@ -181,15 +183,33 @@ class QueueApplier {
         return true;
     }
 
+    // The release velocity of the note whose note-on is target; otherwise the given one. A
+    // note that moves keeps its own.
+    int ReleaseVelocity(Pointer target, int otherwise) const {
+        if (!store_.IsLiveEvent(target) || IsQueued(target) || !store_.IsNoteOn(target))
+            return otherwise;
+        const Pointer off = store_.Event(target).Partner;
+        if (!store_.IsLiveEvent(off) || IsQueued(off) || !store_.IsNoteOff(off) ||
+            store_.Event(off).Partner != target) {
+            return otherwise;
+        }
+        return store_.Event(off).Data2;
+    }
+
     void Remove(Pointer target) {
         if (!store_.IsValidPointer(target) || IsQueued(target)) return;
         if (store_.IsLiveEvent(target)) MarkChanged(store_.Event(target).Chain);
         store_.RemoveEvent(target, true, true);
     }
 
-    void Insert(const ChainEvent& change, Pointer position) {
+    // Inserts the event after position; a note-on gets its note-off with release velocity.
+    // At one tick a note-off goes before the note-ons of its key, so that notes played legato
+    // stay whole.
+    void Insert(const ChainEvent& change, Pointer position, int release) {
         const int chain = change.Chain;
         MarkChanged(chain);
+        const bool note = IsNoteOnStatus(change.Status) || change.Status / 16 == 8;
+        if (note) position = store_.NotePlace(position, change.Ticks, change.Status, change.Data1);
         const Pointer on =
             store_.InsertAfter(chain, position, change.Ticks, change.Status, change.Data1,
                                change.Data2, change.Text, kNoPointer, change.Track, true);
@@ -198,9 +218,11 @@ class QueueApplier {
         if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
             throw NoteEndOutOfRange();
         }
-        const Pointer off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain),
-                                               offTicks, change.Status - 16, change.Data1,
-                                               change.Data2, change.Text, on, change.Track, true);
+        const int offStatus = change.Status - 16;
+        const Pointer offPlace = store_.NotePlace(store_.FindPosition(offTicks, chain), offTicks,
+                                                  offStatus, change.Data1, on);
+        const Pointer off = store_.InsertAfter(chain, offPlace, offTicks, offStatus, change.Data1,
+                                               release, change.Text, on, change.Track, true);
         store_.Event(on).Partner = off;
     }
 
@@ -252,7 +274,7 @@ void ExecUpdateChains(RunContext& ctx, const Instruction&) {
     ChainStore& store = ctx.store;
     try {
         QueueApplier(store).ApplyAll();
-    } catch (const PoolFullError& full) {
+    } catch (const ChainLimitError& full) {
         throw RunError(full.what());
     }
     for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain)

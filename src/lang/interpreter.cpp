@@ -319,6 +319,7 @@ void RunProgram(RunContext& ctx) {
     run.InputDone = true;
     run.Fault.reset();
     run.Overwrite = OverwriteMemory();
+    run.SaveFailed = false;
     run.Walk = FileWalk();
     run.Random.seed(static_cast<std::mt19937::result_type>(ctx.host.GetClock().NowUs()));
     SetStartVariables(ctx);

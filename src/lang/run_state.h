@@ -34,6 +34,7 @@ struct RunState {
     std::array<bool, 256> KeyDown{};
     std::string CurrentFilePath;  // last file loaded by the walk or LOADFILE; kept between runs
     OverwriteMemory Overwrite;    // SAVEFILE's overwrite answer, asked at most once per run
+    bool SaveFailed = false;      // a SAVEFILE of this run could not write its file
     FileWalk Walk;
     std::mt19937 Random;  // RANDOM; seeded from the clock at every run
 

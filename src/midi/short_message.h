@@ -11,6 +11,15 @@ constexpr uint32_t PackShort(int status, int data1, int data2) {
     return static_cast<uint32_t>(status & 0xFF) | static_cast<uint32_t>(data1 & 0xFF) << 8 |
            static_cast<uint32_t>(data2 & 0xFF) << 16;
 }
+// Data bytes beyond 0..127 would read as status bytes on the wire: whatever is sent takes the
+// nearest value in range, as the file writer does.
+constexpr int ClampDataByte(int64_t value) {
+    return value < 0 ? 0 : value > 127 ? 127 : static_cast<int>(value);
+}
+constexpr uint32_t ClampedShort(int status, int64_t data1, int64_t data2) {
+    return PackShort(status, ClampDataByte(data1), ClampDataByte(data2));
+}
+
 constexpr int ShortStatus(uint32_t packed) {
     return static_cast<int>(packed & 0xFF);
 }

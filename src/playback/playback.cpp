@@ -6,6 +6,7 @@
 #include "base/event_pump.h"
 #include "base/numbers.h"
 #include "chains/chain_store.h"
+#include "chains/meta_values.h"
 #include "chains/musical_time.h"
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
@@ -26,7 +27,7 @@ Playback::Playback(ChainStore& store, MidiSender& sender, Clock& clock, EventPum
 // A tempo below 1 (typed into an event, or met while seeking) would divide by zero or run time
 // backwards; it plays as 1.
 int64_t Playback::TicksToMs(int64_t ticks) const {
-    const double perMinute = static_cast<double>(std::max(tempo_, 1)) *
+    const double perMinute = std::max(tempo_, 1.0) *
                              static_cast<double>(EffectiveDivision(store_, chain_));
     return static_cast<int64_t>(RoundHalfEven(static_cast<double>(ticks) / perMinute * 60000.0));
 }
@@ -34,7 +35,7 @@ int64_t Playback::TicksToMs(int64_t ticks) const {
 int64_t Playback::MsToTicks(int64_t ms) const {
     const double ticks = static_cast<double>(ms) *
                          static_cast<double>(EffectiveDivision(store_, chain_)) / 60000.0 *
-                         std::max(tempo_, 1);
+                         std::max(tempo_, 1.0);
     return static_cast<int64_t>(RoundHalfEven(ticks));
 }
 
@@ -55,6 +56,7 @@ void Playback::Start(int chain, PlaybackView& view) {
     offset_ms_ = 0;
     playing_ = true;
     tempo_ = kStartTempo;
+    sysex_.Reset();
     const int32_t startTick = view.PlaybackStartTick();
     Seek(startTick);
     last_time_shown_us_ = clock_.NowUs() - kTimeDisplayIntervalUs - 1;
@@ -78,7 +80,7 @@ void Playback::Start(int chain, PlaybackView& view) {
 
 void Playback::Seek(int32_t startTick) {
     current_ = store_.SeekFrom(chain_, startTick, [this](const ChainEvent& event) {
-        if (event.Status == kMetaTempo) tempo_ = event.Data1;
+        if (event.Status == kMetaTempo) tempo_ = ExactTempo(event);
     });
     reference_tick_ = startTick;
     reference_us_ = clock_.NowUs();
@@ -106,12 +108,12 @@ void Playback::WaitUntilDue() {
 
 void Playback::Play(const ChainEvent& event) {
     if (event.Status == kMetaTempo) {
-        SetTempo(event.Data1);
+        SetExactTempo(ExactTempo(event));
     } else if (event.Status == kStatusSysEx) {
-        const std::string packet = SysExPacket(event.Text);
+        const std::string packet = sysex_.Take(event.Text);
         if (!packet.empty()) sender_.SendHexText(packet);
     } else if (event.Status >= 128) {
-        sender_.SendShort(PackShort(event.Status, event.Data1, event.Data2));
+        sender_.SendShort(ClampedShort(event.Status, event.Data1, event.Data2));
     }
 }
 
@@ -138,6 +140,10 @@ void Playback::FindPlaceAgain() {
 }
 
 void Playback::SetTempo(int bpm) {
+    SetExactTempo(bpm);
+}
+
+void Playback::SetExactTempo(double bpm) {
     if (bpm < 1) return;
     while (playing_ && !Due())
         clock_.SleepUntilUs(std::min(DueUs(), clock_.NowUs() + kWaitStepUs));

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "chains/chain_event.h"
+#include "playback/sysex_packet.h"
 
 namespace elq {
 
@@ -53,7 +55,7 @@ class Playback {
     bool Playing() const { return playing_; }
     // The chain being played, 0 when none is.
     int Chain() const { return playing_ ? chain_ : 0; }
-    int Tempo() const { return tempo_; }
+    int Tempo() const { return static_cast<int>(RoundHalfEven(tempo_)); }
     // The tick being played now.
     int32_t CurrentTick();
 
@@ -66,6 +68,7 @@ class Playback {
     void WaitUntilDue();
     void Play(const ChainEvent& event);
     void Advance();
+    void SetExactTempo(double bpm);
     void FindPlaceAgain();
 
     ChainStore& store_;
@@ -80,8 +83,9 @@ class Playback {
     int32_t reference_tick_ = 0;
     int64_t reference_us_ = 0;  // clock reading at the reference tick
     int64_t offset_ms_ = 0;     // the current event's time after the reference time
-    int tempo_ = kStartTempo;
+    double tempo_ = kStartTempo;  // exact: a file's microseconds need not give whole numbers
     int64_t last_time_shown_us_ = 0;
+    SysExAssembler sysex_;
 };
 
 }  // namespace elq

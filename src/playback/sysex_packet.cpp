@@ -6,24 +6,38 @@ namespace elq {
 
 namespace {
 
-constexpr unsigned char kSysExStart = 0xF0;
-constexpr unsigned char kSysExEnd = 0xF7;
+constexpr char kSysExStart = static_cast<char>(0xF0);
+constexpr char kSysExEnd = static_cast<char>(0xF7);
+constexpr char kEscape = static_cast<char>(0xF7);  // first byte of a packet of the F7 form
 constexpr unsigned char kStatusBit = 0x80;
+
+bool Ends(const std::string& bytes) {
+    return bytes.find(kSysExEnd) != std::string::npos;
+}
 
 }  // namespace
 
-std::string SysExPacket(const std::string& text) {
+std::string SysExAssembler::Take(const std::string& text) {
     std::string bytes = HexTextToBytes(text);
     if (bytes.empty()) return {};
-    const auto first = static_cast<unsigned char>(bytes.front());
-    if ((first & kStatusBit) == 0) {
-        bytes.insert(bytes.begin(), static_cast<char>(kSysExStart));
-        bytes.push_back(static_cast<char>(kSysExEnd));
-    } else if (first == kSysExStart &&
-               bytes.find(static_cast<char>(kSysExEnd)) == std::string::npos) {
-        bytes.push_back(static_cast<char>(kSysExEnd));
+    const char first = bytes.front();
+    if (first == kSysExStart) {
+        pending_.clear();
+        if (Ends(bytes)) return ToHexText(bytes);
+        pending_ = std::move(bytes);
+        return {};
     }
-    return ToHexText(bytes);
+    if (first == kEscape) {
+        bytes.erase(bytes.begin());
+        if (pending_.empty()) return ToHexText(bytes);  // raw bytes
+        pending_ += bytes;
+        if (!Ends(bytes)) return {};
+        std::string whole = ToHexText(pending_);
+        pending_.clear();
+        return whole;
+    }
+    if ((static_cast<unsigned char>(first) & kStatusBit) != 0) return ToHexText(bytes);
+    return ToHexText(kSysExStart + bytes + kSysExEnd);
 }
 
 }  // namespace elq
