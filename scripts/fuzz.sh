@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer, ASan, UBSan) into build-fuzz/ and runs it:
-# scripts/fuzz.sh SECONDS [smf|lang]
+# scripts/fuzz.sh SECONDS [smf|lang|program]
 # smf (the default) fuzzes the MIDI file reader: the corpus grows in fuzz/corpus-run/ (seeded
 # from fuzz/corpus/); crashing inputs are kept in fuzz/crashers/, to be added to
 # tests/data/smf-crashers/ as regression tests. lang compiles and runs programs, SAVEFILE
-# included: the corpus grows in fuzz/lang-corpus-run/ (seeded from fuzz/lang-corpus/).
+# included: the corpus grows in fuzz/lang-corpus-run/ (seeded from fuzz/lang-corpus/). program
+# reads bytes as a program file and as the text form (seeded and growing as lang does).
+# FUZZ_RUNS=N stops after N executions instead of SECONDS.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [smf|lang]}"
@@ -22,9 +24,11 @@ fi
 case "$target" in
     smf) program=smf_reader_fuzz seeds=corpus max_len=65536 ;;
     lang) program=lang_fuzz seeds=lang-corpus max_len=4096 ;;
-    *) echo "scripts/fuzz.sh: no fuzz target '$target' (smf or lang)" >&2; exit 1 ;;
+    program) program=program_file_fuzz seeds=lang-corpus max_len=65536 ;;
+    *) echo "scripts/fuzz.sh: no fuzz target '$target' (smf, lang or program)" >&2; exit 1 ;;
 esac
 cmake --build "$build" --target "$program" >&2
 mkdir -p "$here/fuzz/$seeds-run" "$here/fuzz/crashers"
-exec "$build/fuzz/$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+runs="${FUZZ_RUNS:--1}"
+exec "$build/fuzz/$program" -max_total_time="$seconds" -runs="$runs" -max_len="$max_len" -timeout=10 \
     -artifact_prefix="$here/fuzz/crashers/" "$here/fuzz/$seeds-run" "$here/fuzz/$seeds"

@@ -289,6 +289,14 @@ std::vector<int> ListTracks(const ChainStore& store, int chain) {
     return numbers;
 }
 
+int TrackListLength(const ChainStore& store, int chain) {
+    constexpr int kShortest = 127;
+    int64_t highest = std::max<int64_t>(kShortest, store.Header(chain).TrackEnds.size());
+    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next)
+        highest = std::max<int64_t>(highest, store.Event(p).Track);
+    return static_cast<int>(std::min<int64_t>(highest, smf::kMaxTrackChunks));
+}
+
 std::string BuildMidiBytes(ChainStore& store, int chain) {
     ChainHeader& header = store.Header(chain);
     std::vector<TrackData> tracks =

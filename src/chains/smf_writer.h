@@ -37,6 +37,10 @@ struct SmfWriteResult {
 // tracks its file had and those its events carry, as many as a file can hold.
 std::vector<int> ListTracks(const ChainStore& store, int chain);
 
+// How far the track lists of the editors reach for the chain: at least 127, and as far as the
+// tracks of its file and the track numbers of its events, up to 65535.
+int TrackListLength(const ChainStore& store, int chain);
+
 // The bytes of the chain (1..98) as a MIDI file. A tempo of 0 or less is set to 120 in the
 // chain first; the chain's Cursor ends at its head.
 std::string BuildMidiBytes(ChainStore& store, int chain);

@@ -54,31 +54,34 @@ TEST(PairNotes, OrphanNoteOffsAreRemoved) {
     ExpectConsistent(s);
 }
 
-TEST(PairNotes, UnpairedNoteOnsAreClosedAtTheLastEvent) {
+// Every note-on left open gets a note-off of its own at the chain's end, the latest note-on of
+// a key first, so that the saved file pairs them the same way when it is read back.
+TEST(PairNotes, UnpairedNoteOnsGetNoteOffsOfTheirOwnAtTheEnd) {
     ChainStore s;
     const Pointer low1 = Add(s, 1, 0, 144, 60, 100);
     const Pointer low2 = Add(s, 1, 10, 144, 60, 90);
     const Pointer high = Add(s, 1, 20, 146, 72, 80);
     s.Event(high).Track = 4;
-    const Pointer last = Add(s, 1, 500, 176, 7, 100);
+    Add(s, 1, 500, 176, 7, 100);
+    s.Header(1).EndTicks = 600;
     s.PairNotes(1);
     const std::vector<Pointer> events = Events(s, 1);
-    ASSERT_EQ(events.size(), 6u);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 10, 20, 500, 500, 500}));
-    EXPECT_EQ(events[3], last);
-    // Channel 0 is closed first, so its closing event ends up last.
-    const ChainEvent& closeHigh = s.Event(events[4]);
-    const ChainEvent& closeLow = s.Event(events[5]);
-    EXPECT_EQ(closeLow.Status, 144);
-    EXPECT_EQ(closeLow.Data1, 60);
-    EXPECT_EQ(closeLow.Data2, 0);
-    EXPECT_EQ(closeLow.Partner, low2);
-    EXPECT_EQ(closeHigh.Status, 146);
-    EXPECT_EQ(closeHigh.Track, 4);
-    EXPECT_EQ(s.Event(high).Partner, events[4]);
-    EXPECT_EQ(s.Event(low1).Partner, events[5]);
-    EXPECT_EQ(s.Event(low2).Partner, events[5]);
-    EXPECT_TRUE(s.IsNoteOff(events[5]));
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 10, 20, 500, 600, 600, 600}));
+    const struct {
+        Pointer on;
+        Pointer off;
+        int status;
+    } expected[] = {{low2, events[4], 128}, {low1, events[5], 128}, {high, events[6], 130}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(s.Event(e.on).Partner, e.off);
+        EXPECT_EQ(s.Event(e.off).Partner, e.on);
+        EXPECT_EQ(s.Event(e.off).Status, e.status);
+        EXPECT_EQ(s.Event(e.off).Data1, s.Event(e.on).Data1);
+        EXPECT_EQ(s.Event(e.off).Data2, 0);
+        EXPECT_EQ(s.Event(e.off).Track, s.Event(e.on).Track);
+    }
+    ExpectConsistent(s);
 }
 
 TEST(PairNotes, KeysOutsideTheMidiRangeAreLeftAlone) {
@@ -150,10 +153,28 @@ TEST_F(NoteEdit, MovingStartAndEndReinsertsInTimeOrder) {
     EXPECT_EQ(s.Event(moved).Ticks, 300);
     EXPECT_EQ(s.Event(newOff).Ticks, 1000);
     EXPECT_EQ(s.Event(newOff).Partner, moved);
-    EXPECT_EQ(s.Event(newOff).Data2, 0);
+    EXPECT_EQ(s.Event(newOff).Data2, 90);  // the note keeps its release velocity
     EXPECT_EQ(s.Event(newOff).Status, 131);
     EXPECT_EQ(s.Event(moved).Track, 4);
     EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0, 240, 300, 960, 1000}));
+    ExpectConsistent(s);
+}
+
+// Notes played legato: the moved note's note-on lands where another note of its key ends, or
+// its note-off where another starts. At one tick the note-off comes first either way.
+TEST_F(NoteEdit, MovingOntoAnotherNotesEndKeepsBothNotesWhole) {
+    const Pointer other = s.AddNote(2, 3, 600, 900, 60, 80, 2);
+    const Pointer ending = s.UpdateNote(on, 100, 600, 60, 90, 3, 2);
+    const std::vector<Pointer> events = Events(s, 2);
+    const Pointer endingOff = s.Event(ending).Partner;
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0, 100, 240, 600, 600, 900, 960}));
+    EXPECT_EQ(events[3], endingOff);
+    EXPECT_EQ(events[4], other);
+    const Pointer starting = s.UpdateNote(other, 100, 400, 60, 80, 3, 2);
+    EXPECT_EQ(s.Event(s.Event(starting).Partner).Ticks, 400);
+    s.UpdateNote(starting, 600, 900, 60, 80, 3, 2);
+    s.PairNotes(2);
+    EXPECT_EQ(s.Event(s.Event(ending).Partner).Ticks, 600);
     ExpectConsistent(s);
 }
 

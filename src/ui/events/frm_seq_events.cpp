@@ -10,6 +10,7 @@
 
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
+#include "chains/smf_writer.h"
 #include "midi/output_ports.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/in_place_editor.h"
@@ -79,6 +80,12 @@ QComboBox* NumberList(QWidget* parent, const char* name, int first, int last) {
     for (int n = first; n <= last; ++n)
         list->addItem(QString::number(n));
     return list;
+}
+
+// Adds the numbers up to last that the list does not hold yet.
+void ExtendNumberList(QComboBox* list, int first, int last) {
+    for (int n = first + list->count() - 1; n <= last; ++n)
+        list->addItem(QString::number(n));
 }
 
 // "All" is item 0; item i stands for first + i - 1.
@@ -219,6 +226,7 @@ void FrmSeqEvents::activate() {
         move(parentWidget()->window()->geometry().center() - rect().center());
     }
     activated_ = true;
+    ExtendNumberList(track_, 1, TrackListLength(store_, chain_));
     DisplayFilterValues();
     SetPlayTag(Playing() ? QStringLiteral("Stop") : QStringLiteral("Play"));
     page_.Activate();

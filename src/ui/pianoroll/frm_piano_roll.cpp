@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "chains/chain_store.h"
+#include "chains/smf_writer.h"
 #include "midi/output_ports.h"
 #include "ui/pianoroll/port_choices.h"
 #include "ui/pianoroll/roll_canvas.h"
@@ -251,6 +252,9 @@ void frmPianoRoll::Activate() {
     FillPortList();
     const QSignalBlocker blockChannel(channel_);
     const QSignalBlocker blockTrack(track_);
+    // The list reaches as far as the chain's tracks.
+    for (int t = track_->count() + 1; t <= TrackListLength(store_, logic_.View().chain); ++t)
+        track_->addItem(QString::number(t));
     channel_->setCurrentIndex(SelectedChannel());
     track_->setCurrentIndex(SelectedTrack() - 1);
     Refresh();
