@@ -43,10 +43,12 @@ class OpenNotes {
             for (const Pointer top : *tables_[static_cast<size_t>(track)])
                 if (top != kNoPointer) close(top);
         }
-        std::vector<std::pair<uint64_t, Pointer>> others(others_.begin(), others_.end());
+        std::vector<std::pair<uint64_t, Pointer>> others;
+        for (const auto& entry : others_)
+            if (entry.second != kNoPointer) others.push_back(entry);
         std::sort(others.begin(), others.end());
         for (const auto& [key, top] : others)
-            if (top != kNoPointer) close(top);
+            close(top);
     }
 
   private:

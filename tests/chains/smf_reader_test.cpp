@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "base/safe_file.h"
 #include "base/scripted_prompts.h"
 #include "base/temp_folder.h"
@@ -143,7 +144,8 @@ TEST(SmfReader, MapsEveryKindOfEvent) {
     EXPECT_THAT(ReadTrack(Bytes({0,  0xA1, 60,   5, 0,    0xB2, 7,    100,  0, 0xC3, 9, 0,  0xD4,
                                  33, 0,    0xE5, 0, 0x40, 0,    0xFF, 0x58, 4, 6,    3, 24, 8})),
                 ElementsAre(Row{0, 1, 0xA1, 60, 5}, Row{0, 1, 0xB2, 7, 100}, Row{0, 1, 0xC3, 9, 0},
-                            Row{0, 1, 0xD4, 33, 0}, Row{0, 1, 0xE5, 0, 0x40}, Row{0, 1, 88, 6, 8}));
+                            Row{0, 1, 0xD4, 33, 0}, Row{0, 1, 0xE5, 0, 0x40},
+                            Row{0, 1, 88, 6, 8, "06 03 18 08 "}));
 }
 
 TEST(SmfReader, TempoIsQuarterNotesPerMinuteRoundedHalfToEven) {
@@ -159,7 +161,6 @@ TEST(SmfReader, TempoIsQuarterNotesPerMinuteRoundedHalfToEven) {
         {Bytes({0x03, 0x93, 0x87, 0x00}), 1},    // 60000000
         {Bytes({0x05, 0x5D, 0x4A, 0x80}), 1},    // 90000000: 0.67
         {Bytes({0x0B, 0xEB, 0xC2, 0x00}), 0},    // 200000000: 0.3
-        {Bytes({0x00, 0x00, 0x00}), 32767},      // zero microseconds: the fastest tempo
         {Bytes({0x03, 0xE8}), 32767},            // 1000 microseconds would be 60000
     };
     for (const auto& c : cases) {
@@ -167,6 +168,7 @@ TEST(SmfReader, TempoIsQuarterNotesPerMinuteRoundedHalfToEven) {
         const std::vector<Row> rows = ReadTrack(event);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].data1, c.tempo) << rows[0];
+        EXPECT_EQ(HexTextToBytes(rows[0].text), c.data) << "the file's microseconds are kept";
     }
 }
 
@@ -182,18 +184,24 @@ TEST(SmfReader, TextMetasKeepTheirBytesOtherMetasBecomeHexText) {
                     Row{0, 1, 4, 0, 0, "50 69 "}));
 }
 
-TEST(SmfReader, EmptyMetasAndInvalidMetaTypesLeaveNoTrace) {
+// Empty metas are kept (an empty track name is a track name); End of Track gives the track's
+// end, and tempos of 0 microseconds, time signatures without a denominator and meta types
+// above 127 leave no trace.
+TEST(SmfReader, EmptyMetasAreKeptEndOfTrackAndInvalidMetasLeaveNoTrace) {
     EXPECT_THAT(
-        ReadTrack(Bytes({0,    0xFF, 0x2F, 0,    0,    0xFF, 0x01, 0, 0,    0xFF, 0x51, 0,  0, 0xFF,
-                         0x58, 0,    0,    0xFF, 0x58, 1,    3,    0, 0xFF, 0x90, 2,    60, 1})),
-        IsEmpty());
+        ReadTrack(Bytes({0,    0xFF, 0x03, 0,    0,    0xFF, 0x01, 0, 0,    0xFF, 0x51, 0,  0, 0xFF,
+                         0x58, 0,    0,    0xFF, 0x58, 1,    3,    0, 0xFF, 0x90, 2,    60, 1,
+                         0,    0xFF, 0x51, 3,    0,    0,    0,    0, 0xFF, 0x2F, 0})),
+        ElementsAre(Row{0, 1, 3, 0, 0, ""}, Row{0, 1, 1, 0, 0, ""}));
 }
 
-TEST(SmfReader, SysExKeepsTheBytesBetweenF0AndTheLastByte) {
+// Every packet as the file has it: F0 with or without its closing F7, F7 and its bytes.
+TEST(SmfReader, SysExKeepsEveryPacketWhole) {
     EXPECT_THAT(ReadTrack(Bytes({0,    0xF0, 5,    0x7E, 0x7F, 9, 1,    0xF7, 0, 0xF0, 3,
-                                 0x43, 0x10, 0xF7, 0,    0xF7, 2, 0x01, 0xF7, 0, 0xF0, 0})),
-                ElementsAre(Row{0, 1, -1, 0, 0, "7E 7F 09 01 "}, Row{0, 1, -1, 0, 0, "43 10 "},
-                            Row{0, 1, -1, 0, 0, "01 "}, Row{0, 1, -1, 0, 0, ""}));
+                                 0x43, 0x10, 0x00, 0,    0xF7, 2, 0x01, 0xF7, 0, 0xF0, 0})),
+                ElementsAre(Row{0, 1, -1, 0, 0, "F0 7E 7F 09 01 F7 "},
+                            Row{0, 1, -1, 0, 0, "F0 43 10 00 "}, Row{0, 1, -1, 0, 0, "F7 01 F7 "},
+                            Row{0, 1, -1, 0, 0, "F0 "}));
 }
 
 TEST(SmfReader, TimeSignatureGetsItsTwinInTheMapChain) {

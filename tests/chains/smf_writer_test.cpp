@@ -60,7 +60,15 @@ TEST(SmfWriter, EventBytesFollowTheMapping) {
         {kMetaText, 0, 0, "hi\xE9", Bytes({0xFF, 1, 3, 'h', 'i', 0xE9})},
         {kMetaLyric, 0, 0, "", Bytes({0xFF, 5, 0})},
         {kStatusSysEx, 0, 0, "43 10 ", Bytes({0xF0, 3, 0x43, 0x10, 0xF7})},
-        {kStatusSysEx, 0, 0, "F0 43 10 F7 ", Bytes({0xF0, 5, 0xF0, 0x43, 0x10, 0xF7, 0xF7})},
+        {kStatusSysEx, 0, 0, "F0 43 10 F7 ", Bytes({0xF0, 3, 0x43, 0x10, 0xF7})},
+        {kStatusSysEx, 0, 0, "F0 43 10 ", Bytes({0xF0, 2, 0x43, 0x10})},
+        {kStatusSysEx, 0, 0, "F7 90 3C 64 ", Bytes({0xF7, 3, 0x90, 0x3C, 0x64})},
+        // A tempo keeps the file's microseconds until its shown tempo changes.
+        {kMetaTempo, 84, 0, "0A D5 A5 ", Bytes({0xFF, 0x51, 3, 0x0A, 0xD5, 0xA5})},
+        {kMetaTempo, 120, 0, "0A D5 A5 ", Bytes({0xFF, 0x51, 3, 0x07, 0xA1, 0x20})},
+        // A time signature keeps its clocks per click and 32nds, also when it changes.
+        {kMetaTimeSignature, 6, 8, "06 03 24 08 ", Bytes({0xFF, 0x58, 4, 6, 3, 0x24, 8})},
+        {kMetaTimeSignature, 3, 8, "06 03 24 10 ", Bytes({0xFF, 0x58, 4, 3, 3, 0x24, 0x10})},
         {0x59, 0, 0, "FE 00 ", Bytes({0xFF, 0x59, 2, 0xFE, 0})},
         {0, 0, 0, "00 07", Bytes({0xFF, 0, 2, 0, 7})},
     };
@@ -256,19 +264,20 @@ TEST(SmfWriter, EmptyChainsGiveNoChunkInFormatOneAndAnEmptyTrackInFormatZero) {
     EXPECT_EQ(BuildMidiBytes(store, 1), Header(1, 0, 480));
 }
 
-TEST(SmfWriter, ListTracksKeepsTheFirst127TrackNumbersSorted) {
+TEST(SmfWriter, ListTracksKeepsEveryTrackNumberSorted) {
     ChainStore store;
     store.Header(1).FileType = 1;
     for (int track = 200; track >= 0; --track)
         AddEvent(store, 200 - track, 0xC0, 0, 0, "", track);
     const std::vector<int> tracks = ListTracks(store, 1);
-    ASSERT_EQ(tracks.size(), 127u);
-    EXPECT_EQ(tracks.front(), 74);
+    ASSERT_EQ(tracks.size(), 201u);
+    EXPECT_EQ(tracks.front(), 0);
     EXPECT_EQ(tracks.back(), 200);
     EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));
+    EXPECT_EQ(TrackListLength(store, 1), 200);
     ChainStore back;
     ReadMidiBytes(back, 1, BuildMidiBytes(store, 1), "x.mid");
-    EXPECT_EQ(ChainRows(back, 1).size(), 127u);
+    EXPECT_EQ(ChainRows(back, 1).size(), 201u);
 }
 
 TEST(SmfWriter, PathGetsMidWhenItsFileNameHasNoDot) {

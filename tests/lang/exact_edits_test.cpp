@@ -31,6 +31,17 @@ void PrintTo(const NoteRow& n, std::ostream* os) {
     *os << "{" << n.on << ", " << n.off << ", " << n.velocity << ", " << n.release << "}";
 }
 
+// Lines that put the cursor on the nth event of chain 1 where the variable has the value.
+std::vector<std::string> WalkTo(const std::string& variable, int value, int nth = 1) {
+    std::vector<std::string> lines = {"SETEVENT 1"};
+    for (int i = 0; i < nth; ++i) {
+        lines.insert(lines.end(), {"SETNEXTEVENT", "DOWHILE " + variable + " <> " +
+                                                       std::to_string(value),
+                                   "SETNEXTEVENT", "LOOP"});
+    }
+    return lines;
+}
+
 class ExactEditsTest : public test::LangTest {
   protected:
     void Add(int32_t ticks, int status, int data1, int data2, int track = 1) {
@@ -79,9 +90,7 @@ TEST_F(ExactEditsTest, MovedNotesStayWholeAndKeepTheirReleaseVelocity) {
             const Pointer on = store.AddNote(1, 0, n.on, n.off, 60, n.velocity, 1);
             store.Event(store.Event(on).Partner).Data2 = static_cast<int16_t>(n.release);
         }
-        std::vector<std::string> lines = {"SETEVENT 1"};
-        for (int i = 0; i < c.moved; ++i)
-            lines.push_back("SETNEXTEVENT Type = 1");
+        std::vector<std::string> lines = WalkTo("Type", 1, c.moved);
         lines.insert(lines.end(), {"LET Ticks = " + std::to_string(c.to), "UPDATEEVENT",
                                    "UPDATECHAINS"});
         RunChecked(lines);
@@ -97,8 +106,9 @@ TEST_F(ExactEditsTest, NotesPairWithinTheirOwnTrack) {
     store.PairNotes(1);
     EXPECT_EQ(Notes(), (std::vector<NoteRow>{{0, 200, 100, 1}, {100, 300, 90, 2}}));
     // Transposing track 2 leaves track 1's note whole.
-    RunChecked({"SETEVENT 1", "SETNEXTEVENT Track = 2", "LET Databyte1 = 72", "UPDATEEVENT",
-                "UPDATECHAINS"});
+    std::vector<std::string> lines = WalkTo("Track", 2);
+    lines.insert(lines.end(), {"LET Databyte1 = 72", "UPDATEEVENT", "UPDATECHAINS"});
+    RunChecked(lines);
     EXPECT_EQ(Rows(store, 1), (std::vector<EventRow>{
                                   {0, 0x90, 60}, {100, 0x90, 72}, {200, 0x80, 60}, {300, 0x80, 72}}));
 }
@@ -110,8 +120,10 @@ TEST_F(ExactEditsTest, NoteNeverEndedGetsANoteOffOfItsOwn) {
     ASSERT_TRUE(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "open.mid").loaded);
     EXPECT_EQ(store.Header(1).EndTicks, 576);
     EXPECT_EQ(Notes(), (std::vector<NoteRow>{{0, 576, 64, 0}, {0, 576, 80, 0}}));
-    RunChecked({"SETEVENT 1", "SETNEXTEVENT Type = 2", "DISPLAY Type Ticks NoteLength"});
-    EXPECT_EQ(Output(), std::vector<std::string>{"2 576 -576 "});
+    std::vector<std::string> lines = WalkTo("Type", 2);
+    lines.push_back("DISPLAY Type Ticks NoteLength");
+    RunChecked(lines);
+    EXPECT_EQ(Output(), std::vector<std::string>{"2 576 0 "});
 }
 
 // A time signature whose bar line would push a later event past the last tick.

@@ -118,14 +118,34 @@ TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
         track += test::Bytes({0x01, 0xB0, 7, i % 128});
     ReadMidiBytes(store, 1, test::MidiFile(0, 960, {track + test::kEndOfTrack}), "fast.mid");
     playback.Start(1, view);
-    EXPECT_EQ(playback.Tempo(), 32767);
+    EXPECT_EQ(playback.Tempo(), 60'000'000);  // the file's own microsecond, not the shown tempo
     ASSERT_EQ(sender.sent.size(), 5000u);
     for (size_t i = 1; i < sender.sent.size(); ++i)
         ASSERT_GE(sender.sent[i].timeUs, sender.sent[i - 1].timeUs);
-    // 1 tick at 120 bpm, then 5000 ticks at 32767 bpm and 960 ticks a beat: 10 ms.
-    EXPECT_NEAR(static_cast<double>(clock.NowUs() - kStart), 10'000.0, 1'000.0);
+    // 1 tick at 120 bpm, then 5000 ticks of 960 a beat at 1 microsecond a beat: 1 ms.
+    EXPECT_NEAR(static_cast<double>(clock.NowUs() - kStart), 1'000.0, 1'000.0);
     EXPECT_LE(view.times.size(), 1u);
     EXPECT_EQ(sender.silences, 1);
+}
+
+// 710053 microseconds a quarter note show as 84 quarter notes per minute; 100 quarter notes
+// last 71.0053 s, not the 71.43 s of the shown tempo. After the tempo is changed in the chain,
+// the shown one counts.
+TEST_F(PlaybackTest, TempoFromAFilePlaysToTheMicrosecond) {
+    const std::string track = test::Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xA5, 0x00, 0x90,
+                                           1, 1, 0x83, 0x10, 0x90, 2, 1}) +
+                              test::kEndOfTrack;
+    ASSERT_TRUE(ReadMidiBytes(store, 1, test::MidiFile(0, 4, {track}), "exact.mid").loaded);
+    const Pointer tempo = store.First(1);
+    ASSERT_EQ(store.Event(tempo).Data1, 84);
+    playback.Start(1, view);
+    ASSERT_EQ(ShortTimes().size(), 4u);
+    EXPECT_EQ(ShortTimes()[1], (std::pair<int, int64_t>{2, 71005}));
+    sender.sent.clear();
+    store.Event(tempo).Data1 = 60;
+    playback.Start(1, view);
+    ASSERT_EQ(ShortTimes().size(), 4u);
+    EXPECT_EQ(ShortTimes()[1].second - ShortTimes()[0].second, 100'000);
 }
 
 TEST_F(PlaybackTest, SeekingTakesOverAnyTempoBeforeTheStart) {

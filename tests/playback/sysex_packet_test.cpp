@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/clock.h"
 #include "base/event_pump.h"
 #include "chains/chain_store.h"
@@ -16,18 +19,31 @@
 namespace elq {
 namespace {
 
-TEST(SysExPacket, ChainTextsGoOutWhole) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"7E 7F 09 01 ", "F0 7E 7F 09 01 F7 "},     // as the reader keeps a file's SysEx
-        {"F0 43 10 F7 ", "F0 43 10 F7 "},           // as a program gives it
-        {"F0 43 10 4C 00 ", "F0 43 10 4C 00 F7 "},  // an F7 packet without its last byte
-        {"F8 FA ", "F8 FA "},                       // an F7 packet of real-time messages
-        {"f0 01 f7 ", "F0 01 F7 "},
-        {"", ""},
-        {"GG ", ""},
+// Each row: the Texts of SysEx events met in turn, and what goes out for each.
+TEST(SysExPacket, PacketsGoOutAsADeviceExpects) {
+    const struct {
+        const char* what;
+        std::vector<std::string> texts;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"a whole message", {"F0 43 10 F7 "}, {"F0 43 10 F7 "}},
+        {"bytes without F0 and F7", {"7E 7F 09 01 "}, {"F0 7E 7F 09 01 F7 "}},
+        {"a message in three packets",
+         {"F0 43 12 00 ", "F7 43 12 ", "F7 00 F7 "},
+         {"", "", "F0 43 12 00 43 12 00 F7 "}},
+        {"an escape of raw bytes", {"F7 90 3C 64 "}, {"90 3C 64 "}},
+        {"a new message drops one left open", {"F0 01 ", "F0 02 F7 "}, {"", "F0 02 F7 "}},
+        {"real-time bytes", {"F8 FA "}, {"F8 FA "}},
+        {"lower-case digits", {"f0 01 f7 "}, {"F0 01 F7 "}},
+        {"nothing to send", {"", "GG "}, {"", ""}},
     };
-    for (const auto& [text, sent] : cases)
-        EXPECT_EQ(SysExPacket(text), sent) << text;
+    for (const auto& c : cases) {
+        SysExAssembler assembler;
+        std::vector<std::string> sent;
+        for (const std::string& text : c.texts)
+            sent.push_back(assembler.Take(text));
+        EXPECT_EQ(sent, c.sent) << c.what;
+    }
 }
 
 class NoPump : public EventPump {
@@ -42,10 +58,12 @@ TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
     MidiPorts ports{backend, prompts};
     ports.Outputs().SetSelected(0, true);
     ports.ApplyPortSelection();
-    // A GM reset and an escape packet holding a whole SysEx at tick 0, then a note.
+    // A GM reset, an escape packet holding a whole SysEx and a message split into two
+    // packets at tick 0, then a note.
     const std::string track =
         test::Bytes({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF7, 0x06, 0xF0, 0x43,
-                     0x10, 0x4C, 0x00, 0xF7, 0x60, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}) +
+                     0x10, 0x4C, 0x00, 0xF7, 0x00, 0xF0, 0x02, 0x41, 0x10, 0x00, 0xF7, 0x02, 0x42,
+                     0xF7, 0x60, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}) +
         test::kEndOfTrack;
     ChainStore store;
     ASSERT_EQ(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "reset.mid").status,
@@ -58,11 +76,12 @@ TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
     std::vector<Bytes> sent;
     for (const auto& message : backend.Sent())
         sent.push_back(message.bytes);
-    ASSERT_GE(sent.size(), 4u);
+    ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
     EXPECT_EQ(sent[1], (Bytes{0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7}));
-    EXPECT_EQ(sent[2], (Bytes{0x90, 0x3C, 0x64}));
-    EXPECT_EQ(sent[3], (Bytes{0x80, 0x3C, 0x00}));
+    EXPECT_EQ(sent[2], (Bytes{0xF0, 0x41, 0x10, 0x42, 0xF7}));
+    EXPECT_EQ(sent[3], (Bytes{0x90, 0x3C, 0x64}));
+    EXPECT_EQ(sent[4], (Bytes{0x80, 0x3C, 0x00}));
 }
 
 }  // namespace
