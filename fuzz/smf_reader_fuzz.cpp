@@ -27,24 +27,13 @@ void CheckChain(const elq::ChainStore& store, int chain) {
     if (store.Last(chain) != prev) std::abort();
 }
 
-// An empty Text event is what the writer bridges a gap too long for one delta with.
-bool IsBridge(const elq::ChainEvent& e) {
-    return e.Status == elq::kMetaText && e.Text.empty();
-}
-
-elq::Pointer NextCompared(const elq::ChainStore& store, int chain, elq::Pointer p) {
-    while (elq::ChainStore::IsEventPointer(p) && IsBridge(store.Event(p)))
-        p = store.Event(p).Next;
-    return p;
-}
-
 // Aborts unless chain 1 of both stores holds the same music. A format-0 file has one track,
 // whatever track numbers a damaged one gave its events.
 void CheckSameMusic(const elq::ChainStore& a, const elq::ChainStore& b) {
     const bool oneTrack = a.Header(1).FileType == 0;
     if (a.Header(1).EndTicks != b.Header(1).EndTicks) std::abort();
-    elq::Pointer p = NextCompared(a, 1, a.First(1));
-    elq::Pointer q = NextCompared(b, 1, b.First(1));
+    elq::Pointer p = a.First(1);
+    elq::Pointer q = b.First(1);
     while (elq::ChainStore::IsEventPointer(p) && elq::ChainStore::IsEventPointer(q)) {
         const elq::ChainEvent& x = a.Event(p);
         const elq::ChainEvent& y = b.Event(q);
@@ -52,8 +41,8 @@ void CheckSameMusic(const elq::ChainStore& a, const elq::ChainStore& b) {
             x.Data2 != y.Data2 || x.Text != y.Text || (!oneTrack && x.Track != y.Track)) {
             std::abort();
         }
-        p = NextCompared(a, 1, x.Next);
-        q = NextCompared(b, 1, y.Next);
+        p = x.Next;
+        q = y.Next;
     }
     if (elq::ChainStore::IsEventPointer(p) || elq::ChainStore::IsEventPointer(q)) std::abort();
 }

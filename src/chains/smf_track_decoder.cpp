@@ -21,8 +21,11 @@ TrackDecoder::Step TrackDecoder::ReadMeta() {
     int type = 0;
     std::string_view data;
     if (!cursor_.Byte(type) || !cursor_.CountedRun(data)) return Step::kUnreadable;
-    // End of Track leaves its time, not an event; types above 127 are not metas.
+    // End of Track leaves its time, not an event; types above 127 are not metas. An empty Text
+    // event says nothing (the writer bridges gaps too long for one delta with them); other
+    // empty metas stay, an empty track name among them.
     if (type == kMetaEndOfTrack || type > kHighestMetaType) return Step::kNoTrace;
+    if (type == elq::kMetaText && data.empty()) return Step::kNoTrace;
     switch (type) {
         case kMetaTimeSignature:
             return ReadTimeSignature(data);

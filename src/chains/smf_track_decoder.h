@@ -77,7 +77,9 @@ inline bool TrackDecoder::Next() {
             case Step::kNoTrace:
                 break;
             case Step::kUnreadable:
+                // The track ends with the last event read whole.
                 damaged_ = true;
+                ticks_ = event_.ticks;
                 break;
         }
     }

@@ -117,6 +117,23 @@ TEST_F(RunCommandTest, ExitStatusTellsWhatHappened) {
     }
 }
 
+// SAVEFILE makes a missing output folder; a save that still fails is in the console, the run
+// goes on, and the exit status says so.
+TEST_F(RunCommandTest, FailedSaveEndsWithStatusFour) {
+    const std::string into = "LET FileName = 'out'\nLET FolderName = '" +
+                             folder.path().string() + "/";
+    const auto made = RunElqworks({"run", "-q", Program(into + "new/'\nSAVEFILE\n")});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "new/out.mid"));
+
+    ScratchFolder::Write(folder / "file", "x");
+    const auto failed =
+        RunElqworks({"run", "-q", Program(into + "file/sub/'\nSAVEFILE\nDISPLAY 'on'\n")});
+    EXPECT_EQ(failed.status, 4);
+    EXPECT_NE(failed.out.find("file/sub/out.mid"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("on \n"), std::string::npos) << failed.out;
+}
+
 TEST_F(RunCommandTest, BatchTransposesEveryFileOfTheFolders) {
     std::filesystem::create_directories(folder / "in1");
     std::filesystem::create_directories(folder / "in2");

@@ -51,7 +51,7 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
     EXPECT_EQ(result.status, SmfReadStatus::kRead);
     EXPECT_TRUE(result.loaded);
     EXPECT_THAT(ChainRows(store, 1),
-                ElementsAre(Row{0, 1, 81, 120, 0}, Row{0, 1, 88, 3, 4},
+                ElementsAre(Row{0, 1, 81, 120, 0, "07 A1 20 "}, Row{0, 1, 88, 3, 4, "03 02 18 08 "},
                             Row{0, 2, 0x90, 60, 100, "", 4}, Row{0x30, 3, 0x91, 64, 90, "", 5},
                             Row{0x60, 2, 0x80, 60, 64, "", 2}, Row{0x90, 3, 0x81, 64, 0, "", 3}));
     const ChainHeader& header = store.Header(1);
@@ -136,7 +136,7 @@ TEST(SmfReader, RunningStatusCarriesAcrossMetaSysExAndTracks) {
     const std::string two = Bytes({0, 10});
     ReadMidiBytes(store, 1, MidiFile(1, 96, {one + kEndOfTrack, two + kEndOfTrack}), kPath);
     EXPECT_THAT(ChainRows(store, 1),
-                ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"}, Row{0, 1, -1, 0, 0},
+                ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"}, Row{0, 1, -1, 0, 0, "F0 F7 "},
                             Row{0, 1, 0xC5, 9, 0}, Row{0, 2, 0xC5, 10, 0}));
 }
 
@@ -184,15 +184,15 @@ TEST(SmfReader, TextMetasKeepTheirBytesOtherMetasBecomeHexText) {
                     Row{0, 1, 4, 0, 0, "50 69 "}));
 }
 
-// Empty metas are kept (an empty track name is a track name); End of Track gives the track's
-// end, and tempos of 0 microseconds, time signatures without a denominator and meta types
-// above 127 leave no trace.
+// Empty metas are kept (an empty track name is a track name) but for empty Text events; End of
+// Track gives the track's end, and tempos of 0 microseconds, time signatures without a
+// denominator and meta types above 127 leave no trace.
 TEST(SmfReader, EmptyMetasAreKeptEndOfTrackAndInvalidMetasLeaveNoTrace) {
     EXPECT_THAT(
         ReadTrack(Bytes({0,    0xFF, 0x03, 0,    0,    0xFF, 0x01, 0, 0,    0xFF, 0x51, 0,  0, 0xFF,
                          0x58, 0,    0,    0xFF, 0x58, 1,    3,    0, 0xFF, 0x90, 2,    60, 1,
                          0,    0xFF, 0x51, 3,    0,    0,    0,    0, 0xFF, 0x2F, 0})),
-        ElementsAre(Row{0, 1, 3, 0, 0, ""}, Row{0, 1, 1, 0, 0, ""}));
+        ElementsAre(Row{0, 1, 3, 0, 0, ""}));
 }
 
 // Every packet as the file has it: F0 with or without its closing F7, F7 and its bytes.
@@ -209,8 +209,8 @@ TEST(SmfReader, TimeSignatureGetsItsTwinInTheMapChain) {
     ReadMidiBytes(store, 3,
                   MidiFile(0, 480, {Bytes({0, 0xFF, 0x58, 4, 6, 3, 24, 8}) + kEndOfTrack}), kPath);
     ASSERT_EQ(ChainRows(store, 3).size(), 1u);
-    EXPECT_THAT(Unpaired(ChainRows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8}));
-    EXPECT_THAT(Unpaired(ChainRows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4}));
+    EXPECT_THAT(Unpaired(ChainRows(store, 3)), ElementsAre(Row{0, 1, 88, 6, 8, "06 03 18 08 "}));
+    EXPECT_THAT(Unpaired(ChainRows(store, 23)), ElementsAre(Row{0, 1, 88, 3, 4, "06 03 18 08 "}));
     const Pointer source = store.First(3);
     EXPECT_EQ(store.Event(store.Event(source).Partner).Partner, source);
 }
@@ -305,10 +305,10 @@ TEST(SmfReader, FileCutInsideAChunkKeepsTheEventsBeforeAndSaysSo) {
     EXPECT_TRUE(result.loaded);
     EXPECT_TRUE(result.ShowsMessage());
     EXPECT_EQ(result.message, kDamageMessage);
-    // The note-on is closed at the time of the last event, as pairing does.
+    // The note-on gets a note-off where the track ends: with the last event read whole.
     EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 60, 100, "", 2}, Row{10, 1, 0xB0, 7, 99},
-                            Row{10, 1, 0x90, 60, 0, "", 0}));
+                            Row{10, 1, 0x80, 60, 0, "", 0}));
 }
 
 TEST(SmfReader, UnreadableEventsCountAsDamage) {

@@ -64,8 +64,8 @@ TEST(SmfWriter, EventBytesFollowTheMapping) {
         {kStatusSysEx, 0, 0, "F0 43 10 ", Bytes({0xF0, 2, 0x43, 0x10})},
         {kStatusSysEx, 0, 0, "F7 90 3C 64 ", Bytes({0xF7, 3, 0x90, 0x3C, 0x64})},
         // A tempo keeps the file's microseconds until its shown tempo changes.
-        {kMetaTempo, 84, 0, "0A D5 A5 ", Bytes({0xFF, 0x51, 3, 0x0A, 0xD5, 0xA5})},
-        {kMetaTempo, 120, 0, "0A D5 A5 ", Bytes({0xFF, 0x51, 3, 0x07, 0xA1, 0x20})},
+        {kMetaTempo, 84, 0, "0A D5 FF ", Bytes({0xFF, 0x51, 3, 0x0A, 0xD5, 0xFF})},
+        {kMetaTempo, 120, 0, "0A D5 FF ", Bytes({0xFF, 0x51, 3, 0x07, 0xA1, 0x20})},
         // A time signature keeps its clocks per click and 32nds, also when it changes.
         {kMetaTimeSignature, 6, 8, "06 03 24 08 ", Bytes({0xFF, 0x58, 4, 6, 3, 0x24, 8})},
         {kMetaTimeSignature, 3, 8, "06 03 24 10 ", Bytes({0xFF, 0x58, 4, 3, 3, 0x24, 0x10})},
