@@ -105,8 +105,12 @@ void ChainStore::CloseNote(int chain, Pointer on, int32_t chainEnd) {
     const std::vector<int32_t>& ends = Header(chain).TrackEnds;
     const bool known = e.Track >= 1 && static_cast<size_t>(e.Track) <= ends.size();
     const int32_t end = std::max(e.Ticks, known ? ends[static_cast<size_t>(e.Track) - 1] : chainEnd);
-    const Pointer off = InsertAfter(chain, FindPosition(end, chain), end, 128 + e.Status % 16,
-                                    e.Data1, 0, std::string(), on, e.Track, false);
+    // At its time it goes before the events of later tracks, where reading the saved file puts it.
+    Pointer after = FindPosition(end, chain);
+    while (IsEventPointer(after) && Event(after).Ticks == end && Event(after).Track > e.Track)
+        after = Event(after).Prev;
+    const Pointer off = InsertAfter(chain, after, end, 128 + e.Status % 16, e.Data1, 0,
+                                    std::string(), on, e.Track, false);
     Event(on).Partner = off;
 }
 

@@ -203,14 +203,16 @@ std::vector<TrackData> BuildSingleTrack(ChainStore& store, int chain) {
 // The chunk of each track number, made as numbers are met; at most as many as a file holds.
 class ChunkTable {
   public:
-    explicit ChunkTable(std::vector<TrackData>& tracks)
-        : tracks_(tracks), table_(static_cast<size_t>(kTableTracks), kNone) {}
+    explicit ChunkTable(std::vector<TrackData>& tracks) : tracks_(tracks) {}
 
     // The index of track's chunk, or kNone when the file has no room for another.
     int32_t Of(int32_t track) {
         const bool inTable = track >= 0 && track < kTableTracks;
         int32_t found = kNone;
         if (inTable) {
+            // The table grows to the highest track met: most files have a few.
+            if (static_cast<size_t>(track) >= table_.size())
+                table_.resize(static_cast<size_t>(track) + 1, kNone);
             found = table_[static_cast<size_t>(track)];
         } else if (const auto it = others_.find(track); it != others_.end()) {
             found = it->second;

@@ -1,5 +1,6 @@
 // Inputs that once broke the MIDI file reader (found by fuzz/smf_reader_fuzz): each must load
-// into a sound chain whose written file reads back whole.
+// into a sound chain whose written file reads back whole, and a file read whole must read back
+// to the same chain.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "base/safe_file.h"
 #include "chains/chain_test_util.h"
 #include "chains/smf_reader.h"
+#include "chains/smf_rows.h"
 #include "chains/smf_writer.h"
 
 namespace elq {
@@ -27,6 +29,10 @@ TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
             EXPECT_EQ(ReadMidiBytes(again, 1, BuildMidiBytes(store, 1), "again.mid").status,
                       SmfReadStatus::kRead);
             test::ExpectConsistent(again);
+            if (result.status == SmfReadStatus::kRead) {
+                EXPECT_EQ(test::ChainRows(again, 1), test::ChainRows(store, 1));
+                EXPECT_EQ(again.Header(1).EndTicks, store.Header(1).EndTicks);
+            }
         }
         ++files;
     }
