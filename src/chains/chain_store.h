@@ -111,6 +111,9 @@ class ChainStore {
                       Pointer own = kNoPointer) const;
     // Only chains 1..20 have a bar grid; for other chains this does nothing.
     void AlignTimeSignatures(int chain);
+    // How many time signatures aligning has moved so far: a reader can tell whether events
+    // left the times their file gave them.
+    int64_t AlignmentMoves() const { return alignment_moves_; }
     void PlaceTrackName(Pointer& p);
     // A note-on and its note-off in chain; 0 for chains outside 1..98.
     Pointer AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
@@ -160,6 +163,7 @@ class ChainStore {
     Pointer pool_top_ = kFreeListHead;
     Pointer pool_limit_ = INT32_MAX - 1;
     int current_chain_ = 1;
+    int64_t alignment_moves_ = 0;
 };
 
 }  // namespace elq

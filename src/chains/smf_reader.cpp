@@ -129,13 +129,43 @@ std::string TextOf(const smf::TrackEvent& e) {
     }
 }
 
-// Each track's End of Track time, and the latest of them as the chain's end.
-void KeepTrackEnds(ChainHeader& header, const std::vector<TrackDecoder>& tracks) {
+// The last event each track put into the chain, and the time the file gave it.
+struct LastEvents {
+    std::vector<Pointer> pointer;
+    std::vector<int32_t> fileTicks;
+};
+
+// The latest time of each track's events in the chain.
+std::vector<int32_t> LatestTicks(const ChainStore& store, int chain, size_t tracks) {
+    std::vector<int32_t> latest(tracks, 0);
+    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
+        const ChainEvent& e = store.Event(p);
+        if (e.Track >= 1 && static_cast<size_t>(e.Track) <= tracks)
+            latest[static_cast<size_t>(e.Track) - 1] =
+                std::max(latest[static_cast<size_t>(e.Track) - 1], e.Ticks);
+    }
+    return latest;
+}
+
+// Each track's End of Track time, and the latest of them as the chain's end. A time signature
+// moved to its bar line while reading moves the events after it (aligned says whether one
+// did): a track's end moves as its last event did, and stays after all of its events.
+void KeepTrackEnds(ChainStore& store, int chain, const std::vector<TrackDecoder>& tracks,
+                   const LastEvents& last, bool aligned) {
+    ChainHeader& header = store.Header(chain);
     header.TrackEnds.clear();
     header.TrackEnds.reserve(tracks.size());
-    for (const TrackDecoder& track : tracks) {
-        header.TrackEnds.push_back(track.EndTicks());
-        header.EndTicks = std::max(header.EndTicks, track.EndTicks());
+    header.EndTicks = store.Event(store.Last(chain)).Ticks;
+    const std::vector<int32_t> latest =
+        aligned ? LatestTicks(store, chain, tracks.size()) : std::vector<int32_t>(tracks.size());
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        int64_t end = tracks[t].EndTicks();
+        if (last.pointer[t] != kNoPointer)
+            end += int64_t{store.Event(last.pointer[t]).Ticks} - last.fileTicks[t];
+        end = std::max<int64_t>(end, latest[t]);
+        const auto kept = static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX));
+        header.TrackEnds.push_back(kept);
+        header.EndTicks = std::max(header.EndTicks, kept);
     }
 }
 
@@ -151,21 +181,30 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
     const std::string noText;
     std::string text;
     store.Header(chain).Cursor = chain;
+    LastEvents last{std::vector<Pointer>(tracks.size(), kNoPointer),
+                    std::vector<int32_t>(tracks.size(), 0)};
+    const int64_t moves = store.AlignmentMoves();
+    auto keepEnds = [&] {
+        KeepTrackEnds(store, chain, tracks, last, store.AlignmentMoves() != moves);
+    };
     try {
         MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
             const smf::TrackEvent& e = decoder.Event();
             const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
-            store.InsertAfter(chain, store.FindPosition(e.ticks, chain), e.ticks, e.status, e.data1,
-                              e.data2, eventText, kNoPointer, static_cast<int>(track) + 1, true);
+            last.pointer[track] =
+                store.InsertAfter(chain, store.FindPosition(e.ticks, chain), e.ticks, e.status,
+                                  e.data1, e.data2, eventText, kNoPointer,
+                                  static_cast<int>(track) + 1, true);
+            last.fileTicks[track] = e.ticks;
         });
     } catch (const PoolFullError&) {
-        KeepTrackEnds(store.Header(chain), tracks);
+        keepEnds();
         return SmfReadStatus::kPoolFull;
     } catch (const TicksOverflowError&) {
-        KeepTrackEnds(store.Header(chain), tracks);
+        keepEnds();
         return SmfReadStatus::kDamaged;
     }
-    KeepTrackEnds(store.Header(chain), tracks);
+    keepEnds();
     return !tracks.empty() && tracks.back().Damaged() ? SmfReadStatus::kDamaged : found;
 }
 

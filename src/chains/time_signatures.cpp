@@ -101,6 +101,7 @@ void ChainStore::AlignTimeSignatures(int chain) {
             const bool forward = offset > division * numerator / 2 || crowded;
             const int64_t move = forward ? bar - offset : -offset;
             CheckShift(chain, move);
+            ++alignment_moves_;
             MoveTimeSignature(p, static_cast<int32_t>(ticks + move));
             ShiftEventsAfter(p, move, std::min<int64_t>(ticks, ticks + move));
             // Events it jumped over keep their times but now lie on another grid: a time

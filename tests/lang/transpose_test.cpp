@@ -100,7 +100,7 @@ TEST_F(TransposeTest, UpdatesKeepTheirPlaceUnlessTheyMove) {
                 {0, 1, 0xC0, 3, 0},
                 {0, 1, 0x92, 61, 100, "", 4},
                 {20, 1, 0xC0, 9, 0},
-                {50, 1, 0x82, 61, 100, "", 2}};
+                {50, 1, 0x82, 61, 33, "", 2}};  // the note keeps its release velocity
     EXPECT_EQ(test::ChainRows(store, 1), expected);
 }
 

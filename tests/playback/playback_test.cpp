@@ -128,11 +128,11 @@ TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
     EXPECT_EQ(sender.silences, 1);
 }
 
-// 710053 microseconds a quarter note show as 84 quarter notes per minute; 100 quarter notes
-// last 71.0053 s, not the 71.43 s of the shown tempo. After the tempo is changed in the chain,
+// 710143 microseconds a quarter note (84.49 a minute) show as 84 quarter notes per minute; 100
+// quarter notes last 71.0143 s, not the 71.43 s of the shown tempo. After the tempo is changed in the chain,
 // the shown one counts.
 TEST_F(PlaybackTest, TempoFromAFilePlaysToTheMicrosecond) {
-    const std::string track = test::Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xA5, 0x00, 0x90,
+    const std::string track = test::Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xFF, 0x00, 0x90,
                                            1, 1, 0x83, 0x10, 0x90, 2, 1}) +
                               test::kEndOfTrack;
     ASSERT_TRUE(ReadMidiBytes(store, 1, test::MidiFile(0, 4, {track}), "exact.mid").loaded);
@@ -140,7 +140,7 @@ TEST_F(PlaybackTest, TempoFromAFilePlaysToTheMicrosecond) {
     ASSERT_EQ(store.Event(tempo).Data1, 84);
     playback.Start(1, view);
     ASSERT_EQ(ShortTimes().size(), 4u);
-    EXPECT_EQ(ShortTimes()[1], (std::pair<int, int64_t>{2, 71005}));
+    EXPECT_EQ(ShortTimes()[1], (std::pair<int, int64_t>{2, 71014}));
     sender.sent.clear();
     store.Event(tempo).Data1 = 60;
     playback.Start(1, view);
