@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the MIDI file reader. Whatever it loads must keep the store's lists
-// sound, and the writer's file of it must read back to the same music: the same events with
-// the same times, tracks and texts, and the same end.
+// sound, and the writer's file of it must read back; a file read whole, with its time
+// signatures on bar lines, must read back to the same music: the same events with the same
+// times, tracks and texts, and the same end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static elq::ChainStore store;
     static elq::ChainStore again;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const int64_t moves = store.AlignmentMoves();
     const elq::SmfReadResult result = elq::ReadMidiBytes(store, 1, bytes, "fuzz.mid");
+    // Time signatures off the bar grid are moved onto it as the file is read, which changes the
+    // music on purpose; only files read as they are must read back the same.
+    const bool asRead = store.AlignmentMoves() == moves;
     CheckChain(store, 1);
     CheckChain(store, 21);
     if (!result.loaded) return 0;
@@ -62,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const elq::SmfReadResult reread = elq::ReadMidiBytes(again, 1, written, "again.mid");
     if (reread.status != elq::SmfReadStatus::kRead) std::abort();
     CheckChain(again, 1);
-    if (result.status == elq::SmfReadStatus::kRead) CheckSameMusic(store, again);
+    if (result.status == elq::SmfReadStatus::kRead && asRead) CheckSameMusic(store, again);
     return 0;
 }
