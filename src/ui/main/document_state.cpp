@@ -50,6 +50,13 @@ void DocumentState::Load(const lang::ProgramDocument& document, const std::strin
     titleName_ = TitleName(path, TitleForm::kFileName);
 }
 
+void DocumentState::Restore(const lang::ProgramDocument& document, const std::string& path,
+                            const std::string& titleName) {
+    Load(document, path);
+    titleName_ = titleName;
+    changed_ = true;
+}
+
 DocumentState::EditorView DocumentState::SwitchSection(int newSection,
                                                        const std::string& editorText,
                                                        int editorCaret) {
