@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "base/prompts.h"
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
 #include "midi/output_ports.h"

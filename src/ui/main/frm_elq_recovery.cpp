@@ -29,6 +29,7 @@ void frmElq::createRecovery() {
 
 // Something may have changed: the copy follows a few seconds after changes pause.
 void frmElq::NoteChange() {
+    if (!recovery_.Enabled()) return;
     recovery_.Touched();
     if (const std::optional<int64_t> ms = recovery_.MsUntilDue())
         recoveryTimer_.start(static_cast<int>(*ms));
@@ -45,7 +46,7 @@ void frmElq::OnRecoveryTimer() {
 }
 
 void frmElq::KeepRecoveryCopy() {
-    if (engine_->IsRunning() || shutDown_) return;
+    if (!recovery_.Enabled() || engine_->IsRunning() || shutDown_) return;
     UnsavedWork work;
     if (document_.Changed()) {
         document_.StoreEditor(EditorText());

@@ -158,18 +158,23 @@ std::string RecoveryKeeper::Keep(const UnsavedWork& work, ChainStore& store) {
     auto note = [&error](std::string message) {
         if (error.empty()) error = std::move(message);
     };
+    // A program that cannot be written keeps its last copy, if it has one.
+    UnsavedWork listed = work;
     if (work.program) {
         std::string bytes;
         if (std::string encoded = lang::EncodeProgramFile(*work.program, bytes); !encoded.empty())
             note(encoded);
         else
             note(WriteIfChanged(kProgramName, bytes, program_written_));
+        if (!program_written_) listed.program = nullptr;
     }
     for (int chain : work.chains)
         note(WriteIfChanged(ChainFileName(chain), BuildMidiBytes(store, chain),
                             chain_written_[static_cast<size_t>(chain)]));
+    std::erase_if(listed.chains,
+                  [this](int chain) { return !chain_written_[static_cast<size_t>(chain)]; });
     // The manifest goes last: it never names a copy that is not complete.
-    note(WriteIfChanged(kManifestName, ManifestOf(work, store), manifest_written_));
+    note(WriteIfChanged(kManifestName, ManifestOf(listed, store), manifest_written_));
     if (!work.program) RemoveKept(kProgramName, program_written_);
     for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain) {
         if (std::find(work.chains.begin(), work.chains.end(), chain) == work.chains.end())
