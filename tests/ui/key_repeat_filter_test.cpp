@@ -11,7 +11,7 @@ using D = KeyRepeatFilter::Delivery;
 
 TEST(KeyRepeatFilterTest, ReleasePressPairsWithOneStampAreRepeats) {
     KeyRepeatFilter filter;
-    EXPECT_EQ(filter.Press(65, 100, false), std::vector<D>{D{65, true}});
+    EXPECT_EQ(filter.Press(65, 100, false), (std::vector<D>{D{65, true}}));
     for (uint64_t stamp = 600; stamp < 900; stamp += 33) {
         EXPECT_TRUE(filter.Release(65, stamp, false).empty());
         EXPECT_TRUE(filter.Press(65, stamp, false).empty());
@@ -33,7 +33,7 @@ TEST(KeyRepeatFilterTest, ARealReleaseIsPassedOnBeforeTheNextKey) {
     filter.Release(65, 300, false);
     EXPECT_EQ(filter.Press(66, 300, false), (std::vector<D>{D{65, false}, D{66, true}}));
     EXPECT_TRUE(filter.Release(66, 400, false).empty());
-    EXPECT_EQ(filter.Release(67, 400, false), std::vector<D>{D{66, false}});
+    EXPECT_EQ(filter.Release(67, 400, false), (std::vector<D>{D{66, false}}));
     EXPECT_EQ(filter.Flush(), 67);
 }
 

@@ -36,6 +36,7 @@ TEST_F(RecoveryWindowTest, TypedTextComesBackChangedUnderItsTitle) {
     dialogs_.paths.push_back(files_ / "tune");
     window_->SaveProgramAsCommand();
     EXPECT_TRUE(NothingKept());  // nothing unsaved yet
+    Editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(Editor(), " typed");
     window_->Store().AddNote(3, 0, 0, 480, 62, 99, 1);
     window_->Store().Header(3).Changed = true;

@@ -22,7 +22,7 @@ constexpr int kVelocityStep = 40;  // twips of drag per step of velocity
 constexpr int kTopLimit = -29;     // a dragged label's top stays within these
 constexpr int kBottomGap = 30;
 constexpr int kGuideWidth = 15;       // one pixel
-constexpr double kDragDistance = 60;  // four pixels: a press that moves less is a plain click
+constexpr double kDragDistance = 45;  // three pixels: a press that moves less is a plain click
 constexpr int kNoteOn = 0x90;
 constexpr int kNoteOff = 0x80;
 

@@ -136,8 +136,8 @@ TEST_F(EditorTest, AClickWithoutADragChangesNothing) {
     const Case cases[] = {
         {20, 30, true, 0},     // start zone
         {960, 30, true, 0},    // end zone
-        {500, 30, true, 45},   // key zone, a small wobble
-        {500, 90, false, 45},  // velocity, lower half of the note
+        {500, 30, true, 30},   // key zone, a wobble of two pixels
+        {500, 90, false, 30},  // velocity, lower half of the note
     };
     for (const Case& c : cases) {
         store.ClearChain(1);
@@ -350,7 +350,7 @@ TEST_F(EditorTest, PressAndReleaseWithoutMovingAddsNoUndoStep) {
     const Pointer on = Note(0, 480, 60);
     Open();
     Drag(on, 900, 40, 900, 40);
-    EXPECT_TRUE(store.Header(1).Changed);
+    EXPECT_FALSE(store.Header(1).Changed);
     EXPECT_FALSE(history.CanUndo(1));
 }
 
