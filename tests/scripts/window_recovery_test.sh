@@ -55,7 +55,9 @@ sleep 0.5
 if [ -n "${SHOTS:-}" ] && command -v import >/dev/null; then
     import -window root "$SHOTS/recovery_question.png"
 fi
-xdotool windowactivate --sync "$question" key Return  # Yes is the default answer
+xdotool windowfocus "$question"
+sleep 0.2
+xdotool key Return  # Yes is the default answer
 
 wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program$' | head -1)"
 [ -n "$wid" ] || fail "no window after the question"

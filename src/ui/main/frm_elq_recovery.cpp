@@ -67,8 +67,8 @@ void frmElq::KeepRecoveryCopy() {
 std::string frmElq::RecoveryQuestion(const LeftWork& left) const {
     std::string kept;
     if (left.hasProgram) {
-        const std::string name = left.programTitle.empty() ? "New program" : left.programTitle;
-        kept = "the program \"" + name + "\"";
+        kept = left.programTitle.empty() ? std::string("a new program, never saved")
+                                         : "the program \"" + left.programTitle + "\"";
     }
     if (!left.chains.empty()) {
         if (!kept.empty()) kept += " and ";
