@@ -28,8 +28,8 @@ class OpenNotes {
     static bool Fits(const ChainEvent& e) { return e.Data1 >= 0 && e.Data1 < kKeys; }
 
     Pointer& Top(const ChainEvent& e) {
-        const size_t index = static_cast<size_t>(e.Status % kChannels) * kKeys +
-                             static_cast<size_t>(e.Data1);
+        const size_t index =
+            static_cast<size_t>(e.Status % kChannels) * kKeys + static_cast<size_t>(e.Data1);
         if (e.Track >= 0 && e.Track < kTableTracks) return TableOf(e.Track)[index];
         return others_[static_cast<uint64_t>(static_cast<uint32_t>(e.Track)) * kKeysPerTrack +
                        index];
@@ -104,7 +104,8 @@ void ChainStore::CloseNote(int chain, Pointer on, int32_t chainEnd) {
     const ChainEvent& e = Event(on);
     const std::vector<int32_t>& ends = Header(chain).TrackEnds;
     const bool known = e.Track >= 1 && static_cast<size_t>(e.Track) <= ends.size();
-    const int32_t end = std::max(e.Ticks, known ? ends[static_cast<size_t>(e.Track) - 1] : chainEnd);
+    const int32_t end =
+        std::max(e.Ticks, known ? ends[static_cast<size_t>(e.Track) - 1] : chainEnd);
     // At its time it goes before the events of later tracks, where reading the saved file puts it.
     Pointer after = FindPosition(end, chain);
     while (IsEventPointer(after) && Event(after).Ticks == end && Event(after).Track > e.Track)
@@ -139,12 +140,12 @@ Pointer ChainStore::AddNote(int chain, int channel, int32_t onTicks, int32_t off
                             int velocity, int track) {
     if (!IsDataChain(chain)) return kNoPointer;
     EnsureFreeRecords(2);
-    const Pointer on = InsertAfter(
-        chain, NotePlace(FindPosition(onTicks, chain), onTicks, 144 + channel, key), onTicks,
-        144 + channel, key, velocity, std::string(), kNoPointer, track, false);
+    const Pointer on =
+        InsertAfter(chain, NotePlace(FindPosition(onTicks, chain), onTicks, 144 + channel, key),
+                    onTicks, 144 + channel, key, velocity, std::string(), kNoPointer, track, false);
     const Pointer off = InsertAfter(
-        chain, NotePlace(FindPosition(offTicks, chain), offTicks, 128 + channel, key, on),
-        offTicks, 128 + channel, key, velocity, std::string(), on, track, false);
+        chain, NotePlace(FindPosition(offTicks, chain), offTicks, 128 + channel, key, on), offTicks,
+        128 + channel, key, velocity, std::string(), on, track, false);
     Event(on).Partner = off;
     return on;
 }

@@ -191,10 +191,9 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
         MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
             const smf::TrackEvent& e = decoder.Event();
             const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
-            last.pointer[track] =
-                store.InsertAfter(chain, store.FindPosition(e.ticks, chain), e.ticks, e.status,
-                                  e.data1, e.data2, eventText, kNoPointer,
-                                  static_cast<int>(track) + 1, true);
+            last.pointer[track] = store.InsertAfter(chain, store.FindPosition(e.ticks, chain),
+                                                    e.ticks, e.status, e.data1, e.data2, eventText,
+                                                    kNoPointer, static_cast<int>(track) + 1, true);
             last.fileTicks[track] = e.ticks;
         });
     } catch (const PoolFullError&) {

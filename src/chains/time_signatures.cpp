@@ -59,8 +59,9 @@ void ChainStore::MoveTimeSignature(Pointer e, int32_t newTicks) {
 void ChainStore::CheckShift(int chain, int64_t shift) const {
     const int64_t end = std::max<int64_t>(Event(Last(chain)).Ticks, Header(chain).EndTicks);
     if (shift > 0 && end + shift > INT32_MAX) {
-        throw TicksOverflowError("Ticks out of range: a time signature moved to its bar line "
-                                 "would push later events past tick 2147483647.");
+        throw TicksOverflowError(
+            "Ticks out of range: a time signature moved to its bar line "
+            "would push later events past tick 2147483647.");
     }
 }
 

@@ -27,8 +27,8 @@ Playback::Playback(ChainStore& store, MidiSender& sender, Clock& clock, EventPum
 // A tempo below 1 (typed into an event, or met while seeking) would divide by zero or run time
 // backwards; it plays as 1.
 int64_t Playback::TicksToMs(int64_t ticks) const {
-    const double perMinute = std::max(tempo_, 1.0) *
-                             static_cast<double>(EffectiveDivision(store_, chain_));
+    const double perMinute =
+        std::max(tempo_, 1.0) * static_cast<double>(EffectiveDivision(store_, chain_));
     return static_cast<int64_t>(RoundHalfEven(static_cast<double>(ticks) / perMinute * 60000.0));
 }
 

@@ -81,8 +81,8 @@ class Playback {
     int chain_ = 0;
     Pointer current_ = kNoPointer;
     int32_t reference_tick_ = 0;
-    int64_t reference_us_ = 0;  // clock reading at the reference tick
-    int64_t offset_ms_ = 0;     // the current event's time after the reference time
+    int64_t reference_us_ = 0;    // clock reading at the reference tick
+    int64_t offset_ms_ = 0;       // the current event's time after the reference time
     double tempo_ = kStartTempo;  // exact: a file's microseconds need not give whole numbers
     int64_t last_time_shown_us_ = 0;
     SysExAssembler sysex_;

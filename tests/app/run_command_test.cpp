@@ -120,8 +120,8 @@ TEST_F(RunCommandTest, ExitStatusTellsWhatHappened) {
 // SAVEFILE makes a missing output folder; a save that still fails is in the console, the run
 // goes on, and the exit status says so.
 TEST_F(RunCommandTest, FailedSaveEndsWithStatusFour) {
-    const std::string into = "LET FileName = 'out'\nLET FolderName = '" +
-                             folder.path().string() + "/";
+    const std::string into =
+        "LET FileName = 'out'\nLET FolderName = '" + folder.path().string() + "/";
     const auto made = RunElqworks({"run", "-q", Program(into + "new/'\nSAVEFILE\n")});
     EXPECT_EQ(made.status, 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "new/out.mid"));

@@ -150,32 +150,36 @@ TEST(SmfKeepsMusic, FixturesOfEveryKindOfLoss) {
     for (int t = 0; t < 130; ++t)
         manyTracks.push_back(Bytes({0x00, 0xC0 | (t % 16), t % 128}) + EndAfter(t));
     const Case cases[] = {
-        {"trailing bars after the last note",
-         test::MidiFile(0, 96, {note + EndAfter(96 * 8)})},
+        {"trailing bars after the last note", test::MidiFile(0, 96, {note + EndAfter(96 * 8)})},
         {"tracks ending at different times",
-         test::MidiFile(1, 96, {Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) + EndAfter(1000),
-                                note + EndAfter(50)})},
+         test::MidiFile(1, 96,
+                        {Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) + EndAfter(1000),
+                         note + EndAfter(50)})},
         {"tempo of 84.49 quarter notes per minute",
-         test::MidiFile(0, 96, {Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xA5}) + note +
-                                EndAfter(0)})},
+         test::MidiFile(0, 96,
+                        {Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xA5}) + note + EndAfter(0)})},
         {"time signature with its own clocks and 32nds",
-         test::MidiFile(0, 96, {Bytes({0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08, 0x00, 0xFF,
-                                       0x58, 0x04, 0x02, 0x02, 0x18, 0x10}) +
-                                note + EndAfter(0)})},
+         test::MidiFile(0, 96,
+                        {Bytes({0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08, 0x00, 0xFF, 0x58,
+                                0x04, 0x02, 0x02, 0x18, 0x10}) +
+                         note + EndAfter(0)})},
         {"empty track name",
-         test::MidiFile(1, 96, {Bytes({0x00, 0xFF, 0x03, 0x00}) + EndAfter(0),
-                                Bytes({0x00, 0xFF, 0x03, 0x00}) + note + EndAfter(0)})},
+         test::MidiFile(1, 96,
+                        {Bytes({0x00, 0xFF, 0x03, 0x00}) + EndAfter(0),
+                         Bytes({0x00, 0xFF, 0x03, 0x00}) + note + EndAfter(0)})},
         {"SysEx split into packets, and an escape",
-         test::MidiFile(0, 96, {Bytes({0x00, 0xF0, 0x03, 0x43, 0x12, 0x00, 0x10, 0xF7, 0x04, 0x43,
-                                       0x12, 0x00, 0xF7, 0x10, 0xF7, 0x03, 0x90, 0x3C, 0x64, 0x00,
-                                       0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) +
-                                EndAfter(0)})},
+         test::MidiFile(0, 96,
+                        {Bytes({0x00, 0xF0, 0x03, 0x43, 0x12, 0x00, 0x10, 0xF7, 0x04,
+                                0x43, 0x12, 0x00, 0xF7, 0x10, 0xF7, 0x03, 0x90, 0x3C,
+                                0x64, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) +
+                         EndAfter(0)})},
         {"130 tracks", test::MidiFile(1, 96, manyTracks)},
         {"an empty track among others",
          test::MidiFile(1, 96, {note + EndAfter(0), EndAfter(0), note + EndAfter(10)})},
         {"a note never ended, and a note-off that closes nothing",
-         test::MidiFile(0, 96, {Bytes({0x00, 0x80, 0x40, 0x00, 0x00, 0x90, 0x3E, 0x50}) + note +
-                                EndAfter(200)})},
+         test::MidiFile(
+             0, 96,
+             {Bytes({0x00, 0x80, 0x40, 0x00, 0x00, 0x90, 0x3E, 0x50}) + note + EndAfter(200)})},
     };
     for (const Case& c : cases)
         ExpectKeepsMusic(c.file, c.name);

@@ -135,9 +135,9 @@ TEST(SmfReader, RunningStatusCarriesAcrossMetaSysExAndTracks) {
     const std::string one = Bytes({0, 0xC5, 7, 0, 0xFF, 1, 1, 'x', 0, 0xF0, 1, 0xF7, 0, 9});
     const std::string two = Bytes({0, 10});
     ReadMidiBytes(store, 1, MidiFile(1, 96, {one + kEndOfTrack, two + kEndOfTrack}), kPath);
-    EXPECT_THAT(ChainRows(store, 1),
-                ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"}, Row{0, 1, -1, 0, 0, "F0 F7 "},
-                            Row{0, 1, 0xC5, 9, 0}, Row{0, 2, 0xC5, 10, 0}));
+    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC5, 7, 0}, Row{0, 1, 1, 0, 0, "x"},
+                                                 Row{0, 1, -1, 0, 0, "F0 F7 "},
+                                                 Row{0, 1, 0xC5, 9, 0}, Row{0, 2, 0xC5, 10, 0}));
 }
 
 TEST(SmfReader, MapsEveryKindOfEvent) {
@@ -188,20 +188,19 @@ TEST(SmfReader, TextMetasKeepTheirBytesOtherMetasBecomeHexText) {
 // Track gives the track's end, and tempos of 0 microseconds, time signatures without a
 // denominator and meta types above 127 leave no trace.
 TEST(SmfReader, EmptyMetasAreKeptEndOfTrackAndInvalidMetasLeaveNoTrace) {
-    EXPECT_THAT(
-        ReadTrack(Bytes({0,    0xFF, 0x03, 0,    0,    0xFF, 0x01, 0, 0,    0xFF, 0x51, 0,  0, 0xFF,
-                         0x58, 0,    0,    0xFF, 0x58, 1,    3,    0, 0xFF, 0x90, 2,    60, 1,
-                         0,    0xFF, 0x51, 3,    0,    0,    0,    0, 0xFF, 0x2F, 0})),
-        ElementsAre(Row{0, 1, 3, 0, 0, ""}));
+    EXPECT_THAT(ReadTrack(Bytes({0,    0xFF, 0x03, 0,    0,    0xFF, 0x01, 0, 0, 0xFF, 0x51, 0, 0,
+                                 0xFF, 0x58, 0,    0,    0xFF, 0x58, 1,    3, 0, 0xFF, 0x90, 2, 60,
+                                 1,    0,    0xFF, 0x51, 3,    0,    0,    0, 0, 0xFF, 0x2F, 0})),
+                ElementsAre(Row{0, 1, 3, 0, 0, ""}));
 }
 
 // Every packet as the file has it: F0 with or without its closing F7, F7 and its bytes.
 TEST(SmfReader, SysExKeepsEveryPacketWhole) {
-    EXPECT_THAT(ReadTrack(Bytes({0,    0xF0, 5,    0x7E, 0x7F, 9, 1,    0xF7, 0, 0xF0, 3,
-                                 0x43, 0x10, 0x00, 0,    0xF7, 2, 0x01, 0xF7, 0, 0xF0, 0})),
-                ElementsAre(Row{0, 1, -1, 0, 0, "F0 7E 7F 09 01 F7 "},
-                            Row{0, 1, -1, 0, 0, "F0 43 10 00 "}, Row{0, 1, -1, 0, 0, "F7 01 F7 "},
-                            Row{0, 1, -1, 0, 0, "F0 "}));
+    EXPECT_THAT(
+        ReadTrack(Bytes({0,    0xF0, 5,    0x7E, 0x7F, 9, 1,    0xF7, 0, 0xF0, 3,
+                         0x43, 0x10, 0x00, 0,    0xF7, 2, 0x01, 0xF7, 0, 0xF0, 0})),
+        ElementsAre(Row{0, 1, -1, 0, 0, "F0 7E 7F 09 01 F7 "}, Row{0, 1, -1, 0, 0, "F0 43 10 00 "},
+                    Row{0, 1, -1, 0, 0, "F7 01 F7 "}, Row{0, 1, -1, 0, 0, "F0 "}));
 }
 
 TEST(SmfReader, TimeSignatureGetsItsTwinInTheMapChain) {

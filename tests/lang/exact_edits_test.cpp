@@ -36,9 +36,9 @@ void PrintTo(const NoteRow& n, std::ostream* os) {
 std::vector<std::string> WalkTo(const std::string& variable, int value, int nth = 1) {
     std::vector<std::string> lines = {"SETEVENT 1"};
     for (int i = 0; i < nth; ++i) {
-        lines.insert(lines.end(), {"SETNEXTEVENT", "DOWHILE " + variable + " <> " +
-                                                       std::to_string(value),
-                                   "SETNEXTEVENT", "LOOP"});
+        lines.insert(lines.end(),
+                     {"SETNEXTEVENT", "DOWHILE " + variable + " <> " + std::to_string(value),
+                      "SETNEXTEVENT", "LOOP"});
     }
     return lines;
 }
@@ -75,10 +75,14 @@ TEST_F(ExactEditsTest, MovedNotesStayWholeAndKeepTheirReleaseVelocity) {
         std::vector<NoteRow> before, after;
     };
     const Case cases[] = {
-        {"start onto a note-off", 2, 480,
+        {"start onto a note-off",
+         2,
+         480,
          {{0, 480, 90, 11}, {470, 950, 80, 22}},
          {{0, 480, 90, 11}, {480, 960, 80, 22}}},
-        {"end onto a note-on", 1, 10,
+        {"end onto a note-on",
+         1,
+         10,
          {{0, 470, 90, 11}, {480, 960, 80, 22}},
          {{10, 480, 90, 11}, {480, 960, 80, 22}}},
     };
@@ -89,8 +93,8 @@ TEST_F(ExactEditsTest, MovedNotesStayWholeAndKeepTheirReleaseVelocity) {
             store.Event(store.Event(on).Partner).Data2 = static_cast<int16_t>(n.release);
         }
         std::vector<std::string> lines = WalkTo("Type", 1, c.moved);
-        lines.insert(lines.end(), {"LET Ticks = " + std::to_string(c.to), "UPDATEEVENT",
-                                   "UPDATECHAINS"});
+        lines.insert(lines.end(),
+                     {"LET Ticks = " + std::to_string(c.to), "UPDATEEVENT", "UPDATECHAINS"});
         RunChecked(lines);
         EXPECT_EQ(Notes(), c.after) << c.what;
     }
@@ -107,8 +111,9 @@ TEST_F(ExactEditsTest, NotesPairWithinTheirOwnTrack) {
     std::vector<std::string> lines = WalkTo("Track", 2);
     lines.insert(lines.end(), {"LET Databyte1 = 72", "UPDATEEVENT", "UPDATECHAINS"});
     RunChecked(lines);
-    EXPECT_EQ(Rows(store, 1), (std::vector<EventRow>{
-                                  {0, 0x90, 60}, {100, 0x90, 72}, {200, 0x80, 60}, {300, 0x80, 72}}));
+    EXPECT_EQ(
+        Rows(store, 1),
+        (std::vector<EventRow>{{0, 0x90, 60}, {100, 0x90, 72}, {200, 0x80, 60}, {300, 0x80, 72}}));
 }
 
 // A note a file never ends gets a note-off, shown as one, where its track ends.
@@ -141,7 +146,8 @@ TEST_F(ExactEditsTest, TimesThatWouldWrapAreARunTimeErrorAndTheChainStaysInOrder
 TEST_F(ExactEditsTest, SentDataBytesAreClampedAsFilesClampThem) {
     RunChecked({"LET MidiOut = 1", "LET Type = 1", "LET Channel = 1", "LET Databyte1 = 137",
                 "LET Databyte2 = 100", "SENDEVENT", "LET Databyte1 = -3", "LET Databyte2 = 300",
-                "SENDEVENT", "LET Type = 4", "LET Databyte1 = 128", "LET Databyte2 = 0", "SENDEVENT"});
+                "SENDEVENT", "LET Type = 4", "LET Databyte1 = 128", "LET Databyte2 = 0",
+                "SENDEVENT"});
     EXPECT_EQ(host.midi.shortMessages, (std::vector<std::pair<int, uint32_t>>{
                                            {0, 0x647F90}, {0, 0x7F0090}, {0, 0x00007FC0}}));
 }

@@ -129,11 +129,11 @@ TEST_F(PlaybackTest, FastestTempoOfAFilePlaysEveryEventOnceWithoutHanging) {
 }
 
 // 710143 microseconds a quarter note (84.49 a minute) show as 84 quarter notes per minute; 100
-// quarter notes last 71.0143 s, not the 71.43 s of the shown tempo. After the tempo is changed in the chain,
-// the shown one counts.
+// quarter notes last 71.0143 s, not the 71.43 s of the shown tempo. After the tempo is changed in
+// the chain, the shown one counts.
 TEST_F(PlaybackTest, TempoFromAFilePlaysToTheMicrosecond) {
-    const std::string track = test::Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xFF, 0x00, 0x90,
-                                           1, 1, 0x83, 0x10, 0x90, 2, 1}) +
+    const std::string track = test::Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xFF, 0x00, 0x90, 1,
+                                           1, 0x83, 0x10, 0x90, 2, 1}) +
                               test::kEndOfTrack;
     ASSERT_TRUE(ReadMidiBytes(store, 1, test::MidiFile(0, 4, {track}), "exact.mid").loaded);
     const Pointer tempo = store.First(1);
