@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,49 @@ constexpr int kChannels = 16;
 constexpr size_t kKeysPerTrack = size_t{kKeys} * kChannels;
 // Tracks below this get a table of their own; the rare others share a hash map.
 constexpr int32_t kTableTracks = 256;
+
+// Stack tops of tracks without a table of their own: open addressing with linear probing, which
+// costs far less per note than a node-based map when a file has thousands of tracks.
+class FlatTops {
+  public:
+    Pointer& operator[](uint64_t key) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        Slot& slot = Find(slots_, key + 1);
+        if (slot.key == 0) {
+            slot.key = key + 1;
+            ++used_;
+        }
+        return slot.top;
+    }
+    // Calls visit(key, top) for every key that has one.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (const Slot& slot : slots_)
+            if (slot.key != 0) visit(slot.key - 1, slot.top);
+    }
+
+  private:
+    struct Slot {
+        uint64_t key = 0;  // the key + 1; 0 for an empty slot
+        Pointer top = kNoPointer;
+    };
+    static Slot& Find(std::vector<Slot>& slots, uint64_t stored) {
+        const size_t mask = slots.size() - 1;
+        size_t i = static_cast<size_t>(stored * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (slots[i].key != 0 && slots[i].key != stored)
+            i = (i + 1) & mask;
+        return slots[i];
+    }
+    void Grow() {
+        std::vector<Slot> bigger(std::max<size_t>(64, 2 * slots_.size()));
+        for (const Slot& slot : slots_)
+            if (slot.key != 0) Find(bigger, slot.key) = slot;
+        slots_.swap(bigger);
+    }
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
 
 // One stack of unpaired note-ons per track, channel and key; the stack links run through
 // Scratch.
@@ -44,8 +86,9 @@ class OpenNotes {
                 if (top != kNoPointer) close(top);
         }
         std::vector<std::pair<uint64_t, Pointer>> others;
-        for (const auto& entry : others_)
-            if (entry.second != kNoPointer) others.push_back(entry);
+        others_.ForEach([&](uint64_t key, Pointer top) {
+            if (top != kNoPointer) others.push_back({key, top});
+        });
         std::sort(others.begin(), others.end());
         for (const auto& [key, top] : others)
             close(top);
@@ -60,7 +103,7 @@ class OpenNotes {
     }
 
     std::array<std::unique_ptr<Table>, kTableTracks> tables_{};
-    std::unordered_map<uint64_t, Pointer> others_;
+    FlatTops others_;
 };
 
 bool IsNoteStatus(int status) {
