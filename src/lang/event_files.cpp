@@ -64,7 +64,8 @@ void ExecSendEvent(RunContext& ctx, const Instruction&) {
     MidiSender& midi = ctx.host.Midi();
     midi.SetCurrentOutPort(vars.Number(kSlotMidiOut) - 1);
     const int32_t type = vars.Number(kSlotType);
-    if (type >= kTypeNoteOn && type <= kTypeMidiClock) {
+    if ((type >= kTypeNoteOn && type <= kTypeMidiClock) ||
+        (type >= kTypeMidiContinue && type <= kTypeActiveSensing)) {
         // The values are not range-checked: the packed arithmetic decides what goes out.
         const int64_t status = StatusFromType(type, vars.Number(kSlotChannel), 0);
         const int64_t packed = status + 256 * int64_t{vars.Number(kSlotDatabyte1)} +
