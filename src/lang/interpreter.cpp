@@ -372,6 +372,7 @@ CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
     console_.AppendLine(kCompilingLine);
     host_.ProcessEvents();
     CompileResult result = CompileSections(texts, !host_.SelectedFolders().empty(), program_);
+    run_.Presets.clear();  // their slots belong to the program compiled before
     compiled_ = result.ok;
     if (compiled_) compiledVars_ = program_.vars;
     if (!result.ok) console_.AppendLine(kErrorPrefix + result.error.message);
