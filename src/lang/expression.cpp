@@ -368,6 +368,56 @@ bool IsOneComparison(const CompiledExpr& expr, OperandRef& left, OperandRef& rig
     return true;
 }
 
+namespace {
+
+ExprOp FusedOf(ExprOp op) {
+    switch (op) {
+        case ExprOp::kAdd:
+            return ExprOp::kAddSlot;
+        case ExprOp::kSubtract:
+            return ExprOp::kSubtractSlot;
+        case ExprOp::kMultiply:
+            return ExprOp::kMultiplySlot;
+        case ExprOp::kDivide:
+            return ExprOp::kDivideSlot;
+        case ExprOp::kModulus:
+            return ExprOp::kModulusSlot;
+        case ExprOp::kCompare:
+            return ExprOp::kCompareSlot;
+        default:
+            return ExprOp::kEnd;
+    }
+}
+
+}  // namespace
+
+// A jump lands after a complete condition, never between a push and its operation.
+std::vector<ExprStep> FuseSteps(const std::vector<ExprStep>& steps) {
+    std::vector<int32_t> moved(steps.size() + 1);
+    std::vector<ExprStep> fused;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        moved[i] = static_cast<int32_t>(fused.size());
+        const bool fuse = steps[i].op == ExprOp::kPush && i + 1 < steps.size() &&
+                          FusedOf(steps[i + 1].op) != ExprOp::kEnd;
+        if (!fuse) {
+            fused.push_back(steps[i]);
+            continue;
+        }
+        ExprStep step = steps[i + 1];
+        step.op = FusedOf(step.op);
+        step.slot = steps[i].slot;
+        fused.push_back(step);
+        moved[++i] = static_cast<int32_t>(fused.size()) - 1;
+    }
+    moved[steps.size()] = static_cast<int32_t>(fused.size());
+    for (ExprStep& step : fused) {
+        if (step.op == ExprOp::kAndJump || step.op == ExprOp::kOrJump) {
+            step.target = moved[static_cast<size_t>(step.target)];
+        }
+    }
+    return fused;
+}
+
 std::vector<std::string> SplitTokens(const std::vector<std::string>& words) {
     std::vector<std::string> tokens;
     for (const std::string& word : words) {
@@ -436,6 +486,24 @@ int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first
             case ExprOp::kCompare:
                 --sp;
                 *sp = CompareHolds(step->compare, Order(sp[0], sp[1]));
+                break;
+            case ExprOp::kAddSlot:
+                if (__builtin_add_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("+");
+                break;
+            case ExprOp::kSubtractSlot:
+                if (__builtin_sub_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("-");
+                break;
+            case ExprOp::kMultiplySlot:
+                if (__builtin_mul_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("*");
+                break;
+            case ExprOp::kDivideSlot:
+                *sp = Divide(*sp, vars[step->slot].NumberValue);
+                break;
+            case ExprOp::kModulusSlot:
+                *sp = Modulus(*sp, vars[step->slot].NumberValue);
+                break;
+            case ExprOp::kCompareSlot:
+                *sp = CompareHolds(step->compare, Order(*sp, vars[step->slot].NumberValue));
                 break;
             case ExprOp::kCompareText: {
                 const ExprStep& right = step[1];

@@ -52,6 +52,10 @@ bool IsOneOperation(const CompiledExpr& expr, OperandRef& left, OperandRef& righ
 bool IsOneComparison(const CompiledExpr& expr, OperandRef& left, OperandRef& right,
                      CompareOp& compare, std::string& word);
 
+// The steps with each push of a plain operand fused into the operation that takes it (fewer
+// steps to run); jump targets follow.
+std::vector<ExprStep> FuseSteps(const std::vector<ExprStep>& steps);
+
 // Runs the steps from first (an index into steps) to their kEnd and returns the value on top.
 // Throws RunError on overflow, division by zero or an operand outside the table.
 int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first);

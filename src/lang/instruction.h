@@ -61,6 +61,13 @@ enum class ExprOp : uint8_t {
     kNot,          // top = 1 when top is 0, else 0
     kAndJump,      // top is 0: jump to target, keeping it; else pop it
     kOrJump,       // top is not 0: jump to target, keeping it; else pop it
+    // A push of slot fused with the operation after it: top = top op (number in slot).
+    kAddSlot,
+    kSubtractSlot,
+    kMultiplySlot,
+    kDivideSlot,
+    kModulusSlot,
+    kCompareSlot,
 };
 
 struct ExprStep {

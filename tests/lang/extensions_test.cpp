@@ -26,6 +26,14 @@ class ExtensionsTest : public LangTest {
         interpreter.Run();
         return Output();
     }
+    // The console lines but the error line of a failed run.
+    Strings Displayed() const {
+        Strings lines;
+        for (const std::string& line : Output()) {
+            if (!line.starts_with(lang::kErrorPrefix)) lines.push_back(line);
+        }
+        return lines;
+    }
     std::string RunError() const {
         const auto& fault = interpreter.LastRunError();
         return fault ? fault->message : "";
@@ -69,7 +77,7 @@ TEST_F(ExtensionsTest, ExpressionFaultsAreTheFunctionsRunTimeErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
         RunWithValues({"LET N = 100", "LET N = " + c.expression, "DISPLAY 'after'"});
-        EXPECT_EQ(Output(), Strings{});
+        EXPECT_EQ(Displayed(), Strings{});
         EXPECT_EQ(RunError(), c.error);
     }
 }
@@ -140,7 +148,8 @@ TEST_F(ExtensionsTest, ThousandNestedCallsRunAndOneMoreFails) {
     lines.insert(lines.end(), program.begin(), program.end());
     EXPECT_EQ(RunWithValues(lines), Strings{"1000 "});
     lines[0] = "LET A = 1001";
-    EXPECT_EQ(RunWithValues(lines), Strings{});
+    RunWithValues(lines);
+    EXPECT_EQ(Displayed(), Strings{});
     EXPECT_EQ(RunError(), "Too many nested CALLs");
 }
 
@@ -153,7 +162,7 @@ TEST_F(ExtensionsTest, MinMaxAndRandomBounds) {
     EXPECT_EQ(Number("A"), -2);
     EXPECT_EQ(Number("B"), 3);
     RunWithValues({"LET N = RANDOM 3 2", "DISPLAY N"});
-    EXPECT_EQ(Output(), Strings{});
+    EXPECT_EQ(Displayed(), Strings{});
     EXPECT_NE(RunError().find("RANDOM 3 2"), std::string::npos);
 }
 
@@ -196,7 +205,7 @@ TEST_F(ExtensionsTest, FileTypeAndDivisionSetTheFormatChainChainIsSavedIn) {
     for (const char* bad : {"LET FileType = 2", "LET Division = 0", "LET Division = 32768"}) {
         SCOPED_TRACE(bad);
         Run({"LET Chain = 2", bad, "DISPLAY 'after'"});
-        EXPECT_EQ(Output(), Strings{});
+        EXPECT_EQ(Displayed(), Strings{});
         EXPECT_NE(RunError(), "");
     }
     EXPECT_EQ(store.Header(2).Division, 960);
