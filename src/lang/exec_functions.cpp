@@ -105,10 +105,12 @@ int ChainOfVariable(const RunContext& ctx, const char* function) {
     return chain;
 }
 
+// The end the chain keeps, or its last event when that lies later.
 int32_t ChainEnd(const RunContext& ctx) {
     const int chain = ChainOfVariable(ctx, "CHAINEND");
     const Pointer last = ctx.store.Last(chain);
-    return ChainStore::IsEventPointer(last) ? ctx.store.Event(last).Ticks : 0;
+    if (!ChainStore::IsEventPointer(last)) return 0;
+    return std::max(ctx.store.Header(chain).EndTicks, ctx.store.Event(last).Ticks);
 }
 
 int32_t TrackCount(const RunContext& ctx) {
