@@ -60,7 +60,6 @@ struct ChainHeader {
     std::string FileName;
     int16_t FileType = 0;
     int32_t Division = 480;
-    int32_t EndTicks = 0;  // the chain's end time (latest End of Track); 0 for an empty chain
 };
 
 // True for the text meta kinds whose Text holds characters rather than hex text.

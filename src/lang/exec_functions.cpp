@@ -105,12 +105,11 @@ int ChainOfVariable(const RunContext& ctx, const char* function) {
     return chain;
 }
 
-// The end the chain keeps, or its last event when that lies later.
+// The time of the chain's last event; 0 for an empty chain.
 int32_t ChainEnd(const RunContext& ctx) {
     const int chain = ChainOfVariable(ctx, "CHAINEND");
     const Pointer last = ctx.store.Last(chain);
-    if (!ChainStore::IsEventPointer(last)) return 0;
-    return std::max(ctx.store.Header(chain).EndTicks, ctx.store.Event(last).Ticks);
+    return ChainStore::IsEventPointer(last) ? ctx.store.Event(last).Ticks : 0;
 }
 
 int32_t TrackCount(const RunContext& ctx) {

@@ -190,9 +190,6 @@ TEST_F(ExtensionsTest, ChainEndAndTrackCountReadChainChain) {
          "LET T = TRACKCOUNT", "DISPLAY E T", "LET Chain = 3", "LET E = CHAINEND",
          "LET T = TRACKCOUNT", "DISPLAY E T"});
     EXPECT_EQ(Output(), (Strings{"1920 3 ", "0 0 "}));
-    store.Header(2).EndTicks = 2400;  // the end of the tracks may lie after the last event
-    Run({"DECLARE E NUMERIC", "LET Chain = 2", "LET E = CHAINEND", "DISPLAY E"});
-    EXPECT_EQ(Output(), Strings{"2400 "});
 }
 
 TEST_F(ExtensionsTest, FileTypeAndDivisionSetTheFormatChainChainIsSavedIn) {
