@@ -289,7 +289,7 @@ TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
     WriteNotes(folder / "a.mid", 62, 3);
     const auto run =
         RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"), "-f",
-                     folder / "b.mid", "-f", folder, "-f", folder / "nothing.mid"});
+                     folder / "b.mid", "-f", folder.path().string(), "-f", folder / "nothing.mid"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "b.mid \na.mid \nb.mid \n");
 }
