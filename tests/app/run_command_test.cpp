@@ -285,11 +285,12 @@ TEST_F(RunCommandTest, SeedMakesRandomRepeatable) {
 }
 
 TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
-    WriteNotes(folder / "b.mid", 60, 2);
-    WriteNotes(folder / "a.mid", 62, 3);
-    const auto run =
-        RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"), "-f",
-                     folder / "b.mid", "-f", folder.path().string(), "-f", folder / "nothing.mid"});
+    std::filesystem::create_directory(folder / "midi");
+    WriteNotes(folder / "midi/b.mid", 60, 2);
+    WriteNotes(folder / "midi/a.mid", 62, 3);
+    const auto run = RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"),
+                                  "-f", folder / "midi/b.mid", "-f", folder / "midi", "-f",
+                                  folder / "midi/nothing.mid"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "b.mid \na.mid \nb.mid \n");
 }
