@@ -1,7 +1,7 @@
 // Interpreter speed, headless, in one run:
 // - the counting loop DOWHILE N < X / LET N = ADD N 1 / LOOP beside the same loop in lua5.4
 //   (while n < x do n = n + 1 end), both timed in processor seconds, and their ratio;
-// - an arithmetic loop with expressions (LET S = (S * 3 + N) MOD 1000 + N / 7) beside the
+// - an arithmetic loop with expressions (LET S = (S * 3 + N / 7) MOD 1000) beside the
 //   same loop in lua5.4, and their ratio;
 // - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second;
 // - a loop of two LETs and DOWHILE, as before, in instructions a second.
@@ -111,7 +111,7 @@ void ExpressionLoop(int64_t passes) {
                                 "LET X = " +
                                     std::to_string(passes) +
                                     "\r\nDOWHILE N < X\r\n"
-                                    "LET S = (S * 3 + N) MOD 1000 + N / 7\r\n"
+                                    "LET S = (S * 3 + N / 7) MOD 1000\r\n"
                                     "LET N = N + 1\r\nLOOP\r\n");
     if (elq < 0) {
         std::printf("expression loop: the program failed\n");
@@ -120,7 +120,7 @@ void ExpressionLoop(int64_t passes) {
     std::printf("expression loop, %lld passes: elq %.3f s (%.1f M passes/s)\n",
                 static_cast<long long>(passes), elq, static_cast<double>(passes) / elq / 1e6);
     const double lua =
-        TimeLua(passes, "while n < x do s = (s * 3 + n) % 1000 + n // 7 n = n + 1 end");
+        TimeLua(passes, "while n < x do s = (s * 3 + n // 7) % 1000 n = n + 1 end");
     if (lua < 0) {
         std::printf("expression loop: lua5.4 is absent or failed; comparison skipped\n");
         return;
