@@ -449,13 +449,14 @@ std::string CompileCondition(VariableTable& vars, const std::vector<std::string>
 
 int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first) {
     std::array<int32_t, kMaxDepth + 1> stack;
-    int32_t* sp = stack.data() - 1;  // the top value
+    int32_t* sp = stack.data() - 1;          // the top value
+    const Variable* const slots = &vars[0];  // the table keeps its size during a run
     for (const ExprStep* step = steps + first;; ++step) {
         switch (step->op) {
             case ExprOp::kEnd:
                 return *sp;
             case ExprOp::kPush:
-                *++sp = vars[step->slot].NumberValue;
+                *++sp = slots[step->slot].NumberValue;
                 break;
             case ExprOp::kPushIndexed:
                 *++sp = vars[SlotOf(vars, step->slot, step->index)].NumberValue;
@@ -488,22 +489,22 @@ int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first
                 *sp = CompareHolds(step->compare, Order(sp[0], sp[1]));
                 break;
             case ExprOp::kAddSlot:
-                if (__builtin_add_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("+");
+                if (__builtin_add_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("+");
                 break;
             case ExprOp::kSubtractSlot:
-                if (__builtin_sub_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("-");
+                if (__builtin_sub_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("-");
                 break;
             case ExprOp::kMultiplySlot:
-                if (__builtin_mul_overflow(*sp, vars[step->slot].NumberValue, sp)) Overflow("*");
+                if (__builtin_mul_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("*");
                 break;
             case ExprOp::kDivideSlot:
-                *sp = Divide(*sp, vars[step->slot].NumberValue);
+                *sp = Divide(*sp, slots[step->slot].NumberValue);
                 break;
             case ExprOp::kModulusSlot:
-                *sp = Modulus(*sp, vars[step->slot].NumberValue);
+                *sp = Modulus(*sp, slots[step->slot].NumberValue);
                 break;
             case ExprOp::kCompareSlot:
-                *sp = CompareHolds(step->compare, Order(*sp, vars[step->slot].NumberValue));
+                *sp = CompareHolds(step->compare, Order(*sp, slots[step->slot].NumberValue));
                 break;
             case ExprOp::kCompareText: {
                 const ExprStep& right = step[1];
