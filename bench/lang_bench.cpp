@@ -1,6 +1,8 @@
 // Interpreter speed, headless, in one run:
 // - the counting loop DOWHILE N < X / LET N = ADD N 1 / LOOP beside the same loop in lua5.4
 //   (while n < x do n = n + 1 end), both timed in processor seconds, and their ratio;
+// - an arithmetic loop with expressions (LET S = (S * 3 + N / 7) MOD 1000) beside the
+//   same loop in lua5.4, and their ratio;
 // - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second;
 // - a loop of two LETs and DOWHILE, as before, in instructions a second.
 //   lang_bench [LOOP_PASSES]
@@ -62,14 +64,13 @@ double TimeMain(elq::ChainStore& store, const std::string& main) {
 }
 
 // Best processor time of kRepeats passes of Lua's loop, timed by lua5.4 itself; negative when
-// lua5.4 cannot be run.
-double TimeLua(int64_t passes) {
+// lua5.4 cannot be run. The loop runs while n < x and must count n up itself.
+double TimeLua(int64_t passes, const std::string& loop = "while n < x do n = n + 1 end") {
     const std::string script = "local x = " + std::to_string(passes) +
                                " local best = math.huge"
                                " for r = 1, " +
                                std::to_string(kRepeats) +
-                               " do local t = os.clock() local n = 0"
-                               " while n < x do n = n + 1 end"
+                               " do local t = os.clock() local n = 0 local s = 0 " + loop +
                                " best = math.min(best, os.clock() - t) end"
                                " print(string.format('%.6f', best))";
     FILE* lua = popen(("lua5.4 -e \"" + script + "\" 2>/dev/null").c_str(), "r");
@@ -98,6 +99,34 @@ void CountingLoop(int64_t passes) {
     }
     std::printf(
         "counting loop, %lld passes: lua5.4 %.3f s; elq speed / lua speed = %.2f (target "
+        ">= 1)\n",
+        static_cast<long long>(passes), lua, lua / elq);
+}
+
+// The same arithmetic-heavy loop in ELQ, with expressions, and in Lua.
+void ExpressionLoop(int64_t passes) {
+    elq::ChainStore store;
+    const double elq = TimeMain(store,
+                                "DECLARE N NUMERIC\r\nDECLARE X NUMERIC\r\nDECLARE S NUMERIC\r\n"
+                                "LET X = " +
+                                    std::to_string(passes) +
+                                    "\r\nDOWHILE N < X\r\n"
+                                    "LET S = (S * 3 + N / 7) MOD 1000\r\n"
+                                    "LET N = N + 1\r\nLOOP\r\n");
+    if (elq < 0) {
+        std::printf("expression loop: the program failed\n");
+        return;
+    }
+    std::printf("expression loop, %lld passes: elq %.3f s (%.1f M passes/s)\n",
+                static_cast<long long>(passes), elq, static_cast<double>(passes) / elq / 1e6);
+    const double lua =
+        TimeLua(passes, "while n < x do s = (s * 3 + n // 7) % 1000 n = n + 1 end");
+    if (lua < 0) {
+        std::printf("expression loop: lua5.4 is absent or failed; comparison skipped\n");
+        return;
+    }
+    std::printf(
+        "expression loop, %lld passes: lua5.4 %.3f s; elq speed / lua speed = %.2f (target "
         ">= 1)\n",
         static_cast<long long>(passes), lua, lua / elq);
 }
@@ -155,6 +184,7 @@ void LetAddLoop(int64_t passes) {
 int main(int argc, char** argv) {
     const int64_t passes = argc > 1 ? std::stoll(argv[1]) : 100'000'000;
     CountingLoop(passes);
+    ExpressionLoop(passes / 10);
     ChainWalk();
     LetAddLoop(passes / 10);
     return 0;

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/midi_session.h"
@@ -88,7 +90,20 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     // from the watching thread, since this one may be busy.
     interrupts.Watch({[&interpreter] { interpreter.Stop(); },
                       [&midi] { midi.Ports().Outputs().SilenceAllOpen(); }});
-    const lang::CompileResult result = interpreter.CompileAndRun(document.SectionTexts);
+    const lang::CompileResult result = interpreter.CompileProgram(document.SectionTexts);
+    if (result.ok) {
+        std::vector<lang::Interpreter::Preset> presets;
+        for (const auto& [name, value] : options.presets)
+            presets.push_back({name, value});
+        if (std::string error = interpreter.SetPresets(presets); !error.empty()) {
+            interrupts.StopWatching();
+            host.Finish();
+            err << "elqworks run: --set: " << error << "\n";
+            return 1;
+        }
+        if (options.seed) interpreter.SetSeed(*options.seed);
+        interpreter.Run();
+    }
     interrupts.StopWatching();
     host.Finish();
     if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();

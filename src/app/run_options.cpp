@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include <cstdint>
 #include <ostream>
 
 #include "lang/folder_list_file.h"
@@ -80,12 +81,40 @@ std::string ApplySoundFont(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplySet(RunOptions& options, const std::string& value) {
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        return "--set takes NAME=VALUE, not '" + value + "'";
+    }
+    options.presets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    return {};
+}
+
+std::string ApplySeed(RunOptions& options, const std::string& value) {
+    const std::string digits = value.starts_with('-') ? value.substr(1) : value;
+    const bool whole = !digits.empty() && digits.size() <= 10 &&
+                       digits.find_first_not_of("0123456789") == std::string::npos;
+    const long long seed = whole ? std::stoll(value) : 0;
+    if (!whole || seed < INT32_MIN || seed > INT32_MAX) {
+        return "--seed takes a whole number, not '" + value + "'";
+    }
+    options.seed = static_cast<int32_t>(seed);
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
-    {"-h", "--help", false, ApplyHelp},        {"-q", "--quiet", false, ApplyQuiet},
-    {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
-    {"", "--overwrite", true, ApplyOverwrite}, {"-i", "--midi-in", true, ApplyMidiIn},
-    {"-o", "--midi-out", true, ApplyMidiOut},  {"", "--midi-api", true, ApplyMidiApi},
-    {"", "--soundfont", true, ApplySoundFont}, {"", "--wait", true, ApplyWait},
+    {"-h", "--help", false, ApplyHelp},
+    {"-q", "--quiet", false, ApplyQuiet},
+    {"-f", "--folder", true, ApplyFolder},
+    {"", "--folder-list", true, ApplyFolderList},
+    {"", "--overwrite", true, ApplyOverwrite},
+    {"-i", "--midi-in", true, ApplyMidiIn},
+    {"-o", "--midi-out", true, ApplyMidiOut},
+    {"", "--midi-api", true, ApplyMidiApi},
+    {"", "--soundfont", true, ApplySoundFont},
+    {"", "--wait", true, ApplyWait},
+    {"", "--set", true, ApplySet},
+    {"", "--seed", true, ApplySeed},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -134,7 +163,8 @@ void PrintRunUsage(std::ostream& out) {
            "\n"
            "Options:\n"
            "  -q, --quiet              leave out the ========== progress lines\n"
-           "  -f, --folder DIR         add DIR to the folders FOREACHFILE walks (repeatable)\n"
+           "  -f, --folder PATH        add a folder or a MIDI file to what FOREACHFILE walks\n"
+           "                           (repeatable)\n"
            "  --folder-list FILE.mfl   add the folders listed in FILE.mfl\n"
            "  --overwrite=ask|all|none answer SAVEFILE's overwrite question (default: ask on a\n"
            "                           terminal, otherwise none)\n"
@@ -148,6 +178,10 @@ void PrintRunUsage(std::ostream& out) {
            "                           the program runs is opened again when it comes back\n"
            "  --soundfont FILE.sf2     the built-in synthesizer's SoundFont\n"
            "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
+           "  --set NAME=VALUE         give the declared variable NAME its value before Main;\n"
+           "                           an INPUT of NAME then takes it without asking\n"
+           "                           (repeatable)\n"
+           "  --seed N                 make RANDOM repeatable, as RANDOMIZE N before Main\n"
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"

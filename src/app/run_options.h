@@ -2,7 +2,10 @@
 // a new option is a field here and a row there.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -20,7 +23,9 @@ struct RunOptions {
     std::vector<std::string> folders;  // the selected folders, in order
     bool overwriteGiven = false;
     OverwriteMode overwrite = OverwriteMode::kAsk;
-    MidiOptions midi;  // -i, -o, --midi-api, --soundfont
+    MidiOptions midi;                                          // -i, -o, --midi-api, --soundfont
+    std::vector<std::pair<std::string, std::string>> presets;  // --set NAME=VALUE, in order
+    std::optional<int32_t> seed;                               // --seed N
 };
 
 // Fills options from the arguments after "run". Returns an error text, empty on success;

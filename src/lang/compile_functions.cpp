@@ -57,8 +57,9 @@ constexpr std::array<FunctionSpec, kFunctionCount - 1> kFunctions = {{
     {"MODULUS", kFnModulus, kNum, kNum, kNum, 2, 2,
      "Can't use Modulus function with string variable ", kExactlyTwo, kNotNumeric, kExpectNumeric,
      kNotNumeric, kExpectNumeric, kUnknown},
-    {"RANDOM", kFnRandom, kNum, kNum, kNum, 0, 0, "Can't use Random function with string variable ",
-     "", "", "", "", "", ""},
+    // RANDOM alone, or RANDOM low high.
+    {"RANDOM", kFnRandom, kNum, kNum, kNum, 0, 2, "Can't use Random function with string variable ",
+     kExactlyTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
     {"CONCATENATE", kFnConcatenate, kStr, kStr, kStr, 2, 9,
      "Can't use Concatenate function with numeric variable ", kAtLeastTwo, kNotString,
      kExpectString, kNotString, kExpectString, kOpenQuote},
@@ -76,6 +77,14 @@ constexpr std::array<FunctionSpec, kFunctionCount - 1> kFunctions = {{
     {"NUMTOHEX", kFnNumToHex, kStr, kNum, kNum, 1, 1,
      "Can't use NumToHex function with numeric variable ", kOne,
      "Variable must be of type numeric: ", kExpectNumeric, "", "", kUnknown},
+    {"MIN", kFnMin, kNum, kNum, kNum, 2, 9, "Can't use Min function with string variable ",
+     kAtLeastTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
+    {"MAX", kFnMax, kNum, kNum, kNum, 2, 9, "Can't use Max function with string variable ",
+     kAtLeastTwo, kNotNumeric, kExpectNumeric, kNotNumeric, kExpectNumeric, kUnknown},
+    {"CHAINEND", kFnChainEnd, kNum, kNum, kNum, 0, 0,
+     "Can't use ChainEnd function with string variable ", "", "", "", "", "", ""},
+    {"TRACKCOUNT", kFnTrackCount, kNum, kNum, kNum, 0, 0,
+     "Can't use TrackCount function with string variable ", "", "", "", "", "", ""},
 }};
 
 const FunctionSpec* FindFunction(std::string_view name) {
@@ -124,6 +133,26 @@ bool IsFunctionName(const std::string& name) {
     return FindFunction(name) != nullptr;
 }
 
+bool GivesWayToVariable(const std::string& name) {
+    const FunctionSpec* spec = FindFunction(name);
+    return spec != nullptr && spec->code >= kFnMin;
+}
+
+std::string CompileRandomize(CompileContext& ctx) {
+    const std::string word = ctx.Word(2);
+    if (word.empty()) return "Instruction incomplete";
+    const OperandRef seed = ResolveOperand(ctx.vars, word);
+    if (seed.slot == kConstantOpenQuote || seed.slot == kConstantNotAConstant) {
+        return "Unknown variable or function: " + word;
+    }
+    if (ctx.vars[seed.slot].Type != VarType::kNumeric) return kExpectNumeric + word;
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    ctx.code[ctx.Emit(Op::kRandomize)].SetOperand(1, seed);
+    return "";
+}
+
 std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string& name) {
     const FunctionSpec& spec = *FindFunction(name);
     const int32_t target = ctx.code[let].OperandSlot[1];
@@ -139,6 +168,10 @@ std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string&
         if (k > spec.maxCount) return "Unexpected extra word: " + word;
         std::string stop = ReadParameter(ctx, let, spec, k, word, remembered);
         if (!stop.empty()) return stop;
+    }
+    // RANDOM takes no bounds or both; a lone word stays the extra word it always was.
+    if (spec.code == kFnRandom && !ctx.Word(5).empty() && ctx.Word(6).empty()) {
+        return "Unexpected extra word: " + ctx.Word(5);
     }
     return remembered;
 }

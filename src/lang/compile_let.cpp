@@ -1,7 +1,11 @@
 // Compiling DECLARE and the plain form of LET.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "lang/compile_routines.h"
+#include "lang/expression.h"
+#include "lang/functions.h"
 
 namespace elq::lang {
 
@@ -36,6 +40,65 @@ std::string CompilePlainSource(CompileContext& ctx, int32_t let, const std::stri
     return "";
 }
 
+// The words from k to the end of the line, trimmed.
+std::vector<std::string> WordsFrom(const CompileContext& ctx, int k) {
+    std::vector<std::string> words;
+    for (; k <= kMaxWords; ++k)
+        words.push_back(ctx.Word(k));
+    return words;
+}
+
+FunctionCode FunctionOfOperation(ExprOp op) {
+    switch (op) {
+        case ExprOp::kAdd:
+            return kFnAdd;
+        case ExprOp::kSubtract:
+            return kFnSubtract;
+        case ExprOp::kMultiply:
+            return kFnMultiply;
+        case ExprOp::kDivide:
+            return kFnDivide;
+        default:
+            return kFnModulus;
+    }
+}
+
+// LET target = expression. A lone operand and a single operation compile to the classic forms.
+std::string CompileExpressionSource(CompileContext& ctx, int32_t let) {
+    CompiledExpr expr;
+    const std::string error =
+        CompileNumber(ctx.vars, SplitTokens(WordsFrom(ctx, 4)), WordCase::kUpper, expr);
+    if (!error.empty()) return error;
+    Instruction& ins = ctx.code[let];
+    const VarType targetType = ctx.vars[ins.OperandSlot[1]].Type;
+    const bool text = expr.kind == ExprKind::kText;
+    if (targetType == VarType::kString && !text) {
+        return "Can't assign a numeric value to a string variable";
+    }
+    if (targetType == VarType::kNumeric && text) {
+        return "Can't assign a string value to a numeric variable";
+    }
+    OperandRef left;
+    OperandRef right;
+    ExprOp op = ExprOp::kEnd;
+    if (IsLoneOperand(expr, left)) {
+        ins.SetOperand(2, left);
+    } else if (IsOneOperation(expr, left, right, op)) {
+        ins.FunctionCode = FunctionOfOperation(op);
+        ins.SetOperand(2, left);
+        ins.SetOperand(3, right);
+    } else {
+        ins.FunctionCode = kFnExpression;
+        ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
+    }
+    return "";
+}
+
+// More than one word, or one that opens a parenthesis or negates a name, is an expression.
+bool IsExpression(const CompileContext& ctx, const std::string& source) {
+    return !ctx.Word(5).empty() || SplitTokens({source}).size() > 1;
+}
+
 }  // namespace
 
 std::string CompileDeclare(CompileContext& ctx) {
@@ -44,6 +107,7 @@ std::string CompileDeclare(CompileContext& ctx) {
     if (LookupVariable(ctx.vars, ctx.words[2]).slot != 0) {
         return "Variablename already exists: " + ctx.words[2];
     }
+    if (IsReservedWord(ToUpper(name))) return "Reserved word: " + name;
     const std::string typeWord = ToUpper(ctx.Word(3));
     if (typeWord.empty()) return "Variabletype not specified";
     VarType type = VarType::kNumeric;
@@ -71,8 +135,12 @@ std::string CompileLet(CompileContext& ctx) {
     if (source.empty())
         return "Missing constant, variable or function to assign to " + ctx.words[2];
     if (const std::string name = ToUpper(source); IsFunctionName(name)) {
-        return CompileFunction(ctx, let, name);
+        // The newer function names give way to a variable of that name.
+        if (!GivesWayToVariable(name) || LookupVariable(ctx.vars, source).slot == 0) {
+            return CompileFunction(ctx, let, name);
+        }
     }
+    if (IsExpression(ctx, source)) return CompileExpressionSource(ctx, let);
     return CompilePlainSource(ctx, let, source);
 }
 

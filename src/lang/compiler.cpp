@@ -45,6 +45,13 @@ constexpr std::array<CompileRoutine, kOpcodeCount> kCompileRoutines = {
     CompileStartStandby,      // kStartStandby
     CompileStopStandby,       // kStopStandby
     nullptr,                  // kSectionEnd
+    CompileElse,              // kElse
+    CompileElseIf,            // kElseIf
+    CompileSub,               // kSub
+    CompileEndSub,            // kEndSub
+    CompileCall,              // kCall
+    CompileReturn,            // kReturn
+    CompileRandomize,         // kRandomize
 };
 static_assert(kCompileRoutines.size() == kOpcodeCount);
 
@@ -69,7 +76,7 @@ bool CompileSectionLines(CompileContext& ctx, const std::string& text, int secti
     for (const LineSpan& span : SplitLines(text)) {
         ++number;
         const std::string_view line =
-            TrimLeft(std::string_view(text).substr(span.offset, span.length));
+            TrimLeftBlanks(std::string_view(text).substr(span.offset, span.length));
         if (line.empty() || line.front() == ';') continue;
         std::string message = CompileLine(ctx, line);
         sources.resize(static_cast<size_t>(ctx.code.Count()) + 1,
@@ -87,6 +94,8 @@ bool CompileSectionLines(CompileContext& ctx, const std::string& text, int secti
 bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, CompileError& error) {
     const int32_t start = out.code.Count() + 1;
     out.SectionStart[static_cast<size_t>(s)] = start;
+    ctx.section = s;
+    ctx.sectionStart = start;
     const std::string& text = out.texts[static_cast<size_t>(s)];
     if (!CompileSectionLines(ctx, text, s, out.sources, error)) return false;
     if (const UnclosedBlock open = FindUnclosedBlock(out.code, start); open.instruction != 0) {
@@ -135,6 +144,12 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
     }
     if (const std::string label = ResolveLabels(out.code); !label.empty()) {
         result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};
+        return result;
+    }
+    if (const int32_t call = ResolveCalls(out.code); call != 0) {
+        const SourceLine& source = out.sources[static_cast<size_t>(call)];
+        result.error =
+            LineError("SUB not found: " + out.code[call].LabelName, source.section, source.span);
         return result;
     }
     ChooseShortcuts(out.code, out.vars);

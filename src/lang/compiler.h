@@ -68,6 +68,9 @@ struct CompileContext {
     VariableTable& vars;
     InstructionList& code;
     bool foldersSelected = true;
+    int section = kMainSection;  // the section being compiled
+    int32_t sectionStart = 1;    // its first instruction
+    int32_t openSub = 0;         // the SUB whose ENDSUB has not come yet
 
     // Word k (1..13) with surrounding spaces removed.
     std::string Word(int k) const { return Trim(words[static_cast<size_t>(k)]); }

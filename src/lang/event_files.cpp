@@ -73,7 +73,8 @@ void ExecSendEvent(RunContext& ctx, const Instruction&) {
     MidiSender& midi = ctx.host.Midi();
     midi.SetCurrentOutPort(vars.Number(kSlotMidiOut) - 1);
     const int32_t type = vars.Number(kSlotType);
-    if (type >= kTypeNoteOn && type <= kTypeMidiClock) {
+    if ((type >= kTypeNoteOn && type <= kTypeMidiClock) ||
+        (type >= kTypeMidiContinue && type <= kTypeActiveSensing)) {
         // Data bytes are clamped to 0..127 as the file writer does; the status the type and
         // channel make goes out as it is.
         const int64_t status = StatusFromType(type, vars.Number(kSlotChannel), 0);

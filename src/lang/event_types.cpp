@@ -9,6 +9,16 @@ namespace {
 // Status high nibbles of the channel message types 1..7.
 constexpr int32_t kChannelStatusBase[] = {0, 144, 128, 176, 192, 224, 160, 208};
 
+// Status bytes of the system message types kTypeMidiContinue .. kTypeActiveSensing.
+constexpr int32_t kSystemStatus[] = {251, 242, 243, 241, 246, 254};
+
+int32_t TypeOfSystemMessage(int32_t status) {
+    for (int32_t type = kTypeMidiContinue; type <= kTypeActiveSensing; ++type) {
+        if (kSystemStatus[type - kTypeMidiContinue] == status) return type;
+    }
+    return TypeFromStatus(status);
+}
+
 }  // namespace
 
 int32_t StatusFromType(int32_t type, int32_t channel, int32_t metaType) {
@@ -30,6 +40,13 @@ int32_t StatusFromType(int32_t type, int32_t channel, int32_t metaType) {
             return 248;
         case kTypeSysEx:
             return -1;
+        case kTypeMidiContinue:
+        case kTypeSongPosition:
+        case kTypeSongSelect:
+        case kTypeTimeCode:
+        case kTypeTuneRequest:
+        case kTypeActiveSensing:
+            return kSystemStatus[type - kTypeMidiContinue];
         case kTypeOther:
             return (metaType >= 128 && metaType <= 239) ? static_cast<int32_t>(metaType + c)
                                                         : metaType;
@@ -60,6 +77,7 @@ int32_t TypeFromStatus(int32_t status) {
 
 int32_t TypeOfIncoming(int32_t status, int32_t data2) {
     if (status < 144) return kTypeNoteOff;
+    if (status >= 240) return TypeOfSystemMessage(status);
     const int32_t type = TypeFromStatus(status);
     return (type == kTypeNoteOn && data2 == 0) ? kTypeNoteOff : type;
 }

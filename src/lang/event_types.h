@@ -23,6 +23,13 @@ enum EventType : int32_t {
     kTypeMidiClock = 10,
     kTypeSysEx = 11,
     kTypeOther = 12,
+    // The system messages that reach the MIDI In section, and that SENDEVENT sends.
+    kTypeMidiContinue = 13,   // FBh
+    kTypeSongPosition = 14,   // F2h: Databyte1 the low 7 bits, Databyte2 the high 7 bits
+    kTypeSongSelect = 15,     // F3h: Databyte1 the song
+    kTypeTimeCode = 16,       // F1h, MIDI time code quarter frame: Databyte1 its data byte
+    kTypeTuneRequest = 17,    // F6h
+    kTypeActiveSensing = 18,  // FEh
 };
 
 // The Status for the event variables Type, Channel and MetaType. Channel is not range-checked:
@@ -34,7 +41,8 @@ int32_t StatusFromType(int32_t type, int32_t channel, int32_t metaType);
 int32_t TypeFromStatus(int32_t status);
 
 // The Type of a message received at a MIDI input: as TypeFromStatus for channel messages, but a
-// status below 128 counts as a note-off and a note-on with velocity 0 is a note-off.
+// status below 128 counts as a note-off and a note-on with velocity 0 is a note-off; system
+// messages by the table above, kTypeNone for the ones without a type.
 int32_t TypeOfIncoming(int32_t status, int32_t data2);
 
 // The text in hex text form ("F0 43 10 F7 "): spaces, CR and LF dropped, upper case, a space

@@ -38,6 +38,11 @@ void AssignReply(Variable& variable, const std::string& reply) {
 
 }  // namespace
 
+void AssignPresets(RunContext& ctx) {
+    for (const auto& [slot, value] : ctx.run.Presets)
+        AssignReply(ctx.vars[slot], value);
+}
+
 void ExecDisplay(RunContext& ctx, const Instruction& ins) {
     std::string line;
     for (int k = 1; k <= kMaxOperands; ++k) {
@@ -51,6 +56,12 @@ void ExecDisplay(RunContext& ctx, const Instruction& ins) {
 // The variable is found again by its slot after the wait: the host runs in between.
 void ExecInput(RunContext& ctx, const Instruction& ins) {
     const int32_t slot = OperandValueSlot(ctx.vars, ins, 1);
+    for (const auto& [preset, value] : ctx.run.Presets) {
+        if (preset == slot) {
+            AssignReply(ctx.vars[slot], value);
+            return;
+        }
+    }
     StartPromptLine(ctx.console);
     ctx.console.AppendText(ctx.vars[slot].Name + "? ");
     ctx.host.InputStarted();

@@ -1,5 +1,6 @@
 // Executing the function forms of LET. All arithmetic is 32-bit; a result outside that range
 // is a run-time error.
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 #include "base/hex_text.h"
 #include "base/numbers.h"
 #include "lang/exec_routines.h"
+#include "lang/expression.h"
 #include "lang/functions.h"
 #include "lang/run_error.h"
 
@@ -75,6 +77,52 @@ int32_t Random(std::mt19937& generator) {
     return static_cast<int32_t>(RoundHalfEven(1000 * r)) % 1000;
 }
 
+// RANDOM low high: every whole number from low to high alike.
+int32_t RandomBetween(std::mt19937& generator, int32_t low, int32_t high) {
+    if (low > high) {
+        Fail("RANDOM " + std::to_string(low) + " " + std::to_string(high) +
+             ": the first bound is above the second");
+    }
+    const uint64_t draw = (uint64_t{generator()} << 32) | generator();
+    const uint64_t span = static_cast<uint64_t>(int64_t{high} - low) + 1;
+    return static_cast<int32_t>(low + static_cast<int64_t>(draw % span));
+}
+
+template <typename Pick>
+int32_t Extreme(const VariableTable& vars, const Instruction& ins, Pick pick) {
+    int32_t best = Number(vars, ins, 2);
+    ForEachParameter(vars, ins, [&](const Variable& p) { best = pick(best, p.NumberValue); });
+    return best;
+}
+
+// The chain that Chain names, for the chain functions.
+int ChainOfVariable(const RunContext& ctx, const char* function) {
+    const int32_t chain = ctx.vars[kSlotChain].NumberValue;
+    if (!ChainStore::IsDataChain(chain)) {
+        Fail(std::string(function) + ": Chain " + std::to_string(chain) +
+             " is not a chain of events (1 to 98)");
+    }
+    return chain;
+}
+
+// The chain's kept end time, or its last event's time where that lies later; 0 when empty.
+int32_t ChainEnd(const RunContext& ctx) {
+    const int chain = ChainOfVariable(ctx, "CHAINEND");
+    const Pointer last = ctx.store.Last(chain);
+    const int32_t last_ticks = ChainStore::IsEventPointer(last) ? ctx.store.Event(last).Ticks : 0;
+    return std::max(ctx.store.Header(chain).EndTicks, last_ticks);
+}
+
+int32_t TrackCount(const RunContext& ctx) {
+    const int chain = ChainOfVariable(ctx, "TRACKCOUNT");
+    int32_t highest = 0;
+    for (Pointer p = ctx.store.First(chain); ChainStore::IsEventPointer(p);
+         p = ctx.store.Event(p).Next) {
+        highest = std::max<int32_t>(highest, ctx.store.Event(p).Track);
+    }
+    return highest;
+}
+
 std::string Concatenate(const VariableTable& vars, const Instruction& ins) {
     std::string joined;
     ForEachParameter(vars, ins, [&](const Variable& p) { joined += p.StringValue; });
@@ -133,6 +181,11 @@ void ThrowOverflow(const char* function) {
          " gives a number outside -2147483648 to 2147483647");
 }
 
+void ExecRandomize(RunContext& ctx, const Instruction& ins) {
+    const int32_t seed = Number(ctx.vars, ins, 1);
+    ctx.run.Random.seed(static_cast<std::mt19937::result_type>(static_cast<uint32_t>(seed)));
+}
+
 int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
     VariableTable& vars = ctx.vars;
     const int32_t t = OperandValueSlot(vars, ins, 1);
@@ -156,7 +209,10 @@ int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
             target.NumberValue = Modulus(Number(vars, ins, 2), Number(vars, ins, 3));
             break;
         case kFnRandom:
-            target.NumberValue = Random(ctx.run.Random);
+            target.NumberValue =
+                OperandValueSlot(vars, ins, 2) > 0
+                    ? RandomBetween(ctx.run.Random, Number(vars, ins, 2), Number(vars, ins, 3))
+                    : Random(ctx.run.Random);
             break;
         case kFnConcatenate:
             target.StringValue = Concatenate(vars, ins);
@@ -172,6 +228,23 @@ int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
             break;
         case kFnNumToHex:
             target.StringValue = NumToHex(Number(vars, ins, 2));
+            break;
+        case kFnMin:
+            target.NumberValue =
+                Extreme(vars, ins, [](int32_t a, int32_t b) { return std::min(a, b); });
+            break;
+        case kFnMax:
+            target.NumberValue =
+                Extreme(vars, ins, [](int32_t a, int32_t b) { return std::max(a, b); });
+            break;
+        case kFnChainEnd:
+            target.NumberValue = ChainEnd(ctx);
+            break;
+        case kFnTrackCount:
+            target.NumberValue = TrackCount(ctx);
+            break;
+        case kFnExpression:
+            target.NumberValue = EvalExpr(vars, ctx.code.Steps(), ins.Expr);
             break;
     }
     return t;

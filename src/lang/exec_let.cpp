@@ -25,14 +25,42 @@ void EndFolderWithSlash(VariableTable& vars) {
     if (!trimmed.empty() && !trimmed.ends_with('/')) folder = trimmed + "/";
 }
 
-void LoadChainHeader(RunContext& ctx) {
+// The header of chain Chain.
+ChainHeader& HeaderOfVariable(RunContext& ctx) {
     const int32_t chain = ctx.vars.Number(kSlotChain);
     if (chain < 1 || chain > kFreeChain) {
         throw RunError("Chain " + std::to_string(chain) + " is not a chain number (1 to 99)");
     }
-    const ChainHeader& header = ctx.store.Header(chain);
+    return ctx.store.Header(chain);
+}
+
+void LoadChainHeader(RunContext& ctx) {
+    const ChainHeader& header = HeaderOfVariable(ctx);
     ctx.vars.Number(kSlotFileType) = header.FileType;
     ctx.vars.Number(kSlotDivision) = header.Division;
+}
+
+// LET FileType and LET Division set the format and the division chain Chain is saved with; the
+// events keep their ticks.
+void StoreFileType(RunContext& ctx) {
+    const int32_t type = ctx.vars.Number(kSlotFileType);
+    if (type != 0 && type != 1) {
+        throw RunError("FileType " + std::to_string(type) + " is no MIDI file format (0 or 1)");
+    }
+    ChainHeader& header = HeaderOfVariable(ctx);
+    if (header.FileType != type) header.Changed = true;
+    header.FileType = static_cast<int16_t>(type);
+}
+
+void StoreDivision(RunContext& ctx) {
+    constexpr int32_t kMaxDivision = 32767;
+    const int32_t division = ctx.vars.Number(kSlotDivision);
+    if (division < 1 || division > kMaxDivision) {
+        throw RunError("Division " + std::to_string(division) + " is outside 1 to 32767");
+    }
+    ChainHeader& header = HeaderOfVariable(ctx);
+    if (header.Division != division) header.Changed = true;
+    header.Division = division;
 }
 
 void TicksToBarPosition(RunContext& ctx) {
@@ -76,6 +104,8 @@ enum class AssignmentEffect {
     kNone,
     kFolderSlash,
     kChainHeader,
+    kFileType,
+    kDivision,
     kBarFromTicks,
     kTicksFromBar,
     kControl
@@ -87,6 +117,10 @@ AssignmentEffect EffectOf(int32_t slot) {
             return AssignmentEffect::kFolderSlash;
         case kSlotChain:
             return AssignmentEffect::kChainHeader;
+        case kSlotFileType:
+            return AssignmentEffect::kFileType;
+        case kSlotDivision:
+            return AssignmentEffect::kDivision;
         case kSlotTicks:
             return AssignmentEffect::kBarFromTicks;
         case kSlotMeasure:
@@ -116,6 +150,12 @@ void ApplyAssignmentEffects(RunContext& ctx, int32_t slot) {
             break;
         case AssignmentEffect::kChainHeader:
             LoadChainHeader(ctx);
+            break;
+        case AssignmentEffect::kFileType:
+            StoreFileType(ctx);
+            break;
+        case AssignmentEffect::kDivision:
+            StoreDivision(ctx);
             break;
         case AssignmentEffect::kBarFromTicks:
             TicksToBarPosition(ctx);

@@ -13,6 +13,8 @@ namespace elq::lang {
 void ExecLet(RunContext& ctx, const Instruction& ins);
 // The function forms of LET; returns the written slot.
 int32_t ExecFunction(RunContext& ctx, const Instruction& ins);
+// RANDOMIZE: the random numbers start over from the seed op1.
+void ExecRandomize(RunContext& ctx, const Instruction& ins);
 // What writing a system variable with LET does (FolderName's "/", Chain's header values, the
 // bar position of Ticks and back, the on-screen control values).
 void ApplyAssignmentEffects(RunContext& ctx, int32_t slot);
@@ -22,7 +24,7 @@ bool HasAssignmentEffects(int32_t slot);
 // The run-time error of a function whose result leaves the 32-bit range.
 [[noreturn]] void ThrowOverflow(const char* function);
 
-// The comparison of IF and DOWHILE. Texts compare by byte value.
+// The test of IF, ELSEIF and DOWHILE (its comparison or its steps). Texts compare by byte value.
 bool CompareOperands(const VariableTable& vars, const Instruction& ins);
 
 int32_t ExecForEachFile(RunContext& ctx, const Instruction& ins, int32_t next);
@@ -30,5 +32,7 @@ int32_t ExecNextFile(RunContext& ctx, const Instruction& ins, int32_t next);
 
 void ExecDisplay(RunContext& ctx, const Instruction& ins);
 void ExecInput(RunContext& ctx, const Instruction& ins);
+// Gives the variables of RunState::Presets their values, as INPUT reads a reply.
+void AssignPresets(RunContext& ctx);
 
 }  // namespace elq::lang

@@ -57,6 +57,12 @@ std::vector<std::string> ListFolderFiles(std::string folder) {
     return files;
 }
 
+std::vector<std::string> ListWalkFiles(const std::string& entry) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(entry, error)) return {entry};
+    return ListFolderFiles(entry);
+}
+
 bool AdvanceFile(RunContext& ctx) {
     ctx.store.SetCurrentChain(kWalkChain);
     FileWalk& walk = ctx.run.Walk;
@@ -67,7 +73,7 @@ bool AdvanceFile(RunContext& ctx) {
         } else if (walk.folderIndex + 1 < static_cast<int>(walk.folders.size())) {
             ++walk.folderIndex;
             const std::string folder = Trim(walk.folders[static_cast<size_t>(walk.folderIndex)]);
-            walk.files = folder.empty() ? std::vector<std::string>() : ListFolderFiles(folder);
+            walk.files = folder.empty() ? std::vector<std::string>() : ListWalkFiles(folder);
             walk.fileIndex = -1;
         } else {
             walk.files.clear();

@@ -22,6 +22,10 @@ PathParts SplitPath(std::string_view path);
 // without regard to case. Empty when the folder cannot be read.
 std::vector<std::string> ListFolderFiles(std::string folder);
 
+// The files a walk visits for one entry of its list: the entry itself when it is a file (so a
+// command line may name files as well as folders), else the files of the folder.
+std::vector<std::string> ListWalkFiles(const std::string& entry);
+
 // Where a walk stands: the folders it walks, the selected folder, the files of that folder and
 // the selected file (-1: none selected).
 struct FileWalk {

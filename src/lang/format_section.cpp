@@ -23,15 +23,17 @@ std::string FormatSection(std::string_view text) {
     size_t level = 0;
     bool first = true;
     for (const LineSpan& span : SplitLines(text)) {
-        const std::string_view stripped = TrimLeft(text.substr(span.offset, span.length));
+        const std::string_view stripped = TrimLeftBlanks(text.substr(span.offset, span.length));
         // Only the first eight characters matter for the block test.
         const std::string head = ToUpper(stripped.substr(0, 8));
         size_t indent = level;
-        if (StartsWithAny(head, {"IF", "FOREACH", "DOWHILE"})) {
+        if (StartsWithAny(head, {"IF", "FOREACH", "DOWHILE", "SUB"})) {
             level += 2;
-        } else if (StartsWithAny(head, {"ENDIF", "NEXTFILE", "LOOP"})) {
+        } else if (StartsWithAny(head, {"ENDIF", "NEXTFILE", "LOOP", "ENDSUB"})) {
             level = level >= 2 ? level - 2 : 0;
             indent = level;
+        } else if (head.starts_with("ELSE")) {  // and ELSEIF: out by one level for itself
+            indent = level >= 2 ? level - 2 : 0;
         }
         if (!first) out += "\r\n";
         first = false;

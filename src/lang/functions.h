@@ -19,9 +19,15 @@ enum FunctionCode : int16_t {
     kFnStringPosition = 9,
     kFnHexToNum = 10,
     kFnNumToHex = 11,
+    kFnMin = 12,
+    kFnMax = 13,
+    kFnChainEnd = 14,
+    kFnTrackCount = 15,
+    // Not a function of the table: LET target = an expression (Instruction::Expr).
+    kFnExpression = 16,
 };
 
-constexpr int kFunctionCount = 12;
+constexpr int kFunctionCount = 16;  // the named functions are 1 .. kFunctionCount - 1
 
 // The name of a function as the user writes it after LET target = ("ADD", "NUMTOHEX", ...);
 // "" for kFnNone and codes outside the table.

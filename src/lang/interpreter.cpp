@@ -3,9 +3,12 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lang/event_instructions.h"
 #include "lang/exec_routines.h"
+#include "lang/run_error.h"
 #include "lang/shortcuts.h"
 #include "lang/standby.h"
 
@@ -18,6 +21,8 @@ namespace {
 // look at the stop request at least as often.
 constexpr int kYieldCheckInterval = 256;
 constexpr int64_t kYieldPeriodUs = 1000;
+// CALLs may nest this deep in one section; one more is a run-time error.
+constexpr size_t kMaxCallDepth = 1000;
 
 class YieldGate {
   public:
@@ -112,6 +117,7 @@ void Execute(RunContext& ctx, int section) {
     const Instruction* const code = &ctx.code[0];
     const int32_t last = ctx.code.Count();
     Variable* const slots = &ctx.vars[0];
+    const ExprStep* const steps = ctx.code.Steps();
     RunState& run = ctx.run;
     Checkpoint checkpoint(ctx, section);
     const int32_t start = ctx.SectionStart[static_cast<size_t>(section)];
@@ -129,6 +135,7 @@ void Execute(RunContext& ctx, int section) {
     // reading the LOOP's Link first: each pass would otherwise wait for that read.
     const Instruction* lastLoop = nullptr;
     const Instruction* lastLoopStart = nullptr;
+    std::vector<const Instruction*> calls;  // where each CALL of this activation returns to
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -140,7 +147,7 @@ void Execute(RunContext& ctx, int section) {
                     ++ins;
                     continue;
                 case Op::kLet:
-                    if (RunLetShortcut(slots, *ins)) [[likely]] {
+                    if (RunLetShortcut(ctx.vars, slots, steps, *ins)) [[likely]] {
                         ++ins;
                         continue;
                     }
@@ -148,12 +155,33 @@ void Execute(RunContext& ctx, int section) {
                     ExecLet(ctx, *ins);
                     break;
                 case Op::kIf:
-                    if (ConditionHolds(ctx.vars, slots, *ins)) {
+                case Op::kElseIf:
+                    if (ConditionHolds(ctx.vars, slots, steps, *ins)) {
                         ++ins;
                     } else {
-                        jump(ins->Link);
+                        jump(ins->Link + 1);
                     }
                     continue;
+                case Op::kElse:
+                case Op::kSub:
+                    jump(ins->Link + 1);
+                    continue;
+                case Op::kCall:
+                    if (checkpoint.MustEndOnJump()) return;
+                    if (calls.size() >= kMaxCallDepth) throw RunError("Too many nested CALLs");
+                    calls.push_back(ins + 1);
+                    jump(ins->Link + 1);
+                    continue;
+                case Op::kEndSub:
+                case Op::kReturn:
+                    if (calls.empty()) throw RunError("ENDSUB or RETURN reached without a CALL");
+                    ins = calls.back();
+                    calls.pop_back();
+                    continue;
+                case Op::kRandomize:
+                    run.ProgramCounter = index();
+                    ExecRandomize(ctx, *ins);
+                    break;
                 case Op::kLoop:
                     // Back to the DOWHILE, whose test runs here at once.
                     if (checkpoint.MustEndOnJump()) return;
@@ -166,7 +194,7 @@ void Execute(RunContext& ctx, int section) {
                     }
                     [[fallthrough]];
                 case Op::kDoWhile:
-                    if (ConditionHolds(ctx.vars, slots, *ins)) {
+                    if (ConditionHolds(ctx.vars, slots, steps, *ins)) {
                         ++ins;
                     } else {
                         jump(ins->Link + 1);
@@ -321,8 +349,11 @@ void RunProgram(RunContext& ctx) {
     run.Overwrite = OverwriteMemory();
     run.SaveFailed = false;
     run.Walk = FileWalk();
-    run.Random.seed(static_cast<std::mt19937::result_type>(ctx.host.GetClock().NowUs()));
+    run.Random.seed(run.Seed
+                        ? static_cast<std::mt19937::result_type>(static_cast<uint32_t>(*run.Seed))
+                        : static_cast<std::mt19937::result_type>(ctx.host.GetClock().NowUs()));
     SetStartVariables(ctx);
+    AssignPresets(ctx);
     RunSection(ctx, kMainSection);
     run.Running = false;
     run.Standby = false;
@@ -342,6 +373,7 @@ CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
     console_.AppendLine(kCompilingLine);
     host_.ProcessEvents();
     CompileResult result = CompileSections(texts, !host_.SelectedFolders().empty(), program_);
+    run_.Presets.clear();  // their slots belong to the program compiled before
     compiled_ = result.ok;
     if (compiled_) compiledVars_ = program_.vars;
     if (!result.ok) console_.AppendLine(kErrorPrefix + result.error.message);
@@ -368,6 +400,27 @@ void Interpreter::Run() {
     run_.StopRequested = false;
     run_.Running = true;
     RunProgram(ctx_);
+}
+
+std::string Interpreter::SetPresets(const std::vector<Preset>& presets) {
+    run_.Presets.clear();
+    if (!compiled_) return "no program compiled";
+    std::vector<std::pair<int32_t, std::string>> slots;
+    for (const Preset& preset : presets) {
+        const bool plainName = preset.name.find('@') == std::string::npos;
+        const int32_t slot = plainName ? LookupVariable(compiledVars_, preset.name).slot : 0;
+        if (slot == 0) return "no declared variable " + preset.name;
+        if (slot <= kSystemVariableCount) {
+            return preset.name + " is a system variable: only declared variables can be set";
+        }
+        if (compiledVars_[slot].Type == VarType::kNumeric && Trim(preset.value) != "0" &&
+            ReadWholeNumber(preset.value) == 0) {
+            return preset.name + " is NUMERIC: '" + preset.value + "' is no number";
+        }
+        slots.emplace_back(slot, preset.value);
+    }
+    run_.Presets = std::move(slots);
+    return "";
 }
 
 CompileResult Interpreter::CompileAndRun(const SectionTexts& texts) {

@@ -22,6 +22,8 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "chains/chain_store.h"
 #include "lang/compiler.h"
@@ -69,6 +71,18 @@ class Interpreter {
     // Runs the program of the last successful compile, from the variable values the compile
     // left (so every run starts fresh); returns at once when there is none or a run is going.
     void Run();
+    // run --set Name=Value: after a successful compile, gives declared variables their values
+    // before Main of every later Run (an INPUT of such a variable then takes its value without
+    // asking). Returns an error text, empty when every name is a declared variable and every
+    // value fits its type; on an error no preset is kept.
+    struct Preset {
+        std::string name;
+        std::string value;  // read as INPUT reads a reply
+    };
+    std::string SetPresets(const std::vector<Preset>& presets);
+    // run --seed N: every later Run starts RANDOM as RANDOMIZE N would.
+    void SetSeed(int32_t seed) { run_.Seed = seed; }
+
     // Compile, and Run when that succeeded.
     CompileResult CompileAndRun(const SectionTexts& texts);
 

@@ -35,6 +35,13 @@ constexpr std::array kOpcodeNames = {
     "STARTSTANDBY",
     "STOPSTANDBY",
     "SectionEnd",
+    "ELSE",
+    "ELSEIF",
+    "SUB",
+    "ENDSUB",
+    "CALL",
+    "RETURN",
+    "RANDOMIZE",
 };
 static_assert(kOpcodeNames.size() == kOpcodeCount);
 

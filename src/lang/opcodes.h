@@ -17,10 +17,11 @@ enum class Op : int16_t {
     kInsertEvent = 7,       // queue an insert of the event variables (op1: position hint)
     kUpdateEvent = 8,       // queue replacing the event at Pointer
     kDeleteEvent = 9,       // queue deleting the event at Pointer
-    kIf = 10,               // if not (op1 CompareOperator op2) jump to Link (its ENDIF)
+    kIf = 10,               // unless op1 Compare op2 (or the steps at Expr) holds, jump to Link + 1
+                            // (past its ENDIF, or into the branch after its next ELSE)
     kEndIf = 11,            // nothing; Link: its IF
     kDisplay = 12,          // console line of op1 .. op11, each followed by a space
-    kDoWhile = 13,          // if not (op1 CompareOperator op2) jump to Link + 1
+    kDoWhile = 13,          // unless the test (as IF's) holds, jump to Link + 1
     kLoop = 14,             // jump to Link (its DOWHILE)
     kSaveFile = 15,         // write chain Chain to FolderName + FileName
     kLoadFile = 16,         // read FolderName + FileName into the current chain
@@ -34,9 +35,16 @@ enum class Op : int16_t {
     kStartStandby = 24,     // wait, running event sections, until STOPSTANDBY or Stop
     kStopStandby = 25,      // end standby
     kSectionEnd = 26,       // end of a section
+    kElse = 27,       // jump to Link + 1 (past its ENDIF); a failed test before it lands after it
+    kElseIf = 28,     // as IF: Link is the next ELSE or the ENDIF
+    kSub = 29,        // skip the subroutine: jump to Link + 1 (past its ENDSUB)
+    kEndSub = 30,     // return to the instruction after the CALL
+    kCall = 31,       // remember the next instruction, jump to Link + 1 (the SUB's body)
+    kReturn = 32,     // as ENDSUB
+    kRandomize = 33,  // seed RANDOM with op1
 };
 
-constexpr int kOpcodeCount = 27;
+constexpr int kOpcodeCount = 34;
 
 // The keyword of an opcode as the user writes it ("LET", "FOREACHFILE", ...); "SectionEnd" for
 // the end of a section and "" for kNone.

@@ -12,6 +12,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chains/smf_writer.h"
 #include "lang/file_walk.h"
@@ -36,7 +38,11 @@ struct RunState {
     OverwriteMemory Overwrite;    // SAVEFILE's overwrite answer, asked at most once per run
     bool SaveFailed = false;      // a SAVEFILE of this run could not write its file
     FileWalk Walk;
-    std::mt19937 Random;  // RANDOM; seeded from the clock at every run
+    std::mt19937 Random;          // RANDOM; seeded from the clock at every run, or from Seed
+    std::optional<int32_t> Seed;  // run --seed: as RANDOMIZE Seed before Main
+    // run --set: variables given their values before Main; an INPUT of one of them takes
+    // its value without asking. Slots of the compiled program.
+    std::vector<std::pair<int32_t, std::string>> Presets;
 
     // For the engine thread: true when the run must end, and then Running is false.
     bool MustStop() {

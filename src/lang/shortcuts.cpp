@@ -26,6 +26,10 @@ Shortcut LetShortcut(const Instruction& ins, const VariableTable& vars) {
         vars[target].Type == VarType::kNumeric) {
         return Shortcut::kCopyNumber;
     }
+    if (ins.FunctionCode == kFnExpression && ins.OperandIndex[1] == 0 &&
+        vars[target].Type == VarType::kNumeric) {
+        return Shortcut::kEvalNumber;
+    }
     // ADD reads and writes the numbers whatever the types.
     if (ins.FunctionCode == kFnAdd && PlainOperands(ins, 3) && !HasOperand(ins, 4)) {
         return Shortcut::kAddNumbers;
@@ -34,7 +38,8 @@ Shortcut LetShortcut(const Instruction& ins, const VariableTable& vars) {
 }
 
 Shortcut TestShortcut(const Instruction& ins, const VariableTable& vars) {
-    if (!PlainOperands(ins, 2) || vars[ins.OperandSlot[1]].Type != VarType::kNumeric) {
+    if (ins.Expr != 0 || !PlainOperands(ins, 2) ||
+        vars[ins.OperandSlot[1]].Type != VarType::kNumeric) {
         return Shortcut::kNone;
     }
     return Shortcut::kCompareNumbers;
@@ -45,6 +50,7 @@ Shortcut ChooseShortcut(const Instruction& ins, const VariableTable& vars) {
         case Op::kLet:
             return LetShortcut(ins, vars);
         case Op::kIf:
+        case Op::kElseIf:
         case Op::kDoWhile:
             return TestShortcut(ins, vars);
         default:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lang/exec_routines.h"
+#include "lang/expression.h"
 #include "lang/instruction.h"
 #include "lang/variables.h"
 
@@ -18,8 +19,12 @@ void ChooseShortcuts(InstructionList& code, const VariableTable& vars);
 // operands have no @ index, and the table keeps its size during a run.
 
 // Runs a LET's shortcut; false, doing nothing, when the LET needs its routine.
-inline bool RunLetShortcut(Variable* slots, const Instruction& ins) {
+inline bool RunLetShortcut(const VariableTable& vars, Variable* slots, const ExprStep* steps,
+                           const Instruction& ins) {
     switch (ins.Quick) {
+        case Shortcut::kEvalNumber:
+            slots[ins.OperandSlot[1]].NumberValue = EvalExpr(vars, steps, ins.Expr);
+            return true;
         case Shortcut::kNone:
         case Shortcut::kCompareNumbers:
             return false;
@@ -39,14 +44,15 @@ inline bool RunLetShortcut(Variable* slots, const Instruction& ins) {
     return false;
 }
 
-// The comparison of an IF or DOWHILE, by its shortcut when it has one.
-inline bool ConditionHolds(const VariableTable& vars, const Variable* slots,
+// The test of an IF, ELSEIF or DOWHILE, by its shortcut when it has one.
+inline bool ConditionHolds(const VariableTable& vars, const Variable* slots, const ExprStep* steps,
                            const Instruction& ins) {
     if (ins.Quick == Shortcut::kCompareNumbers) {
         const int32_t a = slots[ins.OperandSlot[1]].NumberValue;
         const int32_t b = slots[ins.OperandSlot[2]].NumberValue;
         return CompareHolds(ins.Compare, (a > b) - (a < b));
     }
+    if (ins.Expr != 0) return EvalExpr(vars, steps, ins.Expr) != 0;
     return CompareOperands(vars, ins);
 }
 

@@ -28,7 +28,8 @@ bool AcceptsInput(const RunState& run) {
 void EnterMidiIn(RunContext& ctx, int port, int status, int data1, int data2) {
     VariableTable& vars = ctx.vars;
     vars.Number(kSlotMidiIn) = port + 1;
-    vars.Number(kSlotChannel) = status % 16 + 1;
+    // System messages belong to no channel.
+    vars.Number(kSlotChannel) = status < 240 ? status % 16 + 1 : 0;
     vars.Number(kSlotType) = TypeOfIncoming(status, data2);
     vars.Number(kSlotDatabyte1) = data1;
     vars.Number(kSlotDatabyte2) = data2;
@@ -91,7 +92,8 @@ bool EnterSection(RunContext& ctx, int section, int a, int b, int c, int d) {
     RunState& run = ctx.run;
     switch (section) {
         case kMidiInSection:
-            if (b >= 240 && b != kMidiStart && b != kMidiStop) return false;
+            // Every message with a Type; the clock runs only the MIDI Clocks section.
+            if (b == kMidiClock || (b >= 240 && TypeOfIncoming(b, d) == kTypeNone)) return false;
             if (b == kMidiStart && run.ClockState == kClockOff) run.ClockState = kClockExternal;
             if (b == kMidiStop && run.ClockState == kClockExternal) run.ClockState = kClockOff;
             EnterMidiIn(ctx, a, b, c, d);

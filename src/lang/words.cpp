@@ -1,5 +1,7 @@
 #include "lang/words.h"
 
+#include <string>
+
 namespace elq::lang {
 
 std::vector<LineSpan> SplitLines(std::string_view text) {
@@ -19,13 +21,18 @@ std::vector<LineSpan> SplitLines(std::string_view text) {
 
 namespace {
 
+// Outside quotes a tab counts as a space.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // End of the word that starts at start: spaces and ";" end it unless inside quotes.
 size_t WordEnd(std::string_view line, size_t start) {
     bool quoted = false;
     size_t pos = start;
     while (pos < line.size()) {
         const char c = line[pos];
-        if (!quoted && (c == ' ' || c == ';')) break;
+        if (!quoted && (IsBlank(c) || c == ';')) break;
         if (c == '\'') quoted = !quoted;
         ++pos;
     }
@@ -48,16 +55,24 @@ std::string SplitWords(std::string_view line, Words& words) {
     for (int i = 1;; ++i) {
         const size_t end = WordEnd(line, start);
         const std::string word(line.substr(start, end - start));
-        if (i > kMaxWords) return "Unexpected extra word: " + word;
+        if (i > kMaxWords) {
+            return "Unexpected extra word: " + word + " (a line holds at most " +
+                   std::to_string(kMaxWords) + " words)";
+        }
         words[static_cast<size_t>(i)] = word;
         if (word.empty()) return "";
         if (HasOpenQuote(word)) return "End quote (') is missing: " + word;
         size_t next = end;
-        while (next < line.size() && line[next] == ' ')
+        while (next < line.size() && IsBlank(line[next]))
             ++next;
         if (next >= line.size() || line[next] == ';') return "";
         start = next;
     }
+}
+
+std::string_view TrimLeftBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 std::string_view TrimLeft(std::string_view text) {

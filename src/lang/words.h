@@ -1,5 +1,5 @@
 // The front end's view of program text: lines of a section, the words of a line, and the
-// small text helpers that the compiler uses everywhere (only the space counts as white space).
+// small text helpers that the compiler uses everywhere.
 #pragma once
 
 #include <array>
@@ -32,10 +32,14 @@ inline constexpr std::string_view kNumericTypeWord = "NUMERIC";
 using Words = std::array<std::string, kMaxWords + 1>;
 
 // Splits a line into words. Returns an error text (a fourteenth word, an unclosed quote) or the
-// empty text. Quotes stay part of their word; ";" outside quotes ends the line.
+// empty text. Quotes stay part of their word; ";" outside quotes ends the line; a tab outside
+// quotes separates words as a space does.
 std::string SplitWords(std::string_view line, Words& words);
 
-// Removes leading and trailing spaces (tabs are ordinary characters).
+// Removes leading spaces and tabs: the indentation of a line.
+std::string_view TrimLeftBlanks(std::string_view text);
+// Removes leading and trailing spaces. Words never hold tabs outside quotes: SplitWords treats
+// a tab as a space.
 std::string Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 // ASCII upper case.

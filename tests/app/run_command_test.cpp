@@ -258,5 +258,59 @@ TEST_F(RunCommandTest, CtrlCStopsStandby) {
                            "========== Stopped =============\n" + kFinished + "0\n");
 }
 
+// --set answers INPUT and fills variables before Main; a wrong name or type runs nothing.
+TEST_F(RunCommandTest, SetGivesDeclaredVariablesTheirValuesWithoutAsking) {
+    const std::string program = Program(
+        "DECLARE Semitones NUMERIC\nDECLARE Out STRING\nINPUT Semitones\nDISPLAY Semitones Out\n");
+    const auto run =
+        RunElqworks({"run", "-q", program, "--set", "semitones=12abc", "--set=Out=a b"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "12 a b \n");
+    struct Case {
+        std::string set;
+        std::string error;
+    };
+    const Case refused[] = {{"Nobody=1", "no declared variable Nobody"},
+                            {"Ticks=1", "Ticks is a system variable"},
+                            {"Semitones=up", "Semitones is NUMERIC: 'up' is no number"},
+                            {"Semitones", "--set takes NAME=VALUE"}};
+    for (const Case& c : refused) {
+        const auto bad = RunElqworks({"run", "-q", program, "--set", c.set});
+        EXPECT_EQ(bad.status, 1) << c.set;
+        EXPECT_EQ(bad.out.find("12"), std::string::npos);
+        EXPECT_NE(bad.err.find(c.error), std::string::npos) << bad.err;
+    }
+}
+
+TEST_F(RunCommandTest, SeedMakesRandomRepeatable) {
+    const std::string random = Program(
+        "DECLARE A NUMERIC\nDECLARE B NUMERIC\nLET A = RANDOM\nLET B = RANDOM 1 1000000\n"
+        "DISPLAY A B\n",
+        "r.txt");
+    const auto first = RunElqworks({"run", "-q", random, "--seed", "42"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(RunElqworks({"run", "-q", random, "--seed=42"}).out, first.out);
+    EXPECT_EQ(RunElqworks({"run", "-q",
+                           Program("DECLARE A NUMERIC\nDECLARE B NUMERIC\n"
+                                   "RANDOMIZE 42\nLET A = RANDOM\n"
+                                   "LET B = RANDOM 1 1000000\nDISPLAY A B\n",
+                                   "s.txt")})
+                  .out,
+              first.out);
+    EXPECT_NE(RunElqworks({"run", "-q", random, "--seed", "43"}).out, first.out);
+    EXPECT_EQ(RunElqworks({"run", "-q", random, "--seed", "x"}).status, 1);
+}
+
+TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
+    std::filesystem::create_directory(folder / "midi");
+    WriteNotes(folder / "midi/b.mid", 60, 2);
+    WriteNotes(folder / "midi/a.mid", 62, 3);
+    const auto run = RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"),
+                                  "-f", folder / "midi/b.mid", "-f", folder / "midi", "-f",
+                                  folder / "midi/nothing.mid"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "b.mid \na.mid \nb.mid \n");
+}
+
 }  // namespace
 }  // namespace elq

@@ -39,10 +39,12 @@ TEST_P(CompileMessageTest, LineGivesMessage) {
 INSTANTIATE_TEST_SUITE_P(
     FrontEnd, CompileMessageTest,
     ::testing::Values(MessageCase{"DISPLAY 'abc", "End quote (') is missing: 'abc"},
-                      MessageCase{"LET N = ADD 1 2 3 4 5 6 7 8 9 10", "Unexpected extra word: 10"},
+                      MessageCase{"LET N = ADD 1 2 3 4 5 6 7 8 9 10",
+                                  "Unexpected extra word: 10 (a line holds at most 13 words)"},
                       MessageCase{"FOO 1", "Unknown instruction: FOO"},
                       MessageCase{"X", "Unknown instruction: X"},
-                      MessageCase{"LET\tN = 1", "Unknown instruction: LET\tN"},
+                      MessageCase{"LET\tN\t=",
+                                  "Missing constant, variable or function to assign to N"},
                       MessageCase{"SETNEXTEVENT now", "Unexpected extra word: now"},
                       MessageCase{"STOPSTANDBY x", "Unexpected extra word: x"}));
 
@@ -146,6 +148,81 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IF N = 1", "Closing ENDIF is missing"},
         MessageCase{"DOWHILE N = 1", "Closing LOOP is missing"},
         MessageCase{"FOREACHFILE", "Closing NEXTFILE is missing"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheClassicLanguage, CompileMessageTest,
+    ::testing::Values(
+        // Words after a complete condition were once ignored silently.
+        MessageCase{"IF N = 1 AND", "Instruction incomplete"},
+        MessageCase{"IF N = 1 ELSE", "Unexpected extra word: ELSE"},
+        MessageCase{"IF N = 1 THEN N", "Unexpected extra word: N"},
+        MessageCase{"DOWHILE N = 1 N = 2", "Unexpected extra word: N"},
+        MessageCase{"IF N AND N = 1",
+                    "Unknown compare method: AND ( expected =  <>  >  >=  <  or  <= )"},
+        MessageCase{"IF (N = 1", "Closing parenthesis is missing"},
+        MessageCase{"IF N = 1)", "Unexpected extra word: )"},
+        MessageCase{"IF S + 1 = 2", "Can't calculate with a string: S"},
+        MessageCase{"IF N + 1 = S", "Can't compare type string with type numeric"},
+        MessageCase{"IF NOT N", "Instruction incomplete"},
+        MessageCase{"LET N = N +", "Instruction incomplete"},
+        MessageCase{"LET N = (N + 1", "Closing parenthesis is missing"},
+        MessageCase{"LET N = N + foo", "Unknown variable or function: FOO"},
+        MessageCase{"LET N = N + 'a'", "Can't calculate with a string: 'a'"},
+        MessageCase{"LET S = N + 1", "Can't assign a numeric value to a string variable"},
+        MessageCase{"LET N = (S)", "Can't assign a string value to a numeric variable"},
+        MessageCase{"LET N = N = 1", "Unexpected extra word: ="},
+        MessageCase{"LET N = MIN 5", "Function requires at least 2 parameters"},
+        MessageCase{"LET N = MAX 5 S", "Variable is not numeric: S"},
+        MessageCase{"LET S = MIN 1 2", "Can't use Min function with string variable S"},
+        MessageCase{"LET N = CHAINEND 1", "Unexpected extra word: 1"},
+        MessageCase{"LET N = RANDOM 1 'a'", "Expected numeric variable or constant: 'a'"},
+        MessageCase{"DECLARE And NUMERIC", "Reserved word: And"},
+        MessageCase{"DECLARE MOD STRING", "Reserved word: MOD"},
+        MessageCase{"ELSE", "Preceding If is missing"},
+        MessageCase{"ELSEIF N = 1", "Preceding If is missing"},
+        MessageCase{"RANDOMIZE", "Instruction incomplete"},
+        MessageCase{"RANDOMIZE S", "Expected numeric variable or constant: S"},
+        MessageCase{"SUB", "Missing SUB name"}, MessageCase{"SUB X", "Closing ENDSUB is missing"},
+        MessageCase{"ENDSUB", "Preceding SUB is missing"},
+        MessageCase{"RETURN", "RETURN outside a SUB"}, MessageCase{"CALL", "Missing SUB name"},
+        MessageCase{"CALL Nowhere", "SUB not found: Nowhere"}));
+
+// Errors that depend on the lines before them.
+TEST(CompileBlockErrorsTest, ElseSubAndCallMisuse) {
+    struct Case {
+        std::vector<std::string> main;
+        std::string message;
+        std::string line;  // the line the error selects
+    };
+    const std::vector<Case> cases = {
+        {{"IF 1 = 1", "ELSE", "ELSE", "ENDIF"}, "Second ELSE in one IF", "ELSE"},
+        {{"IF 1 = 1", "ELSE", "ELSEIF 1 = 2", "ENDIF"}, "ELSEIF after ELSE", "ELSEIF 1 = 2"},
+        {{"IF 1 = 1", "ELSE"}, "Closing ENDIF is missing", "IF 1 = 1"},
+        {{"SUB A", "ENDSUB", "SUB a", "ENDSUB"}, "SUB already exists: a", "SUB a"},
+        {{"SUB A", "SUB B"}, "SUB inside a SUB (ENDSUB is missing)", "  SUB B"},
+        {{"IF 1 = 1", "SUB B"}, "SUB inside a block", "  SUB B"},
+        {{"SUB A", "IF 1 = 1", "ENDSUB"}, "Closing ENDIF is missing", "  ENDSUB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        lang::SectionTexts texts;
+        texts[0] = Lines(c.main);
+        lang::CompiledProgram program;
+        const lang::CompileResult result = lang::CompileSections(texts, true, program);
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.error.message, c.message);
+        EXPECT_EQ(result.formatted[0].substr(result.error.offset, result.error.length), c.line);
+    }
+    // SUB only in Main; CALL from any section.
+    lang::SectionTexts texts;
+    texts[0] = Lines({"SUB Shared", "ENDSUB"});
+    texts[1] = "CALL shared";
+    lang::CompiledProgram program;
+    EXPECT_TRUE(lang::CompileSections(texts, true, program).ok);
+    texts[1] = Lines({"SUB Local", "ENDSUB"});
+    EXPECT_EQ(lang::CompileSections(texts, true, program).error.message,
+              "SUB belongs in the Main section");
+}
 
 TEST(CompileErrorPlaceTest, ErrorInALaterSectionSelectsItsLine) {
     lang::SectionTexts texts;

@@ -10,10 +10,11 @@ TEST(EventTypes, StatusFromTypeAndBack) {
         int32_t type, channel, metaType, status;
     };
     const Case cases[] = {
-        {1, 1, 0, 144},    {2, 16, 0, 143},   {3, 2, 0, 177},  {4, 1, 0, 192},
-        {5, 3, 0, 226},    {6, 1, 0, 160},    {7, 16, 0, 223}, {8, 5, 0, 250},
-        {9, 1, 0, 252},    {10, 1, 0, 248},   {11, 1, 0, -1},  {12, 1, 81, 81},
-        {12, 3, 128, 130}, {12, 1, 240, 240}, {0, 1, 0, 0},    {13, 1, 0, 0},
+        {1, 1, 0, 144},  {2, 16, 0, 143}, {3, 2, 0, 177},    {4, 1, 0, 192},    {5, 3, 0, 226},
+        {6, 1, 0, 160},  {7, 16, 0, 223}, {8, 5, 0, 250},    {9, 1, 0, 252},    {10, 1, 0, 248},
+        {11, 1, 0, -1},  {12, 1, 81, 81}, {12, 3, 128, 130}, {12, 1, 240, 240}, {0, 1, 0, 0},
+        {13, 1, 0, 251}, {14, 1, 0, 242}, {15, 1, 0, 243},   {16, 1, 0, 241},   {17, 1, 0, 246},
+        {18, 1, 0, 254}, {19, 1, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StatusFromType(c.type, c.channel, c.metaType), c.status) << c.type;
@@ -36,6 +37,13 @@ TEST(EventTypes, IncomingMessages) {
     EXPECT_EQ(TypeOfIncoming(0xC3, 0), kTypeProgramChange);
     EXPECT_EQ(TypeOfIncoming(0xFA, 0), kTypeMidiStart);
     EXPECT_EQ(TypeOfIncoming(0xFC, 0), kTypeMidiStop);
+    // Every system message but SysEx and the undefined ones has a type.
+    for (int32_t type = kTypeMidiContinue; type <= kTypeActiveSensing; ++type) {
+        EXPECT_EQ(TypeOfIncoming(StatusFromType(type, 0, 0), 0), type) << type;
+    }
+    for (int32_t status : {0xF0, 0xF4, 0xF5, 0xF7, 0xF9, 0xFD}) {
+        EXPECT_EQ(TypeOfIncoming(status, 0), kTypeNone) << status;
+    }
 }
 
 TEST(EventTypes, NormalizeHexText) {

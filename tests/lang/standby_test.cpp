@@ -53,17 +53,38 @@ TEST_F(StandbyTest, IncomingMessagesBecomeTypesThatSendEventPassesOn) {
         OnMidiInput(ctx(), 2, 0xC0, 5, 0);
         OnMidiInput(ctx(), 2, 0xE0, 0, 64);
         OnMidiInput(ctx(), 2, 0xF8, 0, 0);  // no MIDI In for a clock
-        OnMidiInput(ctx(), 2, 0xFE, 0, 0);  // nor for other system messages
+        OnMidiInput(ctx(), 2, 0xFE, 0, 0);  // but for every other message
         interpreter.Stop();
     });
     RunSections({"LET MidiOut = 2", "STARTSTANDBY"},
                 {"DISPLAY MidiIn Type Channel Databyte1 Databyte2", "SENDEVENT"});
     EXPECT_EQ(Output(),
               (std::vector<std::string>{"3 2 2 60 0 ", "3 3 4 7 100 ", "3 4 1 5 0 ", "3 5 1 0 64 ",
-                                        "========== Stopped ============="}));
+                                        "3 18 0 0 0 ", "========== Stopped ============="}));
     EXPECT_EQ(host.midi.shortMessages,
               (std::vector<std::pair<int, uint32_t>>{
-                  {1, 0x003C81}, {1, 0x6407B3}, {1, 0x0005C0}, {1, 0x4000E0}}));
+                  {1, 0x003C81}, {1, 0x6407B3}, {1, 0x0005C0}, {1, 0x4000E0}, {1, 0x0000FE}}));
+}
+
+// A section of SENDEVENT alone passes system messages through unchanged, without a channel.
+TEST_F(StandbyTest, SystemMessagesArriveWithTheirTypesAndPassThrough) {
+    const std::vector<std::pair<int, int>> messages = {
+        {0xFA, 0}, {0xFB, 0}, {0xFC, 0}, {0xF2, 0x2A05}, {0xF3, 7}, {0xF1, 0x31}, {0xF6, 0}};
+    OnceInStandby([&] {
+        for (const auto& [status, data] : messages)
+            OnMidiInput(ctx(), 0, status, data & 0x7F, data >> 8);
+        interpreter.Stop();
+    });
+    RunSections({"LET MidiOut = 1", "STARTSTANDBY"},
+                {"DISPLAY Type Channel Databyte1 Databyte2", "SENDEVENT"});
+    EXPECT_EQ(Output(), (std::vector<std::string>{"8 0 0 0 ", "13 0 0 0 ", "9 0 0 0 ", "14 0 5 42 ",
+                                                  "15 0 7 0 ", "16 0 49 0 ", "17 0 0 0 ",
+                                                  "========== Stopped ============="}));
+    std::vector<std::pair<int, uint32_t>> sent;
+    for (const auto& [status, data] : messages)
+        sent.emplace_back(
+            0, static_cast<uint32_t>(status + ((data & 0x7F) << 8) + ((data >> 8) << 16)));
+    EXPECT_EQ(host.midi.shortMessages, sent);
 }
 
 TEST_F(StandbyTest, ExternalClockCountsBetweenStartAndStop) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "lang/expression.h"
 #include "lang/functions.h"
 #include "lang/opcodes.h"
 #include "lang/program_text.h"
@@ -31,8 +32,10 @@ Vocabulary Gather() {
     Vocabulary words;
     words.instructions.insert(Upper(lang::kDeclareKeyword));
     // kSectionEnd has no keyword: the compiler appends it.
-    for (int op = 1; op < static_cast<int>(lang::Op::kSectionEnd); ++op)
-        words.instructions.insert(Upper(lang::OpcodeName(static_cast<lang::Op>(op))));
+    for (int op = 1; op < lang::kOpcodeCount; ++op) {
+        if (op != static_cast<int>(lang::Op::kSectionEnd))
+            words.instructions.insert(Upper(lang::OpcodeName(static_cast<lang::Op>(op))));
+    }
     for (int code = 1; code < lang::kFunctionCount; ++code)
         words.functions.insert(Upper(lang::FunctionName(static_cast<lang::FunctionCode>(code))));
     for (int32_t slot = 1; slot <= lang::kSystemVariableCount; ++slot)
@@ -47,6 +50,11 @@ const Vocabulary& Words() {
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// Outside quotes a tab separates words as a space does.
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
 }
 
 // Decimal numbers with an optional sign, and &H / &O numbers, as the language reads them.
@@ -71,8 +79,12 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
         return std::nullopt;
     }
     if (line.index == 2 && (line.keyword == Upper(lang::OpcodeName(lang::Op::kLabel)) ||
-                            line.keyword == Upper(lang::OpcodeName(lang::Op::kGoto))))
+                            line.keyword == Upper(lang::OpcodeName(lang::Op::kGoto)) ||
+                            line.keyword == Upper(lang::OpcodeName(lang::Op::kSub)) ||
+                            line.keyword == Upper(lang::OpcodeName(lang::Op::kCall))))
         return ElqTokenKind::kLabel;
+    // AND, OR, NOT, MOD and the THEN after a condition.
+    if (lang::IsReservedWord(ToUtf8(upper)) || upper == u"THEN") return ElqTokenKind::kKeyword;
     if (line.index == 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
         (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
         return ElqTokenKind::kKeyword;
@@ -86,6 +98,12 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
 // Appends the tokens of one word that starts at start; the word holds no ";" outside quotes.
 void AddWordTokens(QStringView line, int start, int end, const LineContext& context,
                    std::vector<ElqToken>& tokens) {
+    // Parentheses and a unary minus that touch a word are not part of it.
+    while (end - start > 1 &&
+           (line[start] == u'(' || (line[start] == u'-' && !IsDigit(line[start + 1]))))
+        ++start;
+    while (end - start > 1 && line[end - 1] == u')' && line[start] != u'\'')
+        --end;
     const QStringView word = line.mid(start, end - start);
     const qsizetype quote = word.indexOf(u'\'');
     if (quote >= 0) {
@@ -113,7 +131,7 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
     LineContext context;
     int i = 0;
     while (true) {
-        while (i < size && line[i] == u' ')
+        while (i < size && IsBlank(line[i]))
             ++i;
         if (i >= size) break;
         if (line[i] == u';') {
@@ -122,7 +140,7 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
         }
         const int start = i;
         bool quoted = false;
-        while (i < size && (quoted || (line[i] != u' ' && line[i] != u';'))) {
+        while (i < size && (quoted || (!IsBlank(line[i]) && line[i] != u';'))) {
             if (line[i] == u'\'') quoted = !quoted;
             ++i;
         }
