@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "chains/event_ceiling.h"
 #include "lang/folder_list_file.h"
 
 namespace elq::app {
@@ -80,12 +81,21 @@ std::string ApplySoundFont(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplyMaxEvents(RunOptions& options, const std::string& value) {
+    if (!ParseMaxEvents(value, options.maxEvents)) {
+        return "--max-events takes a number of events from 1 to " +
+               std::to_string(kMaxStoreEvents) + ", not '" + value + "'";
+    }
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
-    {"-h", "--help", false, ApplyHelp},        {"-q", "--quiet", false, ApplyQuiet},
-    {"-f", "--folder", true, ApplyFolder},     {"", "--folder-list", true, ApplyFolderList},
-    {"", "--overwrite", true, ApplyOverwrite}, {"-i", "--midi-in", true, ApplyMidiIn},
-    {"-o", "--midi-out", true, ApplyMidiOut},  {"", "--midi-api", true, ApplyMidiApi},
-    {"", "--soundfont", true, ApplySoundFont}, {"", "--wait", true, ApplyWait},
+    {"-h", "--help", false, ApplyHelp},         {"-q", "--quiet", false, ApplyQuiet},
+    {"-f", "--folder", true, ApplyFolder},      {"", "--folder-list", true, ApplyFolderList},
+    {"", "--overwrite", true, ApplyOverwrite},  {"-i", "--midi-in", true, ApplyMidiIn},
+    {"-o", "--midi-out", true, ApplyMidiOut},   {"", "--midi-api", true, ApplyMidiApi},
+    {"", "--soundfont", true, ApplySoundFont},  {"", "--wait", true, ApplyWait},
+    {"", "--max-events", true, ApplyMaxEvents},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -148,6 +158,9 @@ void PrintRunUsage(std::ostream& out) {
            "                           the program runs is opened again when it comes back\n"
            "  --soundfont FILE.sf2     the built-in synthesizer's SoundFont\n"
            "  --midi-api alsa|jack     the MIDI system (default: $ELQWORKS_MIDI_API, else alsa)\n"
+           "  --max-events N           let the chains hold at most N events together (default:\n"
+           "                           as many as a quarter of the memory holds); a program\n"
+           "                           that reaches it ends with \"Out of memory for events\"\n"
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"

@@ -2,6 +2,7 @@
 // a new option is a field here and a row there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct RunOptions {
     std::vector<std::string> folders;  // the selected folders, in order
     bool overwriteGiven = false;
     OverwriteMode overwrite = OverwriteMode::kAsk;
-    MidiOptions midi;  // -i, -o, --midi-api, --soundfont
+    MidiOptions midi;       // -i, -o, --midi-api, --soundfont
+    int64_t maxEvents = 0;  // --max-events; 0 keeps the store's default ceiling
 };
 
 // Fills options from the arguments after "run". Returns an error text, empty on success;

@@ -52,6 +52,7 @@ struct ChainEvent {
     int32_t PendingLength = 0;
     int16_t Chain = 0;
     int16_t Track = 0;
+    bool operator==(const ChainEvent&) const = default;
 };
 
 struct ChainHeader {
@@ -60,6 +61,7 @@ struct ChainHeader {
     std::string FileName;
     int16_t FileType = 0;
     int32_t Division = 480;
+    bool operator==(const ChainHeader&) const = default;
 };
 
 // True for the text meta kinds whose Text holds characters rather than hex text.

@@ -198,9 +198,18 @@ class QueueApplier {
         if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
             throw NoteEndOutOfRange();
         }
-        const Pointer off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain),
-                                               offTicks, change.Status - 16, change.Data1,
-                                               change.Data2, change.Text, on, change.Track, true);
+        Pointer off = kNoPointer;
+        try {
+            off = store_.InsertAfter(chain, store_.FindPosition(offTicks, chain), offTicks,
+                                     change.Status - 16, change.Data1, change.Data2, change.Text,
+                                     on, change.Track, true);
+        } catch (const PoolFullError&) {
+            // A note-on without its note-off would break the pairs that playback and saving
+            // rely on: the note goes whole or not at all.
+            Pointer lone = on;
+            store_.RemoveEvent(lone, false, false);
+            throw;
+        }
         store_.Event(on).Partner = off;
     }
 
@@ -253,6 +262,8 @@ void ExecUpdateChains(RunContext& ctx, const Instruction&) {
     try {
         QueueApplier(store).ApplyAll();
     } catch (const PoolFullError& full) {
+        // The changes applied so far stay; the rest of the queue goes, which frees its records.
+        store.ClearChain(kPendingChain);
         throw RunError(full.what());
     }
     for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain)
