@@ -21,16 +21,6 @@ elq::Pointer FillNotes(elq::ChainStore& s) {
     return middle;
 }
 
-// The bytes the history keeps, where it tells them.
-template <typename History>
-double HistoryBytes(const History& h) {
-    if constexpr (requires { h.Bytes(); }) {
-        return static_cast<double>(h.Bytes());
-    } else {
-        return -1;
-    }
-}
-
 // One velocity change as the event list makes it: Begin, the change, Commit.
 void BM_VelocityEditStep(benchmark::State& state) {
     elq::ChainStore s;
@@ -43,8 +33,12 @@ void BM_VelocityEditStep(benchmark::State& state) {
         h.Commit(s, 1);
         velocity = velocity % 127 + 1;
     }
-    state.counters["bytes_per_step"] =
-        HistoryBytes(h) / static_cast<double>(std::min<int64_t>(state.iterations(), 1'000'000));
+    elq::ChainHistory one;
+    one.Begin(s, 1);
+    s.Event(on).Data2 = static_cast<int16_t>(velocity);
+    one.Commit(s, 1);
+    state.counters["step_bytes"] = static_cast<double>(one.Bytes());
+    state.counters["history_MB"] = static_cast<double>(h.Bytes()) / 1e6;
 }
 BENCHMARK(BM_VelocityEditStep)->Unit(benchmark::kMicrosecond);
 

@@ -311,11 +311,12 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
     for (const Placed& x : place)
         store.Event(pointerOf(x.id)).Partner = pointerOf(x.partner);
 
+    // The search cursor stays near the edit: FindPosition starts from its head instead when
+    // the record it names has left the chain.
     ChainHeader restored = header ? *header : store.Header(chain);
     restored.Changed = true;
-    restored.Cursor = chain;
+    restored.Cursor = store.Header(chain).Cursor;
     store.Header(chain) = restored;
-    if (map != 0) store.Header(map).Cursor = map;
     return true;
 }
 

@@ -107,9 +107,10 @@ TEST(ProgramFile, LongTextsSwitchToTheLongFormAndRoundTrip) {
         std::string_view head;
     };
     const Case cases[] = {
-        {"both at the limit", 32767, 32767, std::string_view("ELQ\x01\x00\x00\x00", 7)},
-        {"section one over", 32768, 0, std::string_view("ELQ\x02\x00\xFF\xFF\x00\x00\x00\x00", 11)},
-        {"label one over", 0, 32768, std::string_view("ELQ\x02\x00\xFF\xFF\x00\x00\x00\x00", 11)},
+        // The sample's Main section is 30 (1E) bytes long.
+        {"both at the limit", 32767, 32767, std::string_view("ELQ\x01\x00\x1E\x00", 7)},
+        {"section one over", 32768, 0, std::string_view("ELQ\x02\x00\xFF\xFF\x1E\x00\x00\x00", 11)},
+        {"label one over", 0, 32768, std::string_view("ELQ\x02\x00\xFF\xFF\x1E\x00\x00\x00", 11)},
     };
     for (const Case& c : cases) {
         ProgramDocument document = SampleDocument();
