@@ -156,6 +156,13 @@ TEST(ProgramFile, CutLongFormIsDamageAndChangesNothing) {
             << "size " << size;
         EXPECT_EQ(read, NewProgramDocument());
     }
+    // Read as the short form (as a reader that knows only that one reads it), the marker is a
+    // negative length: the file is refused, not half loaded.
+    std::string asShort = bytes;
+    asShort[3] = '\x01';
+    ProgramDocument shortRead = NewProgramDocument();
+    EXPECT_NE(DecodeProgramFile(asShort, shortRead), "");
+    EXPECT_EQ(shortRead, NewProgramDocument());
     // A negative int32 length cannot come from a writer.
     bytes[sectionOne + 3] = '\x80';
     ProgramDocument read;
