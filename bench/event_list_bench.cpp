@@ -1,5 +1,6 @@
 // Scrolling the event list of a 1,000,000-event chain: every page step walks only the rows it
 // shows (and what the filter skips between them), so it costs the same as on a small chain.
+// An edit costs the same too: its undo step keeps only the event it changed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,6 +56,27 @@ void BM_PageDownAllListed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PageDownAllListed)->Unit(benchmark::kMillisecond);
+
+// Typing a velocity into the first row: the edit, its undo step, and the row shown again.
+void BM_VelocityEditWithUndoStep(benchmark::State& state) {
+    const auto store = BigChain();
+    elq::ui::EventFilter f;
+    const std::vector<std::string> names(128, "Piano");
+    elq::ChainHistory history;
+    elq::ui::EventPage page(*store, 1, f, names, history);
+    page.Activate();
+    int velocity = 1;
+    for (auto _ : state) {
+        page.CommitCell(0, elq::ui::Column::Value2, std::to_string(velocity));
+        velocity = velocity % 127 + 1;
+    }
+    elq::ChainHistory one;
+    elq::ui::EventPage probe(*store, 1, f, names, one);
+    probe.Activate();
+    probe.CommitCell(0, elq::ui::Column::Value2, std::to_string(velocity));
+    state.counters["step_bytes"] = static_cast<double>(one.Bytes());
+}
+BENCHMARK(BM_VelocityEditWithUndoStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

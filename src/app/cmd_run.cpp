@@ -84,6 +84,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     ChainStore store;
+    if (options.maxEvents > 0) store.SetMaxEvents(options.maxEvents);
     lang::Interpreter interpreter(store, host);
     host.Attach(interpreter);
     // Ctrl-C must reach a section that loops without yielding; the forced end's silence comes

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "chains/event_ceiling.h"
 #include "lang/folder_list_file.h"
 
 namespace elq::app {
@@ -102,6 +103,14 @@ std::string ApplySeed(RunOptions& options, const std::string& value) {
     return {};
 }
 
+std::string ApplyMaxEvents(RunOptions& options, const std::string& value) {
+    if (!ParseMaxEvents(value, options.maxEvents)) {
+        return "--max-events takes a number of events from 1 to " +
+               std::to_string(kMaxStoreEvents) + ", not '" + value + "'";
+    }
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
     {"-h", "--help", false, ApplyHelp},
     {"-q", "--quiet", false, ApplyQuiet},
@@ -115,6 +124,7 @@ constexpr OptionRow kOptions[] = {
     {"", "--wait", true, ApplyWait},
     {"", "--set", true, ApplySet},
     {"", "--seed", true, ApplySeed},
+    {"", "--max-events", true, ApplyMaxEvents},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -182,6 +192,9 @@ void PrintRunUsage(std::ostream& out) {
            "                           an INPUT of NAME then takes it without asking\n"
            "                           (repeatable)\n"
            "  --seed N                 make RANDOM repeatable, as RANDOMIZE N before Main\n"
+           "  --max-events N           let the chains hold at most N events together (default:\n"
+           "                           as many as a quarter of the memory holds); a program\n"
+           "                           that reaches it ends with \"Out of memory for events\"\n"
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"

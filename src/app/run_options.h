@@ -26,6 +26,7 @@ struct RunOptions {
     MidiOptions midi;                                          // -i, -o, --midi-api, --soundfont
     std::vector<std::pair<std::string, std::string>> presets;  // --set NAME=VALUE, in order
     std::optional<int32_t> seed;                               // --seed N
+    int64_t maxEvents = 0;  // --max-events; 0 keeps the store's default ceiling
 };
 
 // Fills options from the arguments after "run". Returns an error text, empty on success;

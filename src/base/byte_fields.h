@@ -16,9 +16,10 @@ inline void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
     }
 }
 
-// An int16 length followed by the text's bytes. The caller keeps text within 32767 bytes.
-inline void PutText(std::string& out, std::string_view text) {
-    PutLittleEndian(out, static_cast<uint32_t>(text.size()), 2);
+// A length of lengthBytes (2 or 4) followed by the text's bytes. The caller keeps the text
+// within what a signed length of that size holds (32767 bytes for 2).
+inline void PutText(std::string& out, std::string_view text, int lengthBytes = 2) {
+    PutLittleEndian(out, static_cast<uint32_t>(text.size()), lengthBytes);
     out += text;
 }
 
@@ -40,10 +41,11 @@ class FieldReader {
         return static_cast<int32_t>(value);
     }
 
-    // An int16 length and that many bytes. A negative length cannot come from a writer.
-    std::optional<std::string> Text() {
+    // A signed length of lengthBytes (2 or 4) and that many bytes. A negative length cannot
+    // come from a writer.
+    std::optional<std::string> Text(int lengthBytes = 2) {
         FieldReader probe = *this;
-        std::optional<int32_t> length = probe.Int(2);
+        std::optional<int32_t> length = probe.Int(lengthBytes);
         if (!length || *length < 0 || probe.rest_.size() < static_cast<size_t>(*length)) {
             return std::nullopt;
         }

@@ -61,6 +61,7 @@ struct ChainEvent {
     int32_t Scratch = 0;
     int32_t PendingLength = 0;
     int32_t Track = 0;
+    bool operator==(const ChainEvent&) const = default;
 };
 
 struct ChainHeader {
@@ -74,6 +75,7 @@ struct ChainHeader {
     int32_t EndTicks = 0;
     // End of Track time of track n + 1 as the file had it, for the format-1 save.
     std::vector<int32_t> TrackEnds;
+    bool operator==(const ChainHeader&) const = default;
 };
 
 // True for the text meta kinds whose Text holds characters rather than hex text.

@@ -1,10 +1,16 @@
 // Undo and redo of edits to the user chains, one history per chain, shared by the windows that
-// edit chains. A step is a copy of the chain as it was: its events and its time-signature map
-// with the links between them, its division and its file type.
+// edit chains. A step keeps only what the edit changed: the events it touched as they were
+// before and as they are after, each with the event it follows, and the chain's header when
+// that changed. The store's journal (ChainStore::OpenJournal) tells which records an edit
+// reached, so an edit of one event on a chain of millions costs a few hundred bytes.
 //
 //   history.Begin(store, chain);   // before the edit
 //   ... change the chain ...
 //   history.Commit(store, chain);  // one undo step, none when nothing changed
+//
+// Steps name events by ids of their own, since an event that undo or redo brings back gets a
+// new record. A chain changed outside the history (loaded, cleared, run over by a program) must
+// have its steps dropped (Drop), as they no longer fit it.
 #pragma once
 
 #include <array>
@@ -13,6 +19,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "chains/chain_event.h"
@@ -20,25 +27,35 @@
 namespace elq {
 
 class ChainStore;
+struct ChangeJournal;
 
 class ChainHistory {
   public:
-    // Steps are kept while all the records they copy together stay within maxRecords per chain;
-    // the oldest go first, but the newest step is always kept.
-    explicit ChainHistory(size_t maxRecords = 4'000'000) : max_records_(maxRecords) {}
+    static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-    void Begin(const ChainStore& store, int chain);
-    void Commit(const ChainStore& store, int chain);
+    // All the chains' steps together keep within maxBytes: the oldest steps of any chain go
+    // first (undo steps before redo steps), but the newest step is always kept.
+    explicit ChainHistory(size_t maxBytes = kDefaultBudget) : max_bytes_(maxBytes) {}
+
+    // Opens the store's journal for an edit of chain (1..20; other chains keep no history).
+    void Begin(ChainStore& store, int chain);
+    // Closes the journal and keeps what changed as one step; a new step ends the redo steps.
+    void Commit(ChainStore& store, int chain);
     // Put the chain back as it was before the last step (after the undone one); the chain is
-    // marked changed. False, and the chain untouched, when there is nothing to undo (redo).
+    // marked changed. False, and the chain untouched, when there is nothing to undo (redo), or
+    // when the chain no longer matches its steps (these are then dropped). Throws
+    // PoolFullError, with the chain untouched, when the events it brings back do not fit.
     bool Undo(ChainStore& store, int chain);
     bool Redo(ChainStore& store, int chain);
     bool CanUndo(int chain) const;
     bool CanRedo(int chain) const;
     // Forgets the chain's steps: call it when the chain is cleared or loaded.
     void Drop(int chain);
+    // What all steps keep, in bytes (estimated from their records and texts).
+    size_t Bytes() const { return bytes_; }
 
-    // A copy of one chain. Partners are indices into events followed by map (-1 for none).
+    // A copy of one chain, for comparing states. Partners are indices into events followed by
+    // map (-1 for none).
     struct Record {
         int32_t Ticks = 0;
         int16_t Status = 0;
@@ -58,19 +75,54 @@ class ChainHistory {
         size_t Size() const { return events.size() + map.size(); }
     };
     static Snapshot Take(const ChainStore& store, int chain);
-    static void Restore(ChainStore& store, int chain, const Snapshot& snapshot);
 
   private:
-    struct ChainSteps {
-        std::optional<Snapshot> before;  // between Begin and Commit
-        std::deque<Snapshot> undo;
-        std::deque<Snapshot> redo;
+    // A reference to a record inside a step: 0 for none, below kFirstId a pointer kept as it is
+    // (a chain head, or a record outside the chain), from kFirstId on an event's id.
+    using Ref = int64_t;
+    static constexpr Ref kFirstId = Ref{1} << 32;
+
+    // An event as one side of a step has it. Sides list their events so that the one an event
+    // follows comes before it, or lies outside the step, where the other side has it too.
+    struct Placed {
+        Ref id = 0;
+        Ref after = 0;      // the event (or head) it follows
+        Ref partner = 0;    // its Partner
+        ChainEvent record;  // Prev, Next, Partner and Scratch cleared
     };
+    struct Step {
+        uint64_t age = 0;  // larger is newer
+        std::vector<Placed> before;
+        std::vector<Placed> after;
+        std::optional<ChainHeader> header_before;
+        std::optional<ChainHeader> header_after;
+        size_t bytes = 0;
+    };
+    struct ChainSteps {
+        std::deque<Step> undo;
+        std::deque<Step> redo;
+        // Ids of the live events the steps name, both ways.
+        std::unordered_map<Ref, Pointer> pointer_of;
+        std::unordered_map<Pointer, Ref> id_of;
+    };
+    class StepBuilder;
+
     ChainSteps* Steps(int chain);
     const ChainSteps* Steps(int chain) const;
-    void Trim(ChainSteps& steps) const;
+    // Replaces the side `remove` of a step by its side `place`. False, with nothing changed,
+    // when the chain does not hold `remove` as the step has it.
+    bool Apply(ChainStore& store, int chain, ChainSteps& steps, const std::vector<Placed>& remove,
+               const std::vector<Placed>& place, const std::optional<ChainHeader>& header);
+    bool Move(ChainStore& store, int chain, bool undo);
+    void Forget(std::deque<Step>& from, bool front);
+    static void ReleaseIdsIfIdle(ChainSteps& steps);
+    void Trim(const Step* keep);
 
-    size_t max_records_;
+    size_t max_bytes_;
+    size_t bytes_ = 0;
+    uint64_t next_age_ = 0;
+    Ref next_id_ = kFirstId;
+    int open_chain_ = 0;  // the chain whose edit the store's journal follows
     std::array<ChainSteps, kLastUserChain + 1> chains_;
 };
 

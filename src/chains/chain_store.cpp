@@ -12,15 +12,16 @@ void MarkFree(ChainEvent& e) {
     e.Chain = kFreeChain;
 }
 
-std::string PoolFullMessage(int64_t events) {
-    return "Out of event memory: the chains hold " + std::to_string(events) +
-           " events, no more can be added.";
-}
-
 }  // namespace
 
 ChainStore::ChainStore() {
+    SetMaxEvents(DefaultMaxEvents());
     InitStore();
+}
+
+void ChainStore::SetMaxEvents(int64_t events) {
+    pool_limit_ =
+        static_cast<Pointer>(kFreeListHead + std::clamp<int64_t>(events, 0, kMaxStoreEvents));
 }
 
 void ChainStore::InitStore() {
@@ -51,7 +52,7 @@ void ChainStore::GrowPool() {
         for (size_t b = static_cast<size_t>(capacity_ + 1) / kBlockSize; b < blocks_.size(); ++b)
             blocks_[b].ConstructUpTo(std::min<size_t>(kBlockSize, end - b * kBlockSize));
     } catch (const std::bad_alloc&) {
-        throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));
+        throw PoolFullError(kOutOfEventsMessage);
     }
     capacity_ = wanted;
 }
@@ -62,7 +63,7 @@ void ChainStore::EnsureFreeRecords(int count) {
     const int64_t fresh = count - free_count_;
     if (fresh <= 0) return;
     if (pool_top_ + fresh > pool_limit_) {
-        throw PoolFullError(PoolFullMessage(pool_top_ - kFreeListHead - free_count_));
+        throw PoolFullError(kOutOfEventsMessage);
     }
     while (pool_top_ + fresh > capacity_)
         GrowPool();
@@ -110,21 +111,23 @@ bool ChainStore::IsPlaceInChain(Pointer p, int chain) const {
 
 Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
     if (!IsDataChain(chain)) return kNoPointer;
-    ChainHeader& h = Header(chain);
+    // The walk only reads: through the const view it stays out of an open journal.
+    const ChainStore& view = *this;
+    const Pointer cursor = view.Header(chain).Cursor;
     // A cursor that another chain's event or a freed record took over would link the new
     // event into a foreign list.
-    Pointer p = IsPlaceInChain(h.Cursor, chain) ? h.Cursor : chain;
-    if (IsEventPointer(p) && ticks < Event(p).Ticks) {
+    Pointer p = IsPlaceInChain(cursor, chain) ? cursor : chain;
+    if (IsEventPointer(p) && ticks < view.Event(p).Ticks) {
         do {
-            p = Event(p).Prev;
-        } while (IsEventPointer(p) && Event(p).Ticks > ticks);
+            p = view.Event(p).Prev;
+        } while (IsEventPointer(p) && view.Event(p).Ticks > ticks);
     } else {
-        for (Pointer q = Event(p).Next; IsEventPointer(q) && Event(q).Ticks <= ticks;
-             q = Event(q).Next) {
+        for (Pointer q = view.Event(p).Next; IsEventPointer(q) && view.Event(q).Ticks <= ticks;
+             q = view.Event(q).Next) {
             p = q;
         }
     }
-    h.Cursor = p;
+    if (cursor != p) Header(chain).Cursor = p;
     return p;
 }
 

@@ -12,12 +12,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "chains/chain_event.h"
+#include "chains/event_ceiling.h"
 #include "chains/record_block.h"
 
 namespace elq {
+
+// The text of PoolFullError, which a running program reports as its run-time error.
+constexpr const char* kOutOfEventsMessage = "Out of memory for events";
 
 // A change the store cannot make: callers report it like any other error of their command.
 class ChainLimitError : public std::runtime_error {
@@ -25,7 +30,8 @@ class ChainLimitError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Thrown by InsertAfter when the pool cannot grow. Nothing has been linked when it is thrown.
+// Thrown by InsertAfter when the pool reaches the ceiling (SetMaxEvents) or cannot grow. Nothing
+// has been linked when it is thrown.
 class PoolFullError : public ChainLimitError {
   public:
     using ChainLimitError::ChainLimitError;
@@ -38,6 +44,12 @@ class TicksOverflowError : public ChainLimitError {
     using ChainLimitError::ChainLimitError;
 };
 
+// The records and headers as they were before an edit first reached them for writing.
+struct ChangeJournal {
+    std::unordered_map<Pointer, ChainEvent> events;
+    std::unordered_map<int, ChainHeader> headers;
+};
+
 class ChainStore {
   public:
     ChainStore();  // runs InitStore
@@ -45,8 +57,15 @@ class ChainStore {
     // Empties every chain and the free list; CurrentChain 1; capacity 1000, PoolTop 99.
     void InitStore();
 
-    // Record access. The pointer must be 1..PoolTop (see IsValidPointer).
-    ChainEvent& Event(Pointer p) { return blocks_[BlockOf(p)][SlotOf(p)]; }
+    // Record access. The pointer must be 1..PoolTop (see IsValidPointer). While a journal is
+    // open, every record and header reached through the non-const accessors is noted in it, as
+    // it was, before the caller can change it.
+    ChainEvent& Event(Pointer p) {
+        ChainEvent& e = blocks_[BlockOf(p)][SlotOf(p)];
+        if (journal_ != nullptr) [[unlikely]]
+            journal_->events.try_emplace(p, e);
+        return e;
+    }
     const ChainEvent& Event(Pointer p) const { return blocks_[BlockOf(p)][SlotOf(p)]; }
     bool IsValidPointer(Pointer p) const { return p >= 1 && p <= pool_top_; }
     // True when p is an event (not a head, not 0).
@@ -55,7 +74,12 @@ class ChainStore {
     bool IsLiveEvent(Pointer p) const;
 
     // Headers of chains 1..99.
-    ChainHeader& Header(int chain) { return headers_[static_cast<size_t>(chain)]; }
+    ChainHeader& Header(int chain) {
+        ChainHeader& h = headers_[static_cast<size_t>(chain)];
+        if (journal_ != nullptr) [[unlikely]]
+            journal_->headers.try_emplace(chain, h);
+        return h;
+    }
     const ChainHeader& Header(int chain) const { return headers_[static_cast<size_t>(chain)]; }
     static bool IsDataChain(int chain) { return chain >= 1 && chain <= kLastDataChain; }
     // The time-signature map of a user chain (chain + 20); 0 for chains that have none.
@@ -72,8 +96,12 @@ class ChainStore {
     Pointer PoolTop() const { return pool_top_; }
     int64_t PoolCapacity() const { return capacity_; }
     // Largest pointer the pool may hand out; InsertAfter throws PoolFullError beyond it.
-    // Limited only by 32-bit pointers unless a test sets it lower.
     void SetPoolLimit(Pointer limit) { pool_limit_ = limit; }
+    // The ceiling: how many records beyond the heads the pool may hold, events and free
+    // records together (free ones are reused first). DefaultMaxEvents() until set; InitStore
+    // keeps it.
+    void SetMaxEvents(int64_t events);
+    int64_t MaxEvents() const { return pool_limit_ - kFreeListHead; }
 
     // First event of a chain, or the head when it is empty.
     Pointer First(int chain) const { return Event(chain).Next; }
@@ -125,7 +153,16 @@ class ChainStore {
     bool IsNoteOff(Pointer p) const;
     bool MatchesChannel(Pointer p, int channel) const;
 
+    // --- Journal of an edit (see ChainHistory) ---
+    // Starts noting what is reached for writing, replacing a journal already open.
+    void OpenJournal() { journal_ = std::make_unique<ChangeJournal>(); }
+    // Ends the journal and hands it over; null when none was open.
+    std::unique_ptr<ChangeJournal> CloseJournal() { return std::move(journal_); }
+
   private:
+    // The undo history puts records back where they stood, beside the operations above.
+    friend class ChainHistory;
+
     // Records live in fixed blocks that never move, so a ChainEvent& stays valid while the pool
     // grows. Record 0 is unused.
     static constexpr int kBlockBits = 17;  // 9 MiB of records
@@ -164,6 +201,7 @@ class ChainStore {
     Pointer pool_limit_ = INT32_MAX - 1;
     int current_chain_ = 1;
     int64_t alignment_moves_ = 0;
+    std::unique_ptr<ChangeJournal> journal_;
 };
 
 }  // namespace elq

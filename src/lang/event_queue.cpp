@@ -219,10 +219,19 @@ class QueueApplier {
             throw NoteEndOutOfRange();
         }
         const int offStatus = change.Status - 16;
-        const Pointer offPlace = store_.NotePlace(store_.FindPosition(offTicks, chain), offTicks,
-                                                  offStatus, change.Data1, on);
-        const Pointer off = store_.InsertAfter(chain, offPlace, offTicks, offStatus, change.Data1,
-                                               release, change.Text, on, change.Track, true);
+        Pointer off = kNoPointer;
+        try {
+            const Pointer offPlace = store_.NotePlace(store_.FindPosition(offTicks, chain),
+                                                      offTicks, offStatus, change.Data1, on);
+            off = store_.InsertAfter(chain, offPlace, offTicks, offStatus, change.Data1, release,
+                                     change.Text, on, change.Track, true);
+        } catch (const PoolFullError&) {
+            // A note-on without its note-off would break the pairs that playback and saving
+            // rely on: the note goes whole or not at all.
+            Pointer lone = on;
+            store_.RemoveEvent(lone, false, false);
+            throw;
+        }
         store_.Event(on).Partner = off;
     }
 
@@ -275,6 +284,8 @@ void ExecUpdateChains(RunContext& ctx, const Instruction&) {
     try {
         QueueApplier(store).ApplyAll();
     } catch (const ChainLimitError& full) {
+        // The changes applied so far stay; the rest of the queue goes, which frees its records.
+        store.ClearChain(kPendingChain);
         throw RunError(full.what());
     }
     for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain)

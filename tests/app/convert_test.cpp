@@ -27,6 +27,23 @@ TEST(ConvertCommand, TextToBinaryAndBackIsLossless) {
     EXPECT_EQ(ScratchFolder::Read(folder / "q.elqtext"), kProgramText);
 }
 
+TEST(ConvertCommand, FortyThousandByteSectionConvertsBothWays) {
+    ScratchFolder folder;
+    std::string text = "[Main]\n";
+    while (text.size() < 40000)
+        text += "DISPLAY 'line " + std::to_string(text.size()) + "'\n";
+    text += "[Control 1]\nLabel=Long\nInitial=1\nMinimum=0\nMaximum=2\n";
+    ScratchFolder::Write(folder / "long.txt", text);
+    const auto toBinary = RunElqworks({"convert", folder / "long.txt", folder / "long.elq"});
+    ASSERT_EQ(toBinary.status, 0) << toBinary.err;
+    EXPECT_TRUE(ScratchFolder::Read(folder / "long.elq")
+                    .starts_with(std::string("ELQ\x02\x00\xFF\xFF", 7)));
+
+    const auto back = RunElqworks({"convert", folder / "long.elq", folder / "back.txt"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ScratchFolder::Read(folder / "back.txt"), text);
+}
+
 TEST(ConvertCommand, EmptyTextGivesTheEmptyProgramFile) {
     ScratchFolder folder;
     ScratchFolder::Write(folder / "empty.txt", "");

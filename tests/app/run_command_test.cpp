@@ -134,6 +134,16 @@ TEST_F(RunCommandTest, FailedSaveEndsWithStatusFour) {
     EXPECT_NE(failed.out.find("on \n"), std::string::npos) << failed.out;
 }
 
+// A program that inserts events without end stops at the ceiling instead of eating the memory.
+TEST_F(RunCommandTest, MaxEventsEndsARunawayProgram) {
+    const auto run =
+        RunElqworks({"run", "-q", "--max-events", "1000",
+                     Program("LET Type = 4\nDOWHILE 1 = 1\nINSERTEVENT\nLOOP\nDISPLAY 'never'\n")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "***Error*** Out of memory for events in Main line 3: INSERTEVENT\n");
+    EXPECT_EQ(run.err, "Main line 3: INSERTEVENT\n");
+}
+
 TEST_F(RunCommandTest, BatchTransposesEveryFileOfTheFolders) {
     std::filesystem::create_directories(folder / "in1");
     std::filesystem::create_directories(folder / "in2");

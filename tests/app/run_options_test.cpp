@@ -36,6 +36,20 @@ TEST(RunOptions, Defaults) {
     EXPECT_TRUE(help.help);
 }
 
+TEST(RunOptions, MaxEventsTakesAWholeNumberWithinThePointerRange) {
+    RunOptions options;
+    ASSERT_EQ(ParseRunOptions({"p", "--max-events", "500"}, options), "");
+    EXPECT_EQ(options.maxEvents, 500);
+    ASSERT_EQ(ParseRunOptions({"--max-events=2147483547"}, options), "");
+    EXPECT_EQ(options.maxEvents, 2147483547);
+    for (const char* bad : {"0", "-5", "1e6", "", "2147483548", "99999999999999999999"}) {
+        RunOptions refused;
+        EXPECT_TRUE(ParseRunOptions({"p", std::string("--max-events=") + bad}, refused)
+                        .starts_with("--max-events takes a number of events from 1 to "))
+            << bad;
+    }
+}
+
 TEST(RunOptions, Errors) {
     struct Case {
         Args args;

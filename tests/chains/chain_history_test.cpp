@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "chains/chain_store.h"
 #include "chains/chain_test_util.h"
@@ -101,7 +102,7 @@ TEST(ChainHistory, NothingChangedMakesNoStepAndANewEditEndsRedo) {
 TEST(ChainHistory, OldestStepsGoWhenTheBoundIsReached) {
     ChainStore s;
     s.SetCurrentChain(1);
-    ChainHistory h(10);  // records
+    ChainHistory h(10);  // bytes: less than any step
     for (int i = 0; i < 6; ++i) {
         h.Begin(s, 1);
         s.AddNote(1, 0, i * 10, i * 10 + 5, 60, 100, 1);
@@ -110,9 +111,159 @@ TEST(ChainHistory, OldestStepsGoWhenTheBoundIsReached) {
     int undone = 0;
     while (h.Undo(s, 1))
         ++undone;
-    // Steps copy 0, 2, 4, 6, 8 and 10 records: only the newest fits in 10.
+    // No step fits in 10 bytes: only the newest is kept.
     EXPECT_EQ(undone, 1);
     EXPECT_EQ(test::Events(s, 1).size(), 10u);
+}
+
+// Random edits of every kind on chain 1, with edits of chain 2 between them that take the
+// records undo frees: undoing all and redoing all passes through every state exactly.
+TEST(ChainHistory, LongRandomHistoryReplaysEveryState) {
+    ChainStore s;
+    Fill(s);
+    for (int i = 0; i < 40; ++i)
+        s.AddNote(1, i % 3, i * 100, i * 100 + 150, 50 + i % 7, 80, 1 + i % 2);
+    ChainHistory h;
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto someEvent = [&](int chain) {
+        const std::vector<Pointer> events = test::Events(s, chain);
+        return events.empty() ? kNoPointer
+                              : events[static_cast<size_t>(pick(static_cast<int>(events.size())))];
+    };
+    std::vector<ChainHistory::Snapshot> states = {ChainHistory::Take(s, 1)};
+    for (int step = 0; step < 60; ++step) {
+        const size_t bytes = h.Bytes();
+        h.Begin(s, 1);
+        const Pointer p = someEvent(1);
+        switch (pick(7)) {
+            case 0:
+                s.AddNote(1, pick(16), pick(5000), 5000 + pick(100), pick(128), 1 + pick(127), 1);
+                break;
+            case 1:
+                if (p != kNoPointer) {
+                    // A note goes whole: a lone note-off would leave its note-on's Partner
+                    // pointing at whatever takes the record next.
+                    Pointer q = s.IsNoteOff(p) ? s.Event(p).Partner : p;
+                    s.RemoveEvent(q, true, true);
+                }
+                break;
+            case 2:
+                if (s.IsNoteOn(p)) s.UpdateNote(p, pick(4000), 4000 + pick(900), 60, 70, 2, 3);
+                break;
+            case 3:
+                if (p != kNoPointer) s.Event(p).Data2 = static_cast<int16_t>(1 + pick(127));
+                break;
+            case 4:
+                if (p != kNoPointer) s.Event(p).Text = std::string(pick(40), 'x');
+                break;
+            case 5:
+                test::Add(s, 1, pick(8000), kMetaTimeSignature, 2 + pick(5), 4);
+                break;
+            default:
+                s.Header(1).Division = static_cast<int32_t>(96 + pick(900));
+                break;
+        }
+        h.Commit(s, 1);
+        if (h.Bytes() != bytes) states.push_back(ChainHistory::Take(s, 1));
+        // Another chain takes and frees records in between, without a history.
+        Pointer other = s.AddNote(2, 0, step, step + 1, 60, 1, 1);
+        if (step % 2 == 0) s.RemoveEvent(other, true, true);
+    }
+    ASSERT_GT(states.size(), 30u);
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(h.Undo(s, 1)) << i;
+        ASSERT_EQ(ChainHistory::Take(s, 1), states[i - 1]) << "undo to state " << i - 1;
+        s.AddNote(2, 1, 0, 5, 61, 1, 1);
+    }
+    EXPECT_FALSE(h.CanUndo(1));
+    test::ExpectConsistent(s);
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(h.Redo(s, 1)) << i;
+        ASSERT_EQ(ChainHistory::Take(s, 1), states[i]) << "redo to state " << i;
+    }
+    test::ExpectConsistent(s);
+}
+
+// A step keeps what the edit changed, not the chain.
+TEST(ChainHistory, OneEditOfALargeChainKeepsLessThanAKilobyte) {
+    ChainStore s;
+    for (int i = 0; i < 5000; ++i)
+        s.AddNote(1, 0, i * 10, i * 10 + 5, 60, 100, 1);
+    ChainHistory h;
+    const Pointer on = test::Events(s, 1)[4000];
+    h.Begin(s, 1);
+    s.Event(on).Data2 = 1;
+    h.Commit(s, 1);
+    EXPECT_GT(h.Bytes(), 0u);
+    EXPECT_LT(h.Bytes(), 1024u);
+    ASSERT_TRUE(h.Undo(s, 1));
+    EXPECT_EQ(s.Event(on).Data2, 100);
+}
+
+// One budget for all chains: the oldest steps go first, whichever chain they belong to.
+TEST(ChainHistory, BudgetDropsTheOldestStepOfAnyChain) {
+    ChainStore s;
+    for (int chain : {1, 2})
+        s.AddNote(chain, 0, 0, 10, 60, 100, 1);
+    auto edit = [&](ChainHistory& h, int chain, int velocity) {
+        h.Begin(s, chain);
+        s.Event(s.First(chain)).Data2 = static_cast<int16_t>(velocity);
+        h.Commit(s, chain);
+    };
+    ChainHistory probe;
+    edit(probe, 1, 1);
+    const size_t step = probe.Bytes();
+
+    ChainHistory h(3 * step);
+    edit(h, 1, 2);  // the oldest: dropped by the fourth step
+    edit(h, 2, 3);
+    edit(h, 1, 4);
+    edit(h, 2, 5);
+    EXPECT_EQ(h.Bytes(), 3 * step);
+    ASSERT_TRUE(h.Undo(s, 1));
+    EXPECT_FALSE(h.CanUndo(1));
+    EXPECT_EQ(s.Event(s.First(1)).Data2, 2);
+    ASSERT_TRUE(h.Undo(s, 2));
+    ASSERT_TRUE(h.Undo(s, 2));
+    EXPECT_EQ(s.Event(s.First(2)).Data2, 100);
+}
+
+// A chain changed behind the history's back is not "restored" into a mix of both.
+TEST(ChainHistory, ChainChangedOutsideTheHistoryIsLeftAlone) {
+    ChainStore s;
+    Fill(s);
+    ChainHistory h;
+    const Pointer on = test::Events(s, 1)[1];
+    h.Begin(s, 1);
+    s.Event(on).Data2 = 5;
+    h.Commit(s, 1);
+    Pointer gone = on;
+    s.RemoveEvent(gone, true, true);
+    const ChainHistory::Snapshot now = ChainHistory::Take(s, 1);
+    EXPECT_FALSE(h.Undo(s, 1));
+    EXPECT_EQ(ChainHistory::Take(s, 1), now);
+    EXPECT_FALSE(h.CanUndo(1));
+    test::ExpectConsistent(s);
+}
+
+// An undo that needs more records than the ceiling leaves fails as a whole.
+TEST(ChainHistory, UndoBeyondTheCeilingChangesNothing) {
+    ChainStore s;
+    Fill(s);
+    ChainHistory h;
+    h.Begin(s, 1);
+    s.ClearChain(1);
+    h.Commit(s, 1);
+    for (int i = 0; i < 5; ++i)
+        s.AddNote(2, 0, i, i + 1, 60, 1, 1);
+    s.SetMaxEvents(s.PoolTop() - kFreeListHead);
+    EXPECT_THROW(h.Undo(s, 1), PoolFullError);
+    EXPECT_TRUE(test::Events(s, 1).empty());
+    test::ExpectConsistent(s);
+    s.SetMaxEvents(1000);
+    ASSERT_TRUE(h.Undo(s, 1));
+    EXPECT_EQ(test::Events(s, 1).size(), 5u);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST(ChainStorePool, FullPoolThrowsAndLinksNothing) {
         FAIL() << "no error";
     } catch (const PoolFullError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Out of event memory: the chains hold 6 events, no more can be added.");
+                  "Out of memory for events");
     }
     EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(s.PoolTop(), 105);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string_view>
 
 #include "lang/scratch_folder.h"
 
@@ -97,39 +97,76 @@ TEST(ProgramFile, BytesAfterTheLastControlAreIgnored) {
     EXPECT_EQ(document, SampleDocument());
 }
 
-TEST(ProgramFile, LongestTextsFitAndOneByteMoreIsRefused) {
-    ProgramDocument document = NewProgramDocument();
-    document.SectionTexts[3] = std::string(32767, 'a');
-    document.ControlSettings[2].Label = std::string(32767, 'b');
-    std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(document, bytes), "");
-    ProgramDocument read;
-    ASSERT_EQ(DecodeProgramFile(bytes, read), "");
-    EXPECT_EQ(read, document);
-
-    document.SectionTexts[3] += 'a';
-    std::string refused = "unchanged";
-    const std::string error = EncodeProgramFile(document, refused);
-    EXPECT_NE(error.find("PC Key"), std::string::npos) << error;
-    EXPECT_EQ(refused, "unchanged");
-
-    document.SectionTexts[3].pop_back();
-    document.ControlSettings[2].Label += 'b';
-    EXPECT_NE(EncodeProgramFile(document, refused).find("control 3"), std::string::npos);
+// Texts up to the int16 limit keep the short form; one byte more switches the whole file to the
+// long form, whose first int16 "length" (FF FF) makes a short-form reader refuse it.
+TEST(ProgramFile, LongTextsSwitchToTheLongFormAndRoundTrip) {
+    struct Case {
+        const char* name;
+        size_t section;
+        size_t label;
+        std::string_view head;
+    };
+    const Case cases[] = {
+        // The sample's Main section is 30 (1E) bytes long.
+        {"both at the limit", 32767, 32767, std::string_view("ELQ\x01\x00\x1E\x00", 7)},
+        {"section one over", 32768, 0, std::string_view("ELQ\x02\x00\xFF\xFF\x1E\x00\x00\x00", 11)},
+        {"label one over", 0, 32768, std::string_view("ELQ\x02\x00\xFF\xFF\x1E\x00\x00\x00", 11)},
+    };
+    for (const Case& c : cases) {
+        ProgramDocument document = SampleDocument();
+        document.SectionTexts[3] = std::string(c.section, 'a');
+        document.ControlSettings[2].Label = std::string(c.label, 'b');
+        std::string bytes;
+        ASSERT_EQ(EncodeProgramFile(document, bytes), "") << c.name;
+        EXPECT_EQ(bytes.substr(0, c.head.size()), c.head) << c.name;
+        ProgramDocument read;
+        ASSERT_EQ(DecodeProgramFile(bytes, read), "") << c.name;
+        EXPECT_EQ(read, document) << c.name;
+    }
 }
 
-TEST(ProgramFile, TooLongSaveLeavesTheOldFileAlone) {
+TEST(ProgramFile, FortyThousandByteSectionRoundTripsThroughDisk) {
     ScratchFolder folder;
-    const std::string path = folder / "keep.elq";
-    ScratchFolder::Write(path, "old contents");
-    ProgramDocument document = NewProgramDocument();
-    document.SectionTexts[0] = std::string(40000, 'x');
-    EXPECT_NE(WriteProgramFile(path, document), "");
-    EXPECT_EQ(ScratchFolder::Read(path), "old contents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    ProgramDocument document = SampleDocument();
+    std::string main;
+    while (main.size() < 40000)
+        main += "DISPLAY 'line " + std::to_string(main.size()) + "'\r\n";
+    document.SectionTexts[0] = main;
+    const std::string path = folder / "long.elq";
+    ASSERT_EQ(WriteProgramFile(path, document), "");
+    ProgramDocument read;
+    ASSERT_EQ(ReadProgramFile(path, read), "");
+    EXPECT_EQ(read, document);
+    // Written again, the file is the same bytes.
+    const std::string first = ScratchFolder::Read(path);
+    ASSERT_EQ(WriteProgramFile(path, read), "");
+    EXPECT_EQ(ScratchFolder::Read(path), first);
+}
 
-    EXPECT_NE(WriteProgramFile(folder / "new.elq", document), "");
-    EXPECT_FALSE(std::filesystem::exists(folder / "new.elq"));
+TEST(ProgramFile, CutLongFormIsDamageAndChangesNothing) {
+    ProgramDocument document = SampleDocument();
+    document.SectionTexts[1] = std::string(40000, 'x');
+    std::string bytes;
+    ASSERT_EQ(EncodeProgramFile(document, bytes), "");
+    const size_t sectionOne = 3 + 2 + 2 + 4 + document.SectionTexts[0].size();
+    for (size_t size : {size_t{5}, size_t{6}, size_t{8}, sectionOne + 2, sectionOne + 4 + 39999,
+                        bytes.size() - 1}) {
+        ProgramDocument read = NewProgramDocument();
+        EXPECT_NE(DecodeProgramFile(std::string_view(bytes).substr(0, size), read), "")
+            << "size " << size;
+        EXPECT_EQ(read, NewProgramDocument());
+    }
+    // Read as the short form (as a reader that knows only that one reads it), the marker is a
+    // negative length: the file is refused, not half loaded.
+    std::string asShort = bytes;
+    asShort[3] = '\x01';
+    ProgramDocument shortRead = NewProgramDocument();
+    EXPECT_NE(DecodeProgramFile(asShort, shortRead), "");
+    EXPECT_EQ(shortRead, NewProgramDocument());
+    // A negative int32 length cannot come from a writer.
+    bytes[sectionOne + 3] = '\x80';
+    ProgramDocument read;
+    EXPECT_NE(DecodeProgramFile(bytes, read), "");
 }
 
 TEST(ProgramFile, MissingFileIsAnError) {

@@ -2,6 +2,7 @@
 // the run ends there.
 #include <gtest/gtest.h>
 
+#include "chains/chain_test_util.h"
 #include "lang/interpreter.h"
 #include "lang/standby.h"
 #include "lang_fixture.h"
@@ -53,6 +54,42 @@ INSTANTIATE_TEST_SUITE_P(
                    "UPDATECHAINS"},
                   "Note end beyond the largest time (Ticks + NoteLength) in Main line 4: "
                   "INSERTEVENT"}));
+
+// The event ceiling ends a runaway program at the line that reached it; what was applied stays,
+// notes keep their partners and the queue is freed.
+TEST_F(LangTest, EventCeilingEndsTheRunAtItsLineAndChainsStaySound) {
+    const Strings prefix = {"DECLARE I NUMERIC", "LET Chain = 2", "LET Type = 1",
+                            "LET NoteLength = 10", "LET Databyte2 = 90"};
+    struct Case {
+        Strings rest;
+        std::string line;
+        size_t notes;  // applied to chain 2
+    };
+    const Case cases[] = {
+        {{"DOWHILE I < 1000", "LET I = ADD I 1", "INSERTEVENT", "LOOP"},
+         "Out of memory for events in Main line 8: INSERTEVENT",
+         0},
+        // 10 queued records leave room for 5 notes and the note-on of a sixth, which goes.
+        {{"DOWHILE I < 10", "LET I = ADD I 1", "LET Ticks = I", "INSERTEVENT", "LOOP",
+          "UPDATECHAINS"},
+         "Out of memory for events in Main line 11: UPDATECHAINS",
+         5},
+    };
+    for (const Case& c : cases) {
+        store.InitStore();
+        store.SetMaxEvents(21);
+        Strings main = prefix;
+        main.insert(main.end(), c.rest.begin(), c.rest.end());
+        main.push_back("DISPLAY 'after'");
+        Run(main);
+        EXPECT_EQ(Output(), Strings{"***Error*** " + c.line});
+        ExpectConsistent(store);
+        const std::vector<Pointer> events = Events(store, 2);
+        ASSERT_EQ(events.size(), 2 * c.notes) << c.line;
+        for (Pointer p : events)
+            EXPECT_EQ(store.Event(store.Event(p).Partner).Partner, p) << c.line;
+    }
+}
 
 TEST_F(LangTest, ErrorInEachEventSectionNamesThatSection) {
     const Strings names = {"", "MIDI In", "MIDI Clocks", "PC Key", "Mouse"};

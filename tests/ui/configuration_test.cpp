@@ -1,4 +1,5 @@
 #include "ui/main/configuration.h"
+#include "ui/main/event_memory_setting.h"
 #include "ui/main/port_choices.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,20 @@ TEST(PortChoices, RoundTripAndForeignLines) {
     EXPECT_FALSE(ReadPortChoices(folder.Path()));  // none kept: elq.cfg's numbers count
     ASSERT_TRUE(WritePortChoices(folder.Path(), {}).ok);
     EXPECT_EQ(ReadPortChoices(folder.Path()), PortChoices{});  // kept, and nothing chosen
+}
+
+// The last valid line counts; anything else leaves the default.
+TEST(EventMemory, RoundTripAndForeignLines) {
+    EXPECT_EQ(DecodeEventMemory(EncodeEventMemory(250000)), 250000);
+    EXPECT_EQ(DecodeEventMemory("max-events=7\r\nmax-events=0\nother=3\nmax-events=9\n"), 9);
+    for (const char* bad : {"", "# note\n", "max-events=\n", "max-events=-4\n", "max-events=12x\n",
+                            "max-events=2147483548\n"}) {
+        EXPECT_FALSE(DecodeEventMemory(bad)) << bad;
+    }
+    test::TempFolder folder;
+    EXPECT_FALSE(ReadEventMemory(folder.Path()));
+    ASSERT_TRUE(WriteEventMemory(folder.Path(), 1234).ok);
+    EXPECT_EQ(ReadEventMemory(folder.Path()), 1234);
 }
 
 }  // namespace

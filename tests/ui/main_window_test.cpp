@@ -226,6 +226,21 @@ TEST_F(WindowTest, ChosenPortsAreFoundByNameAfterARestartInAnotherOrder) {
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
+// The event ceiling is a setting of its own file; elq.cfg keeps its layout.
+TEST_F(WindowTest, EventMemorySettingSetsTheCeilingAtStart) {
+    EXPECT_EQ(window_->Store().MaxEvents(), DefaultMaxEvents());
+    ASSERT_NE(window_->findChild<QAction*>("mnuEventMemory"), nullptr);
+    window_->close();
+    ASSERT_TRUE(WriteFileSafely(config_ / "event-memory.txt", "max-events=5000\n").ok);
+    OpenWindow();
+    EXPECT_EQ(window_->Store().MaxEvents(), 5000);
+    window_->close();
+    std::string cfg;
+    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
+    EXPECT_EQ(cfg.size(), ui::EncodeConfiguration(ui::StartConfiguration(config_ / "")).size());
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
 TEST_F(WindowTest, AnAbsentChosenPortIsListedAndFollowsItsDevice) {
     ASSERT_TRUE(WriteFileSafely(config_ / "midi-ports.txt", "out\tKeys 20:0\n").ok);
     OpenWindow();

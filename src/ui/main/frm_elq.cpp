@@ -21,6 +21,7 @@
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
+#include "ui/main/event_memory_setting.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
 #include "ui/main/help_viewer.h"
@@ -227,6 +228,8 @@ void frmElq::readSettings() {
     const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
     if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
     selectChosenPorts(config);
+    if (const std::optional<int64_t> ceiling = ReadEventMemory(configFolder_))
+        store_.SetMaxEvents(*ceiling);
     savedConfig_ = config;
     programFolder_ = config.ProgramFolder;
     midiFileFolder_ = config.MidiFileFolder;

@@ -108,6 +108,8 @@ class frmElq : public QMainWindow {
     void ToggleInPort(int device);
     void ToggleOutPort(int device);
     void RefreshPortChecks();
+    // Settings > "Event memory...": asks for the event ceiling, applies and keeps it.
+    void EventMemoryCommand();
     // Makes the Settings items again from the port tables, and follows changed devices.
     void FillPortMenus();
     void OnDevicesChanged();

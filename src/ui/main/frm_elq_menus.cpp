@@ -1,6 +1,7 @@
 // frmElq: the menus, and the commands of the Chain and Settings menus.
 #include <QAction>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -8,6 +9,7 @@
 #include "chains/smf_writer.h"
 #include "lang/file_walk.h"
 #include "ui/main/about_box.h"
+#include "ui/main/event_memory_setting.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/folder_list_commands.h"
 #include "ui/main/frm_elq.h"
@@ -104,6 +106,25 @@ void frmElq::createSettingsMenu() {
     midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI Out"));
     midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
     connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
+    settingsMenu_->addSeparator();
+    settingsMenu_->addAction("Event memory...", this, &frmElq::EventMemoryCommand)
+        ->setObjectName(QStringLiteral("mnuEventMemory"));
+}
+
+void frmElq::EventMemoryCommand() {
+    const QString question =
+        QStringLiteral(
+            "Most events the chains may hold together (the default, %1, is about a "
+            "quarter of the memory):")
+            .arg(DefaultMaxEvents());
+    bool ok = false;
+    const int events = QInputDialog::getInt(this, QStringLiteral("Event memory"), question,
+                                            static_cast<int>(store_.MaxEvents()), 1,
+                                            static_cast<int>(kMaxStoreEvents), 1000, &ok);
+    if (!ok) return;
+    store_.SetMaxEvents(events);
+    const FileResult written = WriteEventMemory(configFolder_, events);
+    if (!written.ok) prompts_->ShowMessage(written.message, "");
 }
 
 void frmElq::createHelpMenu() {
