@@ -27,6 +27,7 @@ namespace elq {
 struct MidiInputMessage {
     uint32_t handle = 0;  // the handle its input was opened with
     uint32_t packed = 0;  // status + data1 * 256 + data2 * 65536
+    int64_t time_us = 0;  // when it arrived, on the backend's microsecond clock; 0: not known
 };
 
 class MidiInputQueue {
@@ -64,8 +65,13 @@ class MidiInputQueue {
     // Consumer: empties the eventfd after poll() reported it readable.
     void ClearWakeFd();
 
-    // Any thread: how many messages were dropped since the last call.
-    uint64_t TakeDroppedCount() { return dropped_.exchange(0, std::memory_order_relaxed); }
+    // Any thread: how many messages were dropped since the queue was made.
+    uint64_t DroppedTotal() const { return dropped_.load(std::memory_order_relaxed); }
+    // Any thread: how many messages were dropped since the last call (DroppedTotal is apart).
+    uint64_t TakeDroppedCount() {
+        const uint64_t total = DroppedTotal();
+        return total - dropped_taken_.exchange(total, std::memory_order_relaxed);
+    }
 
   private:
     struct Slot {
@@ -86,6 +92,7 @@ class MidiInputQueue {
     alignas(64) std::atomic<uint64_t> next_arrival_{0};
     std::atomic<bool> arrived_{false};
     std::atomic<uint64_t> dropped_{0};
+    std::atomic<uint64_t> dropped_taken_{0};
     int wake_fd_ = -1;
 };
 
