@@ -4,6 +4,7 @@
 #include <jack/midiport.h>
 
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <map>
