@@ -1,6 +1,7 @@
 #include "midi/midi_ports.h"
 
 #include "midi/midi_backend.h"
+#include "midi/midi_input_sink.h"
 
 namespace elq {
 

@@ -26,7 +26,9 @@ TEST(PackInputMessage, TakesShortMessagesOnly) {
     for (const Case& c : cases) {
         uint32_t packed = 0;
         EXPECT_EQ(PackInputMessage(c.bytes, packed), c.taken) << c.bytes.size();
-        if (c.taken) EXPECT_EQ(packed, c.packed);
+        if (c.taken) {
+            EXPECT_EQ(packed, c.packed);
+        }
     }
 }
 
