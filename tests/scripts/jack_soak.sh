@@ -34,6 +34,17 @@ soak_peer_through() {
     "$soak_peer" "$1" "$2" "$3" --to "Elqworks:Elqworks In" --from "Elqworks:Elqworks Out"
 }
 
+# A plain JACK client "relay" that copies its input to its output, for comparison.
+soak_start_relay() {
+    jack_start_client "$jack_work/relay.log" "$soak_peer" --relay relay
+    jack_wait_port "relay:out"
+}
+
+# The same peer through the relay.
+soak_peer_relay() {
+    "$soak_peer" "$1" "$2" "$3" --to "relay:in" --from "relay:out"
+}
+
 # The same peer with its output connected straight to its input.
 soak_peer_loopback() {
     "$soak_peer" "$1" "$2" "$3" --loopback

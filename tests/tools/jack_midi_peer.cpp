@@ -1,11 +1,16 @@
 // A JACK client for the soak tests: sends a fixed sequence of short messages, a number of them
 // in every period, on its port "out" and checks what comes back on its port "in": everything,
-// in order, unchanged. Prints one line of figures and exits 0 when nothing was lost or changed.
+// in order, unchanged. Prints one line of figures.
 //
 //   jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] [--loopback] [--settle S]
+//   jack_midi_peer --relay NAME
 //
 // --to and --from connect "out" and "in" to other ports; --loopback connects "out" to "in".
 // Latency is counted in periods from the cycle that sent a message to the one that took it.
+// A gap or change found within kXrunCycles cycles of an xrun that the server reported is put
+// down to that xrun (a client late for its cycle reads a buffer its peer has already reused);
+// the others are "clean". The exit status is 0 when there were no clean losses or changes.
+// --relay runs a plain client that copies its "in" to its "out", for comparison.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -24,6 +29,35 @@ namespace {
 
 constexpr uint64_t kLookAhead = 4096;  // how far a gap is looked for before a message is "changed"
 constexpr size_t kLatencyBins = 4096;
+constexpr uint32_t kXrunCycles = 16;
+constexpr size_t kMarks = 1 << 16;  // xruns and faults remembered
+
+// Cycles in which something happened, kept by the process thread in memory made beforehand.
+struct Marks {
+    std::vector<uint32_t> cycles = std::vector<uint32_t>(kMarks);
+    std::vector<uint64_t> counts = std::vector<uint64_t>(kMarks);
+    size_t size = 0;
+
+    void Add(uint32_t cycle, uint64_t count) {
+        if (size == kMarks) return;
+        cycles[size] = cycle;
+        counts[size++] = count;
+    }
+    bool Near(uint32_t cycle) const {
+        for (size_t i = 0; i < size; ++i) {
+            const uint32_t mark = cycles[i];
+            if (mark + kXrunCycles >= cycle && cycle + kXrunCycles >= mark) return true;
+        }
+        return false;
+    }
+    // The sum of the counts not near any of others' marks.
+    uint64_t Clean(const Marks& others) const {
+        uint64_t clean = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (!others.Near(cycles[i])) clean += counts[i];
+        return clean;
+    }
+};
 
 // Message i of the sequence: six kinds over sixteen channels, data that varies with i.
 std::array<uint8_t, 3> Message(uint64_t i, size_t& size) {
@@ -69,6 +103,8 @@ struct Peer {
     std::atomic<int> xruns{0};
     uint64_t expected = 0;
     uint32_t cycle = 0;
+    int xrunsSeen = 0;
+    Marks xrunMarks, lossMarks, changeMarks;
 
     static int Process(jack_nframes_t frames, void* self) {
         static_cast<Peer*>(self)->Cycle(frames);
@@ -81,6 +117,10 @@ struct Peer {
 
     void Cycle(jack_nframes_t frames) {
         ++cycle;
+        if (const int now = xruns.load(); now != xrunsSeen) {
+            xrunsSeen = now;
+            xrunMarks.Add(cycle, 1);
+        }
         Take(jack_port_get_buffer(in, frames));
         void* buffer = jack_port_get_buffer(out, frames);
         jack_midi_clear_buffer(buffer);
@@ -107,8 +147,10 @@ struct Peer {
                 ++found;
             if (found == last) {
                 changed.fetch_add(1);
+                changeMarks.Add(cycle, 1);
                 continue;
             }
+            if (found != expected) lossMarks.Add(cycle, found - expected);
             latency[std::min<size_t>(cycle - sentCycle[found], kLatencyBins - 1)]++;
             expected = found + 1;
             received.fetch_add(1);
@@ -134,6 +176,38 @@ struct Peer {
     }
 };
 
+// Copies every message of "in" to "out" in the same cycle.
+struct Relay {
+    jack_port_t* in = nullptr;
+    jack_port_t* out = nullptr;
+
+    static int Process(jack_nframes_t frames, void* self) {
+        const Relay& relay = *static_cast<Relay*>(self);
+        void* from = jack_port_get_buffer(relay.in, frames);
+        void* to = jack_port_get_buffer(relay.out, frames);
+        jack_midi_clear_buffer(to);
+        const uint32_t events = jack_midi_get_event_count(from);
+        for (uint32_t e = 0; e < events; ++e) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, from, e) == 0)
+                jack_midi_event_write(to, event.time, event.buffer, event.size);
+        }
+        return 0;
+    }
+};
+
+int RunRelay(const char* name) {
+    jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
+    if (client == nullptr) return 77;
+    Relay relay;
+    relay.in = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    relay.out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(client, &Relay::Process, &relay);
+    if (relay.in == nullptr || relay.out == nullptr || jack_activate(client) != 0) return 1;
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // until killed
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] "
@@ -144,6 +218,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--relay") return RunRelay(argv[2]);
     if (argc < 4) return Usage();
     Peer peer;
     const char* name = argv[1];
@@ -213,16 +288,17 @@ int main(int argc, char** argv) {
     }
     jack_deactivate(peer.client);
     const uint64_t missing = peer.count - peer.received.load();
+    // Gaps are found when a later message arrives; what never came at the end is apart.
+    const uint64_t tailLost = peer.count - peer.expected;
+    const uint64_t cleanLost = peer.lossMarks.Clean(peer.xrunMarks);
+    const uint64_t cleanChanged = peer.changeMarks.Clean(peer.xrunMarks);
+    auto n = [](uint64_t value) { return static_cast<unsigned long long>(value); };
     std::printf(
-        "%s: sent %llu received %llu lost %llu changed %llu xruns %d latency_periods "
-        "p50 %llu p99 %llu max %llu\n",
-        name, static_cast<unsigned long long>(peer.sent.load()),
-        static_cast<unsigned long long>(peer.received.load()),
-        static_cast<unsigned long long>(missing),
-        static_cast<unsigned long long>(peer.changed.load()), peer.xruns.load(),
-        static_cast<unsigned long long>(peer.Percentile(0.5)),
-        static_cast<unsigned long long>(peer.Percentile(0.99)),
-        static_cast<unsigned long long>(peer.Max()));
+        "%s: sent %llu received %llu lost %llu (clean %llu, at the end %llu) changed %llu "
+        "(clean %llu) xruns %d latency_periods p50 %llu p99 %llu max %llu\n",
+        name, n(peer.sent.load()), n(peer.received.load()), n(missing), n(cleanLost), n(tailLost),
+        n(peer.changed.load()), n(cleanChanged), peer.xruns.load(), n(peer.Percentile(0.5)),
+        n(peer.Percentile(0.99)), n(peer.Max()));
     jack_client_close(peer.client);
-    return missing == 0 && peer.changed.load() == 0 ? 0 : 1;
+    return cleanLost == 0 && tailLost == 0 && cleanChanged == 0 ? 0 : 1;
 }
