@@ -80,13 +80,17 @@ struct JackMidiBackend::Impl {
     static int Process(jack_nframes_t frames, void* self) {
         Impl& impl = *static_cast<Impl*>(self);
         impl.phase.fetch_add(1);
-        impl.TakeInput(frames);
+        MidiInputQueue* woken = impl.TakeInput(frames);
         impl.SendOutput(frames);
+        // Last, so that the program's thread, once woken, cannot delay this cycle's output.
+        if (woken != nullptr) woken->WakeAfterPushes();
         impl.phase.fetch_add(1);
         return 0;
     }
 
-    void TakeInput(jack_nframes_t frames) {
+    // Returns the queue that took input and is still to be woken, or nullptr.
+    MidiInputQueue* TakeInput(jack_nframes_t frames) {
+        MidiInputQueue* woken = nullptr;
         const jack_nframes_t start = jack_last_frame_time(client);
         for (auto& entry : inputSlots) {
             const InputSlot* slot = entry.load();
@@ -100,9 +104,13 @@ struct JackMidiBackend::Impl {
                 if (!PackInputMessage({event.buffer, event.size}, packed)) continue;
                 const auto time =
                     static_cast<int64_t>(jack_frames_to_time(client, start + event.time));
-                slot->queue->Push(slot->lane, {slot->handle, packed, time});
+                if (!slot->queue->PushQuietly(slot->lane, {slot->handle, packed, time})) continue;
+                // Inputs share one queue; another one is woken at once.
+                if (woken != nullptr && woken != slot->queue) woken->WakeAfterPushes();
+                woken = slot->queue;
             }
         }
+        return woken;
     }
 
     void SendOutput(jack_nframes_t frames) {

@@ -14,7 +14,8 @@
 //   that waits on several things at once with poll() (or a QSocketNotifier). Such a consumer
 //   calls ClearWakeFd() when it fires, then takes the input (MidiPorts::DeliverPendingInput,
 //   or TakeArrival() and TryPop() until it fails).
-// Nothing is ever called on the backend's thread but Push(), so there is no handler that could
+// Nothing is ever called on the backend's thread but Push() (or PushQuietly() and
+// WakeAfterPushes()), so there is no handler that could
 // change under it.
 #pragma once
 
@@ -45,6 +46,11 @@ class MidiInputQueue {
     // thread at a time (a device's next opening may push from another thread once the earlier
     // one has stopped). A full lane, or a lane beyond the last, drops the message and counts it.
     void Push(int lane, MidiInputMessage message);
+    // The same without the wake, for a backend that pushes a batch in a real-time cycle and
+    // wakes the consumer once at its end with WakeAfterPushes, so that the consumer cannot
+    // take the processor from the cycle before its work is done. True when it was queued.
+    bool PushQuietly(int lane, MidiInputMessage message);
+    void WakeAfterPushes() { WakeConsumer(); }
 
     // Any thread: wakes the consumer as an arrival would, without a message (for news that
     // the consumer fetches elsewhere, such as changed devices).
