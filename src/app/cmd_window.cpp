@@ -12,6 +12,7 @@
 #include "app/midi_setup.h"
 #include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
+#include "ui/main/config_folder.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/shipped_patches.h"
 
@@ -95,6 +96,7 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     setup.backend = &backend;
     setup.startFolder = StartFolder();
     setup.configFolder = ConfigFolder();
+    setup.recoveryFolder = ui::RecoveryFolder();
     ui::frmElq window(setup);
     window.show();
     return application.exec();
