@@ -2,9 +2,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing and checks that
 # the build finds its libraries. Everything it prints goes to standard error.
 
-# libjack-jackd2-dev before librtmidi-dev: otherwise apt satisfies librtmidi-dev with the JACK 1
-# headers, and installing jackd2 later removes them together with librtmidi-dev.
-ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev librtmidi-dev qt6-base-dev
+# The JACK 2 headers (not JACK 1's), so that installing jackd2 for the tests removes nothing.
+ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev qt6-base-dev
     libfluidsynth-dev libasound2-dev)
 # What the program needs at run time beyond the libraries it links: the built-in synthesizer's
 # General MIDI SoundFont (fluid-soundfont-gm, when installed, is taken instead), and Qt's SVG
@@ -15,7 +14,7 @@ ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool xclip imagemagick libgmock-de
 
 # The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds
 # them: "pkg" for pkg_check_modules, "cmake" for find_package.
-ELQ_BUILD_LIBRARIES=(pkg:rtmidi:librtmidi-dev pkg:jack:libjack-jackd2-dev cmake:Qt6Widgets:qt6-base-dev
+ELQ_BUILD_LIBRARIES=(pkg:jack:libjack-jackd2-dev cmake:Qt6Widgets:qt6-base-dev
     pkg:fluidsynth:libfluidsynth-dev pkg:alsa:libasound2-dev)
 ELQ_TEST_LIBRARIES=(cmake:GTest:libgtest-dev pkg:gmock:libgmock-dev cmake:Qt6Test:qt6-base-dev
     cmake:benchmark:libbenchmark-dev)

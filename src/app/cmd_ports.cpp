@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
-#include "midi/rtmidi_backend.h"
+#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
 
 namespace elq::app {
@@ -39,7 +39,7 @@ int CmdPorts(const Args& args, std::ostream& out, std::ostream& err) {
     if (std::string error = ChooseMidiApi(apiName, api); !error.empty()) {
         return UsageError(error, err);
     }
-    RtMidiBackend backend(api);
+    SystemMidiBackend backend(api);
     if (!backend.Available()) {
         err << "elqworks: no " << (api == MidiApi::Jack ? "JACK server" : "ALSA sequencer")
             << " found\n";

@@ -10,7 +10,7 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
-#include "midi/rtmidi_backend.h"
+#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
 #include "ui/main/config_folder.h"
 #include "ui/main/frm_elq.h"
@@ -88,7 +88,7 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     QApplication::setWindowIcon(ui::ShippedWindowIcon());
     prctl(PR_SET_TIMERSLACK, 1UL);
 
-    RtMidiBackend system(api);
+    SystemMidiBackend system(api);
     SynthSettings synth;
     synth.loading = ShowLoadingPointer;
     SynthMidiBackend backend(system, synth);

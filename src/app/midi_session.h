@@ -9,7 +9,7 @@
 #include "app/midi_setup.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
-#include "midi/rtmidi_backend.h"
+#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
 
 namespace elq::app {
@@ -32,7 +32,7 @@ class MidiSession {
     Clock& WakingClock() { return clock_; }
 
   private:
-    RtMidiBackend backend_;
+    SystemMidiBackend backend_;
     SynthMidiBackend synth_backend_;
     MidiPorts ports_;
     InputWakingClock clock_;

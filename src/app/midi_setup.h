@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/rtmidi_backend.h"
+#include "midi/system_midi_backend.h"
 
 namespace elq {
 class Clock;

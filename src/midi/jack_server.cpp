@@ -17,13 +17,18 @@ void PrintJackMessage(const char* message) {
 
 }  // namespace
 
-bool JackServerRuns() {
+jack_client_t* OpenJackClientQuietly(const char* name) {
     jack_set_error_function(&IgnoreJackMessage);
     jack_set_info_function(&IgnoreJackMessage);
-    jack_client_t* client = jack_client_open(kProbeClientName, JackNoStartServer, nullptr);
-    if (client != nullptr) jack_client_close(client);
+    jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
     jack_set_error_function(&PrintJackMessage);
     jack_set_info_function(&IgnoreJackMessage);
+    return client;
+}
+
+bool JackServerRuns() {
+    jack_client_t* client = OpenJackClientQuietly(kProbeClientName);
+    if (client != nullptr) jack_client_close(client);
     return client != nullptr;
 }
 

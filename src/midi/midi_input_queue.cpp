@@ -32,22 +32,26 @@ MidiInputQueue::~MidiInputQueue() {
 }
 
 void MidiInputQueue::Push(int lane, MidiInputMessage message) {
+    // Only the first arrival since the consumer last looked needs the system call.
+    if (PushQuietly(lane, message)) WakeConsumer();
+}
+
+bool MidiInputQueue::PushQuietly(int lane, MidiInputMessage message) {
     if (lane < 0 || lane >= kLaneCount) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
-        return;
+        return false;
     }
     Lane& ring = lanes_[static_cast<size_t>(lane)];
     const uint32_t tail = ring.tail.load(std::memory_order_relaxed);
     if (tail - ring.head.load(std::memory_order_acquire) == kLaneSlots) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
-        return;
+        return false;
     }
     Slot& slot = ring.cells[tail & kSlotMask];
     slot.arrival = next_arrival_.fetch_add(1, std::memory_order_relaxed);
     slot.message = message;
     ring.tail.store(tail + 1, std::memory_order_release);
-    // Only the first arrival since the consumer last looked needs the system call.
-    if (!arrived_.exchange(true, std::memory_order_acq_rel)) Wake();
+    return true;
 }
 
 void MidiInputQueue::WakeConsumer() {

@@ -14,7 +14,8 @@
 //   that waits on several things at once with poll() (or a QSocketNotifier). Such a consumer
 //   calls ClearWakeFd() when it fires, then takes the input (MidiPorts::DeliverPendingInput,
 //   or TakeArrival() and TryPop() until it fails).
-// Nothing is ever called on the backend's thread but Push(), so there is no handler that could
+// Nothing is ever called on the backend's thread but Push() (or PushQuietly() and
+// WakeAfterPushes()), so there is no handler that could
 // change under it.
 #pragma once
 
@@ -27,6 +28,7 @@ namespace elq {
 struct MidiInputMessage {
     uint32_t handle = 0;  // the handle its input was opened with
     uint32_t packed = 0;  // status + data1 * 256 + data2 * 65536
+    int64_t time_us = 0;  // when it arrived, on the backend's microsecond clock; 0: not known
 };
 
 class MidiInputQueue {
@@ -44,6 +46,11 @@ class MidiInputQueue {
     // thread at a time (a device's next opening may push from another thread once the earlier
     // one has stopped). A full lane, or a lane beyond the last, drops the message and counts it.
     void Push(int lane, MidiInputMessage message);
+    // The same without the wake, for a backend that pushes a batch in a real-time cycle and
+    // wakes the consumer once at its end with WakeAfterPushes, so that the consumer cannot
+    // take the processor from the cycle before its work is done. True when it was queued.
+    bool PushQuietly(int lane, MidiInputMessage message);
+    void WakeAfterPushes() { WakeConsumer(); }
 
     // Any thread: wakes the consumer as an arrival would, without a message (for news that
     // the consumer fetches elsewhere, such as changed devices).
@@ -64,8 +71,13 @@ class MidiInputQueue {
     // Consumer: empties the eventfd after poll() reported it readable.
     void ClearWakeFd();
 
-    // Any thread: how many messages were dropped since the last call.
-    uint64_t TakeDroppedCount() { return dropped_.exchange(0, std::memory_order_relaxed); }
+    // Any thread: how many messages were dropped since the queue was made.
+    uint64_t DroppedTotal() const { return dropped_.load(std::memory_order_relaxed); }
+    // Any thread: how many messages were dropped since the last call (DroppedTotal is apart).
+    uint64_t TakeDroppedCount() {
+        const uint64_t total = DroppedTotal();
+        return total - dropped_taken_.exchange(total, std::memory_order_relaxed);
+    }
 
   private:
     struct Slot {
@@ -86,6 +98,7 @@ class MidiInputQueue {
     alignas(64) std::atomic<uint64_t> next_arrival_{0};
     std::atomic<bool> arrived_{false};
     std::atomic<uint64_t> dropped_{0};
+    std::atomic<uint64_t> dropped_taken_{0};
     int wake_fd_ = -1;
 };
 

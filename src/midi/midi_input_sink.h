@@ -3,6 +3,8 @@
 // INPUT waiting); messages it does not take are lost.
 #pragma once
 
+#include <string>
+
 namespace elq {
 
 class MidiInputSink {
@@ -10,6 +12,8 @@ class MidiInputSink {
     virtual ~MidiInputSink() = default;
     // port counts from 0; status is 80h..FEh (system reset never arrives).
     virtual void MidiMessage(int port, int status, int data1, int data2) = 0;
+    // A line for the console: input was lost to a full queue (lost_input_notices.h).
+    virtual void InputLost(const std::string& /*notice*/) {}
 };
 
 }  // namespace elq

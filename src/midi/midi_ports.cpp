@@ -1,6 +1,7 @@
 #include "midi/midi_ports.h"
 
 #include "midi/midi_backend.h"
+#include "midi/midi_input_sink.h"
 
 namespace elq {
 
@@ -62,6 +63,10 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
     // Devices first, so that answers go to an output that is back; input that arrived from a
     // device before it went is still delivered (InputPorts::MessageEvent).
     if (delivering_ == 1) FollowDevices();
+    if (std::string notice = lost_notices_.Update(queue_.DroppedTotal(), clock_->NowUs());
+        !notice.empty()) {
+        sink.InputLost(notice);
+    }
     int delivered = 0;
     MidiInputMessage message;
     while (queue_.TryPop(message)) {
@@ -72,10 +77,7 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
 }
 
 std::string MidiPorts::TakeLostInputReport() {
-    const uint64_t lost = queue_.TakeDroppedCount();
-    if (lost == 0) return {};
-    return "MIDI input: " + std::to_string(lost) + (lost == 1 ? " message" : " messages") +
-           " lost, the input queue was full";
+    return lost_notices_.TakeTotal(queue_.DroppedTotal());
 }
 
 }  // namespace elq

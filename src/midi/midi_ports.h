@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/clock.h"
 #include "midi/input_ports.h"
+#include "midi/lost_input_notices.h"
 #include "midi/midi_input_queue.h"
 #include "midi/output_ports.h"
 
@@ -48,11 +50,15 @@ class MidiPorts {
     // The sink may yield and so call this again; the nested call goes on with the next
     // message. Returns how many messages were taken from the queue. When nothing has arrived
     // since the last call it costs one atomic load, so it may run after every instruction.
+    // Input lost to a full queue is told to the sink at most once a second (InputLost).
     int DeliverPendingInput(MidiInputSink& sink);
 
-    // A line about the input messages lost to a full queue since the last call ("" when none),
-    // for the end of a run: the console in the window, standard error on the command line.
+    // A line about all input messages lost to a full queue since the last call ("" when
+    // none), for the end of a run: standard error on the command line.
     std::string TakeLostInputReport();
+
+    // The clock that spaces the notices of lost input (the system's by default).
+    void UseClock(Clock& clock) { clock_ = &clock; }
 
   private:
     void DevicesChanged();
@@ -62,6 +68,9 @@ class MidiPorts {
     InputPorts inputs_;
     OutputPorts outputs_;
     int delivering_ = 0;  // depth of DeliverPendingInput calls
+    SystemClock system_clock_;
+    Clock* clock_ = &system_clock_;
+    LostInputNotices lost_notices_;
     std::atomic<bool> devices_changed_{false};
     std::mutex listener_mutex_;  // the listener is set on the owning thread, run on another
     std::function<void()> listener_;

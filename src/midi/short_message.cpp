@@ -27,6 +27,13 @@ size_t ShortMessageBytes(uint32_t packed, uint8_t (&bytes)[3]) {
     return ShortMessageLength(ShortStatus(packed));
 }
 
+bool PackInputMessage(std::span<const uint8_t> bytes, uint32_t& packed) {
+    if (bytes.empty() || bytes.size() > 3) return false;
+    if (bytes[0] < 0x80 || bytes[0] == 0xF0 || bytes[0] == 0xF7) return false;
+    packed = PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0);
+    return true;
+}
+
 std::array<uint32_t, 48> SilenceMessages() {
     std::array<uint32_t, 48> messages{};
     for (int channel = 0; channel < 16; ++channel) {

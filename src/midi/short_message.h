@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace elq {
 
@@ -36,6 +37,11 @@ size_t ShortMessageLength(int status);
 
 // The wire bytes of a packed message; returns their count (0: nothing to send).
 size_t ShortMessageBytes(uint32_t packed, uint8_t (&bytes)[3]);
+
+// One message as a MIDI system delivered it, packed; missing data bytes count as 0. False for
+// what is no short message: nothing, more than 3 bytes, a first byte below 80h, or system
+// exclusive.
+bool PackInputMessage(std::span<const uint8_t> bytes, uint32_t& packed);
 
 // What Silence sends, in order: for each channel 0..15 all notes off, all sound off and pitch
 // bend centre.

@@ -26,7 +26,9 @@ class RecordingSink : public MidiInputSink {
         received.push_back({port, status, data1, data2});
         if (onMessage) onMessage();
     }
+    void InputLost(const std::string& notice) override { notices.push_back(notice); }
     std::vector<Received> received;
+    std::vector<std::string> notices;
     std::function<void()> onMessage;
 };
 
@@ -43,6 +45,13 @@ class InputPortsTest : public ::testing::Test {
     test::RecordingPrompts prompts;
     MidiPorts ports{backend, prompts};
     RecordingSink sink;
+
+    void SetUp() override { ports.UseClock(clock); }
+    // Sends more than the queue holds: extra messages are lost.
+    void Flood(int extra) {
+        for (int i = 0; i < MidiInputQueue::kLaneSlots + extra; ++i)
+            backend.Inject(1, {0x90, 60, 1});
+    }
 };
 
 TEST_F(InputPortsTest, MessagesReachTheSinkWithTheirPort) {
@@ -148,6 +157,24 @@ TEST_F(InputPortsTest, InputLostToAFullQueueIsReportedOnce) {
     EXPECT_EQ(ports.DeliverPendingInput(sink), MidiInputQueue::kLaneSlots);
     EXPECT_EQ(ports.TakeLostInputReport(), "MIDI input: 2 messages lost, the input queue was full");
     EXPECT_EQ(ports.TakeLostInputReport(), "");
+}
+
+TEST_F(InputPortsTest, LossesAreToldAtMostOnceASecondAndInTotalAtTheEnd) {
+    Open(1);
+    Flood(2);
+    ports.DeliverPendingInput(sink);
+    EXPECT_EQ(sink.notices,
+              std::vector<std::string>{"MIDI input: 2 messages lost, the input queue was full"});
+    clock.AdvanceUs(500'000);
+    Flood(3);
+    ports.DeliverPendingInput(sink);
+    EXPECT_EQ(sink.notices.size(), 1u);  // too soon: told with the next line
+    clock.AdvanceUs(500'000);
+    backend.Inject(1, {0x90, 60, 1});
+    ports.DeliverPendingInput(sink);
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1], "MIDI input: 3 messages lost, the input queue was full");
+    EXPECT_EQ(ports.TakeLostInputReport(), "MIDI input: 5 messages lost, the input queue was full");
 }
 
 }  // namespace

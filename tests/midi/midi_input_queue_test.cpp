@@ -86,6 +86,21 @@ TEST(MidiInputQueue, AnArrivalIsTakenOnce) {
     EXPECT_FALSE(queue.WaitForMessage(0));
 }
 
+// A real-time cycle queues its batch first and wakes the consumer once at its end.
+TEST(MidiInputQueue, QuietPushesWakeOnlyWhenTheBatchIsDone) {
+    MidiInputQueue queue;
+    EXPECT_TRUE(queue.PushQuietly(0, {1, 1}));
+    EXPECT_TRUE(queue.PushQuietly(2, {1, 2}));
+    EXPECT_FALSE(queue.TakeArrival());
+    pollfd wake{queue.WakeFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+    queue.WakeAfterPushes();
+    EXPECT_EQ(poll(&wake, 1, 0), 1);
+    EXPECT_TRUE(queue.TakeArrival());
+    EXPECT_EQ(PopAll(queue), (std::vector<uint32_t>{1, 2}));
+    EXPECT_FALSE(queue.PushQuietly(MidiInputQueue::kLaneCount, {1, 3}));  // no such lane
+}
+
 // A consumer that waits on several things at once polls the wake descriptor.
 TEST(MidiInputQueue, AConsumerBlockedOnTheWakeDescriptorWakes) {
     MidiInputQueue queue;

@@ -1,6 +1,7 @@
 # Sourced by the JACK script tests: a private JACK server with the dummy driver (no sound card
 # needed) and helpers that start clients and stop everything on exit.
-# Period 1024: at small periods JACK now and then drops a MIDI message in a late cycle.
+# Period 1024 unless ELQ_JACK_PERIOD says otherwise: at small periods JACK now and then drops a
+# MIDI message in a late cycle.
 
 # JACK keeps a registry of at most eight servers in /dev/shm and does not always clear its
 # entry when a server ends. Where we may, the test runs with a /dev/shm of its own, so that
@@ -34,7 +35,7 @@ jack_start_server() {
             exit 77
         fi
     done
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 \
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${ELQ_JACK_PERIOD:-1024}" \
         >"$jack_work/jackd.log" 2>&1 &
     jack_pids+=($!)
     if ! timeout 15 jack_wait -w -t 10 >/dev/null 2>&1; then

@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <functional>
 
-#include "midi/rtmidi_backend.h"
+#include "midi/midi_library_versions.h"
 #include "ui/main/about_box.h"
 #include "ui/main/help_page.h"
 #include "ui/main/help_viewer.h"
@@ -150,10 +150,10 @@ TEST(HeadingAnchor, FollowsTheLinksOfThePages) {
 TEST(AboutBox, NamesTheProductAndTheVersionsOfTheBuild) {
     const QString text = AboutText();
     for (const QString& part : {QString("Elqworks"), QString(ELQ_VERSION), QString(QT_VERSION_STR),
-                                QString::fromStdString(RtMidiVersion())}) {
+                                QString::fromStdString(MidiLibraryVersions())}) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString();
     }
-    EXPECT_FALSE(RtMidiVersion().empty());
+    EXPECT_FALSE(MidiLibraryVersions().empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
-#include "midi/rtmidi_backend.h"
+#include "midi/midi_library_versions.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
@@ -14,9 +14,9 @@ QString AboutText() {
                "<p>Version %1</p>"
                "<p>A tool for programming MIDI: write programs in the ELQ language that process "
                "MIDI files in batches or react live to MIDI, keys and on-screen controls.</p>"
-               "<p>Built with Qt %2 and RtMidi %3.</p>")
+               "<p>Built with Qt %2; MIDI through %3.</p>")
         .arg(QStringLiteral(ELQ_VERSION), QStringLiteral(QT_VERSION_STR),
-             ToQString(RtMidiVersion()));
+             ToQString(MidiLibraryVersions()));
 }
 
 void ShowAbout(QWidget* parent) {

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace elq::ui {
 
-// The box's text (rich text): "Elqworks", the version, the Qt and RtMidi versions.
+// The box's text (rich text): "Elqworks", the version, the versions of Qt and of the MIDI libraries (ALSA, JACK).
 QString AboutText();
 void ShowAbout(QWidget* parent);
 

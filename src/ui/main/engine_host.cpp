@@ -13,6 +13,9 @@ class ProgramInputSink : public MidiInputSink {
     void MidiMessage(int port, int status, int data1, int data2) override {
         lang::OnMidiInput(interpreter_.Context(), port, status, data1, data2);
     }
+    void InputLost(const std::string& notice) override {
+        interpreter_.GetConsole().AppendLine(notice);
+    }
 
   private:
     lang::Interpreter& interpreter_;

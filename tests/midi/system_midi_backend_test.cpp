@@ -1,4 +1,4 @@
-#include "midi/rtmidi_backend.h"
+#include "midi/system_midi_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 
 // The ALSA sequencer may or may not be there (build servers have none); either way nothing
 // may crash, and without it every opening says that the driver is missing.
-TEST(RtMidiBackend, AlsaListsOwnPortsFirstOrNothingAtAll) {
-    RtMidiBackend backend(MidiApi::Alsa);
+TEST(SystemMidiBackend, AlsaListsOwnPortsFirstOrNothingAtAll) {
+    SystemMidiBackend backend(MidiApi::Alsa);
     if (!backend.Available()) {
         EXPECT_TRUE(backend.InputNames().empty());
         EXPECT_TRUE(backend.OutputNames().empty());
@@ -26,7 +26,7 @@ TEST(RtMidiBackend, AlsaListsOwnPortsFirstOrNothingAtAll) {
     EXPECT_EQ(backend.OpenOutput(0).code, kMidiAllocated);
 }
 
-TEST(RtMidiBackend, ParsesApiNames) {
+TEST(SystemMidiBackend, ParsesApiNames) {
     EXPECT_EQ(ParseMidiApi("alsa"), MidiApi::Alsa);
     EXPECT_EQ(ParseMidiApi("jack"), MidiApi::Jack);
     EXPECT_FALSE(ParseMidiApi("JACK").has_value());
