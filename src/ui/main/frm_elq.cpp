@@ -73,8 +73,8 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     ports_->SetDeviceListener({});
     qApp->removeEventFilter(this);
-    engine_.reset();  // ends a run before the store and ports go
-    pianoRoll_.reset();
+    pianoRoll_.reset();  // stops its playback while the engine is there
+    engine_.reset();     // ends a run before the store and ports go
 }
 
 void frmElq::createControls() {
@@ -167,7 +167,9 @@ void frmElq::createConsole() {
 }
 
 void frmElq::createEngine() {
-    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_);
+    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_, *clock_);
+    // Devices that changed while a chain played are followed once it stops.
+    connect(&engine_->Player(), &EnginePlayer::stopped, this, &frmElq::OnDevicesChanged);
     connect(engine_.get(), &Engine::consolePending, this, [this] {
         if (!consoleFlush_.isActive()) consoleFlush_.start();
     });
