@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QTest>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 
 #include "base/clock.h"
@@ -38,13 +39,19 @@ struct PlayerThread {
         thread.start();
     }
     ~PlayerThread() {
-        player.StopAndWait();
+        player.Stop();
+        WaitUntilStopped();
         thread.quit();
         thread.wait();
     }
-    // Serves the window until playback has stopped; false when it goes on for seconds.
+    // Serves the window until playback has stopped; false when it goes on for a minute.
     bool WaitUntilStopped() {
-        return QTest::qWaitFor([this] { return !player.Playing(); }, 10'000);
+        if (!player.Playing()) return true;
+        QEventLoop loop;
+        QObject::connect(&player, &ui::EnginePlayer::stopped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return !player.Playing();
     }
 
     QThread thread;

@@ -69,7 +69,7 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
     EventFilter filter;
     const std::vector<std::string> names = test::PatchNames();
     ChainHistory history;
-    test::PlayerThread playing(store, ports, clock);
+    elq::test::PlayerThread playing(store, ports, clock);
     EventListContext context{store, 1, ports, names, filter, history, playing.player, prompts, {}};
     FrmSeqEvents window(context);
     window.show();

@@ -69,7 +69,7 @@ class EventListWindowTest : public ::testing::Test {
     }
     const EventPage& Page() { return window->Page(); }
 
-    test::WindowStepClock clock{1'000'000};
+    elq::test::WindowStepClock clock{1'000'000};
     VirtualMidiBackend backend{clock, {}, {"Synth A", "Synth B"}};
     ScriptedPrompts prompts;
     OutputPorts ports{backend, prompts};
@@ -77,7 +77,7 @@ class EventListWindowTest : public ::testing::Test {
     EventFilter filter;
     std::vector<std::string> names = test::PatchNames();
     ChainHistory history;
-    test::PlayerThread playing{store, ports, clock};
+    elq::test::PlayerThread playing{store, ports, clock};
     std::vector<int> helpTopics;
     EventListContext context{
         store,          kChain,  ports,

@@ -97,13 +97,13 @@ class PianoRollWindowTest : public ::testing::Test {
     }
 
     // Lets a test look at the window whenever playback waits.
-    test::WindowStepClock clock;
+    elq::test::WindowStepClock clock;
     VirtualMidiBackend backend{clock, {}, {"Elqworks Out", "Synth", "Drums"}};
     QuietPrompts prompts;
     OutputPorts ports{backend, prompts};
     ChainStore store;
     ChainHistory history;
-    test::PlayerThread playing{store, ports, clock};
+    elq::test::PlayerThread playing{store, ports, clock};
     frmPianoRoll form{store, ports, history, playing.player};
 };
 
