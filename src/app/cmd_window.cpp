@@ -95,6 +95,7 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
         !error.empty()) {
         ReportConfigFolderError(error, err);
     }
+    setup.recoveryFolder = ui::RecoveryFolder();
     ui::frmElq window(setup);
     window.show();
     return application.exec();

@@ -7,6 +7,9 @@
 
 namespace elq {
 
+// The answers to a question before changed work is dropped.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+
 class Prompts {
   public:
     virtual ~Prompts() = default;
@@ -16,6 +19,11 @@ class Prompts {
     virtual bool AskOkCancel(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // A question with Save, Discard and Cancel before changed work is dropped. Where only two
+    // answers can be given, Yes saves and No discards.
+    virtual SaveAnswer AskSaveDiscardCancel(const std::string& text) {
+        return AskYesNo(text) ? SaveAnswer::kSave : SaveAnswer::kDiscard;
+    }
 };
 
 // Shows nothing and answers every question with Cancel or No: for benchmarks, fuzzing and

@@ -16,11 +16,20 @@ class ScriptedPrompts : public Prompts {
     }
     bool AskOkCancel(const std::string& text) override { return Answer(text); }
     bool AskYesNo(const std::string& text) override { return Answer(text); }
+    // Takes saveAnswers first; once they run out, a true answer saves and a false one discards.
+    SaveAnswer AskSaveDiscardCancel(const std::string& text) override {
+        if (saveAnswers.empty()) return Answer(text) ? SaveAnswer::kSave : SaveAnswer::kDiscard;
+        questions.push_back(text);
+        const SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<bool> answers;  // taken in order; defaultAnswer once they run out
     bool defaultAnswer = false;
+    std::deque<SaveAnswer> saveAnswers;
 
   private:
     bool Answer(const std::string& text) {

@@ -116,6 +116,32 @@ TEST_F(WindowTest, ARunTimeErrorInTheMidiInSectionShowsItsLineSelected) {
 }
 
 // Held keys repeat; the program hears one press and one release.
+// X repeats a held key as release and press pairs with one time stamp, which Qt does not always
+// mark as repeats.
+TEST_F(WindowTest, KeyRepeatPairsFromXRunThePcKeySectionOncePerHold) {
+    SetSection(0, "STARTSTANDBY");
+    SetSection(3, "DISPLAY 'key' KeyAction KeyNumber");
+    StartRun();
+    WaitForStandby();
+    QWidget* target = Find<QPushButton>("btnStop");
+    auto send = [&](QEvent::Type type, quint64 stamp) {
+        QKeyEvent event(type, Qt::Key_B, Qt::NoModifier, "b");
+        event.setTimestamp(stamp);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    for (quint64 stamp = 1500; stamp < 1800; stamp += 33) {
+        send(QEvent::KeyRelease, stamp);
+        send(QEvent::KeyPress, stamp);
+    }
+    send(QEvent::KeyRelease, 2000);
+    WaitForConsole("key 2 66");
+    Find<QPushButton>("btnStop")->click();
+    WaitFinished();
+    EXPECT_EQ(ConsoleText().count("key 1 66 "), 1);
+    EXPECT_EQ(ConsoleText().count("key 2 66 "), 1);
+}
+
 TEST_F(WindowTest, PcKeysInStandbyRunThePcKeySectionOncePerPressAndRelease) {
     SetSection(0, "STARTSTANDBY");
     SetSection(3, "DISPLAY 'key' KeyAction KeyNumber");

@@ -69,6 +69,7 @@ class WindowTest : public ::testing::Test {
         setup.configFolder = config_ / "";
         setup.prompts = &prompts_;
         setup.dialogs = &dialogs_;
+        setup.recoveryFolder = recoveryFolder_;
         window_ = std::make_unique<ui::frmElq>(setup);
     }
 
@@ -116,6 +117,7 @@ class WindowTest : public ::testing::Test {
     std::unique_ptr<VirtualMidiBackend> otherBackend_;  // another start's devices, when needed
     ScriptedPrompts prompts_;
     ScriptedDialogs dialogs_;
+    std::string recoveryFolder_;  // none kept unless a test sets one
     std::unique_ptr<ui::frmElq> window_;
 };
 

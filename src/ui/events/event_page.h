@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chains/chain_event.h"
@@ -102,6 +103,11 @@ class EventPage {
     // abandoned; either way the row is written back, unless a time signature would leave beat 1.
     void CommitCell(int row, Column column, const std::optional<std::string>& typed);
     void EventUpdate(int row);
+    // Why the last edit could not be made (the chain was put back); empty when it was made.
+    // Taking it empties it.
+    std::string TakeFailure();
+    // Why a typed start time or length cannot be read ("abc"); empty when it can.
+    static std::string TimeRefusal(Column column, std::string_view typed);
     void ChooseType(int row, const std::string& typeName);
     void ChoosePitch(int row, int key);
     void ChoosePatch(int row, int program);
@@ -130,6 +136,8 @@ class EventPage {
     Pointer MoveEvent(Pointer p, int32_t start, int32_t end, const EventRow& row);
     Pointer WriteInPlace(Pointer p, const EventRow& row);
     Pointer ReinsertTimeSignature(Pointer p, int32_t ticks);
+    Pointer MoveTimeSignature(Pointer p, const std::string& barText);
+    void Abandon(const std::string& reason);
     Pointer PutTimeSignatureOnBar(Pointer p);
     void RemoveWithoutAligning(Pointer p);
     void ConvertStatus(int row, Pointer p, const std::string& typeName, int channel);
@@ -147,6 +155,7 @@ class EventPage {
     int nSaveCursorLine_ = 0;
     std::string jump_text_;
     std::string division_text_;
+    std::string failure_;  // why the last edit was abandoned
     bool playing_ = false;
 };
 

@@ -1,6 +1,8 @@
 // Editing a row's cells: which editor a cell opens, the checks of typed text, and writing the
 // row back into the chain.
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "base/numbers.h"
 #include "chains/chain_history.h"
@@ -93,8 +95,63 @@ void EventPage::MarkChanged() {
 
 void EventPage::Recorded(const std::function<void()>& edit) {
     history_.Begin(store_, chain_);
-    edit();
+    try {
+        edit();
+    } catch (const std::exception& error) {
+        Abandon(error.what());
+        return;
+    }
     history_.Commit(store_, chain_);
+}
+
+// An edit that failed half-way (the pool full, memory short): the chain goes back to how it
+// was before it, and its undo steps go to give the memory back.
+void EventPage::Abandon(const std::string& reason) {
+    try {
+        history_.Commit(store_, chain_);
+        history_.Undo(store_, chain_);
+    } catch (const std::exception&) {
+        // The chain keeps what the store's operations left, which is a sound chain.
+    }
+    history_.Drop(chain_);
+    failure_ = "The edit could not be made: " + reason + ". The chain is as it was before it.";
+    FillEvents(store_.First(chain_));
+    SetCursor(0);
+}
+
+std::string EventPage::TakeFailure() {
+    return std::exchange(failure_, std::string());
+}
+
+namespace {
+
+// After blanks: a sign or not, then a digit, a point and a digit, or &H / &O.
+bool StartsWithNumber(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    if (text[i] == '&') return true;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+}  // namespace
+
+std::string EventPage::TimeRefusal(Column column, std::string_view typed) {
+    // Every part needs a number: "abc" would read as bar 0 and move the event to the start.
+    bool readable = StartsWithNumber(typed);
+    for (size_t colon = typed.find(':'); readable && colon != std::string_view::npos;
+         colon = typed.find(':', colon + 1)) {
+        const std::string_view part = typed.substr(colon + 1);
+        const std::string_view before = part.substr(0, part.find(':'));
+        readable =
+            before.find_first_not_of(' ') == std::string_view::npos || StartsWithNumber(before);
+    }
+    if (readable) return {};
+    const std::string quoted = "\"" + std::string(typed) + "\"";
+    if (column == Column::StartTime)
+        return quoted + " is not a time. Type the bar, the beat and the tick, as in 5:01:0000.";
+    return quoted + " is not a length. Type the beats and the ticks, as in 1:0240.";
 }
 
 // The text the cell shows when the typed text passes its column's check; nothing otherwise.
@@ -105,6 +162,7 @@ std::optional<std::string> EventPage::CheckedCell(int row, Column column,
     switch (column) {
         case Column::StartTime:
         case Column::Length: {
+            if (!TimeRefusal(column, typed).empty()) return std::nullopt;
             std::string shown = column == Column::StartTime ? NormalBar(store_, chain_, typed)
                                                             : NormalBeat(store_, chain_, typed);
             if (shown.empty()) return std::nullopt;
@@ -152,7 +210,7 @@ void EventPage::EventUpdate(int row) {
     int32_t end = start;
     if (e.Status >= 128 && e.Status <= 159 && InChain(e.Partner) && e.Partner != p)
         end = store_.Event(e.Partner).Ticks;
-    const int32_t newStart = BarTicks(store_, chain_, r.Cell(Column::StartTime));
+    int32_t newStart = BarTicks(store_, chain_, r.Cell(Column::StartTime));
     const int64_t length =
         r.Cell(Column::Length).empty() ? 0 : BeatTicks(store_, chain_, r.Cell(Column::Length));
     const auto newEnd =
@@ -164,7 +222,15 @@ void EventPage::EventUpdate(int row) {
 
     const bool moved =
         newStart != start || newEnd != end || r.Cell(Column::Type) != EventTypeName(e.Status);
-    const Pointer l = moved ? MoveEvent(p, newStart, newEnd, r) : WriteInPlace(p, r);
+    const bool signatureMoves = moved && e.Status == kMetaTimeSignature &&
+                                r.Cell(Column::Type) == "TimeSign" && newStart != start;
+    Pointer l = kNoPointer;
+    if (signatureMoves) {
+        l = MoveTimeSignature(p, r.Cell(Column::StartTime));
+        newStart = store_.Event(l).Ticks;
+    } else {
+        l = moved ? MoveEvent(p, newStart, newEnd, r) : WriteInPlace(p, r);
+    }
 
     Pointer pageStart = l;
     if (row > 0) {
@@ -205,6 +271,16 @@ Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventR
     RemoveWithoutAligning(p);
     return store_.InsertAfter(chain_, store_.FindPosition(start, chain_), start, status, e.Data1,
                               e.Data2, e.Text, kNoPointer, e.Track, true);
+}
+
+// The bar the user typed is counted without the signature that moves: the bars before it keep
+// their length, so the signature lands on that bar line and the events after it stay put.
+Pointer EventPage::MoveTimeSignature(Pointer p, const std::string& barText) {
+    const ChainEvent e = store_.Event(p);
+    RemoveWithoutAligning(p);
+    const int32_t ticks = BarTicks(store_, chain_, barText);
+    return store_.InsertAfter(chain_, store_.FindPosition(ticks, chain_), ticks, kMetaTimeSignature,
+                              e.Data1, e.Data2, e.Text, kNoPointer, e.Track, true);
 }
 
 // Takes p out of the chain with its note-off or its map entry, without realigning the time

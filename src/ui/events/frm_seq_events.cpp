@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "base/prompts.h"
 #include "chains/chain_store.h"
 #include "chains/musical_time.h"
 #include "midi/output_ports.h"
@@ -232,6 +233,8 @@ void FrmSeqEvents::ShowPage() {
         ShowRow(row);
     jump_time_->setText(ToQString(page_.JumpText()));
     division_->setText(ToQString(page_.DivisionText()));
+    if (const std::string failure = page_.TakeFailure(); !failure.empty())
+        prompts_.ShowMessage(failure, "");
 }
 
 void FrmSeqEvents::ShowRow(int row) {

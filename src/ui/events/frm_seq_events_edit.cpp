@@ -166,6 +166,15 @@ bool FrmSeqEvents::CommitText() {
     const std::string& type = row.Cell(Column::Type);
     if (objText_.column == Column::Value1 && (type == "SysEx" || type == "Meta"))
         return CommitHexText(ToUtf8(typed));
+    if (objText_.column == Column::StartTime || objText_.column == Column::Length) {
+        // The cell keeps its value, and the user hears why.
+        const std::string refusal = EventPage::TimeRefusal(objText_.column, ToUtf8(typed));
+        if (!refusal.empty()) {
+            prompts_.ShowMessage(refusal, "");
+            page_.CommitCell(objText_.row, objText_.column, std::nullopt);
+            return true;
+        }
+    }
     page_.CommitCell(objText_.row, objText_.column, ToUtf8(typed, row.Cell(objText_.column)));
     return true;
 }

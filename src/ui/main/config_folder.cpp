@@ -31,20 +31,38 @@ std::string HomeFromPasswordDatabase() {
     return found->pw_dir;
 }
 
+// The base directory rules ignore a relative XDG value.
+std::string XdgFolderFor(const char* xdgValue, const char* home, const char* homeDefault) {
+    if (xdgValue && xdgValue[0] == '/') return WithSlash(xdgValue) + kAppFolder;
+    if (!home || home[0] == '\0') return {};
+    return WithSlash(home) + homeDefault + kAppFolder;
+}
+
+// HOME, or the password database's home when HOME is unset or empty.
+std::string UserHome() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] ? std::string(home) : HomeFromPasswordDatabase();
+}
+
 }  // namespace
 
 std::string ConfigurationFolderFor(const char* xdgConfigHome, const char* home) {
-    // The base directory rules ignore a relative XDG_CONFIG_HOME.
-    if (xdgConfigHome && xdgConfigHome[0] == '/') return WithSlash(xdgConfigHome) + kAppFolder;
-    if (!home || home[0] == '\0') return {};
-    return WithSlash(home) + ".config/" + kAppFolder;
+    return XdgFolderFor(xdgConfigHome, home, ".config/");
 }
 
 std::string ConfigurationFolder() {
-    const char* home = std::getenv("HOME");
-    const std::string fallbackHome = home && home[0] ? std::string() : HomeFromPasswordDatabase();
-    return ConfigurationFolderFor(std::getenv("XDG_CONFIG_HOME"),
-                                  fallbackHome.empty() ? home : fallbackHome.c_str());
+    const std::string home = UserHome();
+    return ConfigurationFolderFor(std::getenv("XDG_CONFIG_HOME"), home.c_str());
+}
+
+std::string RecoveryFolderFor(const char* xdgStateHome, const char* home) {
+    const std::string folder = XdgFolderFor(xdgStateHome, home, ".local/state/");
+    return folder.empty() ? folder : folder + "recovery/";
+}
+
+std::string RecoveryFolder() {
+    const std::string home = UserHome();
+    return RecoveryFolderFor(std::getenv("XDG_STATE_HOME"), home.c_str());
 }
 
 std::string CreateConfigurationFolder(const std::string& folder) {

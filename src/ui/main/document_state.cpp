@@ -6,7 +6,7 @@ namespace elq::ui {
 
 namespace {
 
-std::string TitleName(const std::string& path, DocumentState::TitleForm form) {
+std::string NameForTitle(const std::string& path, DocumentState::TitleForm form) {
     std::string name = lang::SplitPath(path).fileName;
     if (form == DocumentState::TitleForm::kFileTitle) name = name.substr(0, name.find('.'));
     const size_t first = name.find_first_not_of(' ');
@@ -47,7 +47,14 @@ void DocumentState::Load(const lang::ProgramDocument& document, const std::strin
     shown_ = 0;
     changed_ = false;
     path_ = path;
-    titleName_ = TitleName(path, TitleForm::kFileName);
+    titleName_ = NameForTitle(path, TitleForm::kFileName);
+}
+
+void DocumentState::Restore(const lang::ProgramDocument& document, const std::string& path,
+                            const std::string& titleName) {
+    Load(document, path);
+    titleName_ = titleName;
+    changed_ = true;
 }
 
 DocumentState::EditorView DocumentState::SwitchSection(int newSection,
@@ -78,7 +85,7 @@ bool DocumentState::ReplaceSection(int section, const std::string& sectionText) 
 void DocumentState::Saved(const std::string& path, TitleForm form) {
     path_ = path;
     changed_ = false;
-    titleName_ = TitleName(path, form);
+    titleName_ = NameForTitle(path, form);
 }
 
 std::string DocumentState::Title() const {

@@ -37,6 +37,11 @@ class DocumentState {
     EditorView ShownView() const;
     int Shown() const { return shown_; }
 
+    // Takes back a document that was kept for recovery: it comes back changed, with the path
+    // and the title name it had.
+    void Restore(const lang::ProgramDocument& document, const std::string& path,
+                 const std::string& titleName);
+
     // Replaces a section's text (the compiler's re-indented form). Returns true when it differs.
     bool ReplaceSection(int section, const std::string& sectionText);
 
@@ -55,6 +60,8 @@ class DocumentState {
     void Saved(const std::string& path, TitleForm form);
     // "Elqworks - " and the file name, or "Elqworks - New program".
     std::string Title() const;
+    // The name in the title; empty for a new program.
+    const std::string& TitleName() const { return titleName_; }
 
   private:
     lang::ProgramDocument document_;

@@ -55,13 +55,15 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       clock_(setup.clock ? setup.clock : ownClock_.get()),
       ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
       startFolder_(setup.startFolder),
-      configFolder_(setup.configFolder) {
+      configFolder_(setup.configFolder),
+      recovery_(setup.recoveryFolder, *clock_) {
     setObjectName(QStringLiteral("frmElq"));
     createControls();
     createMenus();
     createEngine();
     createPianoRoll();
     startUp();
+    createRecovery();
     qApp->installEventFilter(this);
 }
 
@@ -130,6 +132,7 @@ void frmElq::createOnScreenControls() {
             document_.Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
         }
         document_.SetChanged(true);
+        NoteChange();
     });
 }
 
@@ -154,7 +157,9 @@ void frmElq::createSectionBox() {
 void frmElq::createEditor() {
     editor_ = PlaceWidget(new CodeEditor(central_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!settingEditor_) document_.SetChanged(true);
+        if (settingEditor_) return;
+        document_.SetChanged(true);
+        NoteChange();
     });
 }
 
@@ -168,8 +173,12 @@ void frmElq::createConsole() {
 
 void frmElq::createEngine() {
     engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_, *clock_);
-    // Devices that changed while a chain played are followed once it stops.
-    connect(&engine_->Player(), &EnginePlayer::stopped, this, &frmElq::OnDevicesChanged);
+    // Devices that changed, and a recovery copy that fell due, while a chain played are seen
+    // to once it stops.
+    connect(&engine_->Player(), &EnginePlayer::stopped, this, [this] {
+        OnDevicesChanged();
+        OnRecoveryTimer();
+    });
     connect(engine_.get(), &Engine::consolePending, this, [this] {
         if (!consoleFlush_.isActive()) consoleFlush_.start();
     });
@@ -188,6 +197,10 @@ void frmElq::createEngine() {
     connect(dialog_, &ConsoleView::replyEntered, this,
             [this](const QString& reply) { engine_->EnterReply(ToUtf8(reply)); });
     dialog_->SetFocusPassing([this] { return engine_->AcceptsKeys(); });
+    keyRepeatTimer_.setSingleShot(true);
+    connect(&keyRepeatTimer_, &QTimer::timeout, this, [this] {
+        if (const std::optional<int> key = keyRepeats_.Flush()) engine_->KeyUp(*key);
+    });
     connect(dialog_, &ConsoleView::focusPassed, this, [this] { btnStop_->setFocus(); });
 }
 
@@ -294,25 +307,28 @@ void frmElq::resizeEvent(QResizeEvent* event) {
 }
 
 void frmElq::closeEvent(QCloseEvent* event) {
-    shutDown();
-    event->accept();
+    if (shutDown()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
-void frmElq::shutDown() {
-    if (shutDown_) return;
-    shutDown_ = true;
+bool frmElq::shutDown() {
+    if (shutDown_) return true;
+    // The chains belong to the run's thread until it has ended.
     engine_->StopAndWait();
     for (int chain = 1; chain <= kChainItems; ++chain) {
-        if (store_.Header(chain).Changed) AskSaveChain(chain);
+        if (store_.Header(chain).Changed && !AskSaveChain(chain)) return false;
     }
-    if (document_.Changed()) {
-        document_.StoreEditor(EditorText());
-        AskSaveChanged();
-    }
+    if (!SettleProgram()) return false;
+    shutDown_ = true;
+    recovery_.Close();
     writeSettings();
     pianoRoll_->hide();
     if (help_) help_->close();
     ports_->CloseAllPorts();
+    return true;
 }
 
 }  // namespace elq::ui

@@ -20,7 +20,9 @@
 #include "ui/main/configuration.h"
 #include "ui/main/document_state.h"
 #include "ui/main/engine.h"
+#include "ui/main/key_repeat_filter.h"
 #include "ui/main/patch_names.h"
+#include "ui/main/recovery_keeper.h"
 #include "ui/main/window_prompts.h"
 
 class QAction;
@@ -53,7 +55,8 @@ struct WindowSetup {
     std::string configFolder;  // where elq.cfg and patches.ini live
     Prompts* prompts = nullptr;
     FileDialogs* dialogs = nullptr;
-    Clock* clock = nullptr;  // the system clock unless given
+    Clock* clock = nullptr;      // the system clock unless given
+    std::string recoveryFolder;  // where copies of unsaved work go; empty keeps none
 };
 
 class frmElq : public QMainWindow {
@@ -112,6 +115,12 @@ class frmElq : public QMainWindow {
     // Shows section (0..4) in the Editor, as the Section box does.
     void SelectSection(int section);
 
+    // Brings the recovery copy up to date with the unsaved work now (a timer does it a few
+    // seconds after changes); offers at start-up what a lost window left.
+    void KeepRecoveryCopy();
+    void OfferRecovery();
+    const RecoveryKeeper& Recovery() const { return recovery_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +152,11 @@ class frmElq : public QMainWindow {
     void ShowDocumentView();
     void ShowControlSettings();
     void UpdateTitle();
-    void AskSaveChanged();
+    // Asks before the changed program is dropped. False when the user called off what asked:
+    // Cancel, a cancelled save dialog or a failed save.
+    bool AskSaveChanged();
+    // True at once when the program is unchanged, else AskSaveChanged().
+    bool SettleProgram();
     bool WriteDocument(const std::string& path, DocumentState::TitleForm form);
     FileDialogRequest ProgramDialog(const char* caption, const std::string& proposed) const;
     void SelectLine(int section, size_t offset);
@@ -154,16 +167,25 @@ class frmElq : public QMainWindow {
     void OnFinished(const RunOutcome& outcome);
     void FlushConsole();
     bool FilterProgramKey(QEvent* event);
+    void PassKeys(const std::vector<KeyRepeatFilter::Delivery>& keys);
 
     // Chains.
-    void AskSaveChain(int chain);
+    // As AskSaveChanged, for a changed chain.
+    bool AskSaveChain(int chain);
     bool WriteChain(int chain, const std::string& path);
     FileDialogRequest MidiDialog(const char* caption, const std::string& folder,
                                  const std::string& proposed) const;
     std::string ChainCaption(int chain) const;
 
+    // Recovery copies.
+    void createRecovery();
+    void NoteChange();
+    void OnRecoveryTimer();
+    std::string RecoveryQuestion(const LeftWork& left) const;
+
     void createPianoRoll();
-    void shutDown();
+    // False when the user called it off; the window then stays as it was.
+    bool shutDown();
     HelpViewer& Help();
 
     // Owned before the widgets that use them and the engine that borrows them.
@@ -213,6 +235,11 @@ class frmElq : public QMainWindow {
     CodeEditor* editor_ = nullptr;
     ConsoleView* dialog_ = nullptr;
     QTimer consoleFlush_;
+    KeyRepeatFilter keyRepeats_;
+    QTimer keyRepeatTimer_;  // passes on a release that no repeat followed
+    RecoveryKeeper recovery_;
+    QTimer recoveryTimer_;
+    bool recoveryErrorShown_ = false;
 
     bool settingEditor_ = false;  // the Editor's text changes by the program, not by typing
     bool shutDown_ = false;

@@ -68,21 +68,33 @@ FileDialogRequest frmElq::ProgramDialog(const char* caption, const std::string& 
 }
 
 void frmElq::NewProgramCommand() {
-    if (document_.Changed()) {
-        document_.StoreEditor(EditorText());
-        AskSaveChanged();
-    }
+    if (!SettleProgram()) return;
     document_.NewProgram();
     ShowDocumentView();
     ShowControlSettings();
     UpdateTitle();
+    KeepRecoveryCopy();
 }
 
-void frmElq::AskSaveChanged() {
-    if (!prompts_->AskYesNo(kChangedQuestion)) return;
+bool frmElq::SettleProgram() {
+    if (!document_.Changed()) return true;
+    document_.StoreEditor(EditorText());
+    return AskSaveChanged();
+}
+
+bool frmElq::AskSaveChanged() {
+    switch (prompts_->AskSaveDiscardCancel(kChangedQuestion)) {
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            return false;
+        case SaveAnswer::kSave:
+            break;
+    }
     const auto chosen = dialogs_->SaveFileName(ProgramDialog("Save program", document_.Path()));
-    if (!chosen || chosen->empty()) return;
-    WriteDocument(WithDefaultExtension(*chosen, ".elq"), DocumentState::TitleForm::kFileName);
+    if (!chosen || chosen->empty()) return false;
+    return WriteDocument(WithDefaultExtension(*chosen, ".elq"),
+                         DocumentState::TitleForm::kFileName);
 }
 
 bool frmElq::WriteDocument(const std::string& path, DocumentState::TitleForm form) {
@@ -93,14 +105,12 @@ bool frmElq::WriteDocument(const std::string& path, DocumentState::TitleForm for
     }
     document_.Saved(path, form);
     UpdateTitle();
+    KeepRecoveryCopy();
     return true;
 }
 
 void frmElq::OpenProgramCommand() {
-    if (document_.Changed()) {
-        document_.StoreEditor(EditorText());
-        AskSaveChanged();
-    }
+    if (!SettleProgram()) return;
     const auto chosen = dialogs_->OpenFileName(ProgramDialog("Open program", ""));
     if (!chosen || chosen->empty()) return;
     if (!QFileInfo::exists(ToQString(*chosen))) {
@@ -120,6 +130,7 @@ bool frmElq::OpenProgramFile(const std::string& path) {
     ShowDocumentView();
     ShowControlSettings();
     UpdateTitle();
+    KeepRecoveryCopy();
     return true;
 }
 
@@ -138,10 +149,7 @@ void frmElq::SaveProgramAsCommand() {
 }
 
 void frmElq::ImportTextCommand() {
-    if (document_.Changed()) {
-        document_.StoreEditor(EditorText());
-        AskSaveChanged();
-    }
+    if (!SettleProgram()) return;
     FileDialogRequest request = ProgramDialog("Import text", "");
     request.filters = std::string(kTextFilesFilter) + ";;" + kAllFilesFilter;
     request.selectedFilter = kTextFilesFilter;
@@ -163,6 +171,7 @@ void frmElq::ImportTextCommand() {
     ShowDocumentView();
     ShowControlSettings();
     UpdateTitle();
+    NoteChange();
 }
 
 void frmElq::ExportTextCommand() {

@@ -191,6 +191,7 @@ void frmElq::ClearChainCommand(int chain) {
     if (!prompts_->AskYesNo("OK to clear chain " + std::to_string(chain) + "?")) return;
     store_.ClearChain(chain);
     history_.Drop(chain);
+    NoteChange();
 }
 
 FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& folder,
@@ -201,7 +202,7 @@ FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& fol
 
 void frmElq::LoadChainCommand(int chain) {
     store_.SetCurrentChain(chain);
-    if (store_.Header(chain).Changed) AskSaveChain(chain);
+    if (store_.Header(chain).Changed && !AskSaveChain(chain)) return;
     const auto chosen = dialogs_->OpenFileName(MidiDialog("Load MIDI file", midiFileFolder_, ""));
     if (!chosen || chosen->empty()) return;
     if (!QFileInfo::exists(ToQString(*chosen))) {
@@ -212,6 +213,7 @@ void frmElq::LoadChainCommand(int chain) {
     history_.Drop(chain);
     store_.Header(chain).Changed = false;
     midiFileFolder_ = lang::SplitPath(*chosen).folderName;
+    KeepRecoveryCopy();
 }
 
 void frmElq::SaveChainCommand(int chain) {
@@ -228,17 +230,25 @@ bool frmElq::WriteChain(int chain, const std::string& path) {
     if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
     if (result.status != SmfWriteStatus::kWritten) return false;
     store_.Header(chain).Changed = false;
+    KeepRecoveryCopy();
     return true;
 }
 
-void frmElq::AskSaveChain(int chain) {
+bool frmElq::AskSaveChain(int chain) {
     const std::string question =
         "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
-    if (!prompts_->AskYesNo(question)) return;
+    switch (prompts_->AskSaveDiscardCancel(question)) {
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            return false;
+        case SaveAnswer::kSave:
+            break;
+    }
     const auto chosen = dialogs_->SaveFileName(
         MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
-    if (!chosen || chosen->empty()) return;
-    WriteChain(chain, *chosen);
+    if (!chosen || chosen->empty()) return false;
+    return WriteChain(chain, *chosen);
 }
 
 }  // namespace elq::ui

@@ -79,6 +79,7 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     // A program may have changed any chain; undo steps taken before it would not fit them.
     for (int chain = 1; chain <= kChainItems; ++chain)
         history_.Drop(chain);
+    NoteChange();  // the copy waits while a run owns the chains
     if (outcome.hasErrorLine) SelectLine(outcome.section, outcome.offset);
     if (outcome.hasErrorLine || editor_->textCursor().hasSelection()) editor_->setFocus();
 }
@@ -90,6 +91,11 @@ void frmElq::FlushConsole() {
 
 bool frmElq::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The chain editors change chains on keys and clicks; the recovery copy follows them.
+    if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() != this) NoteChange();
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ShortcutOverride) {
         return QMainWindow::eventFilter(watched, event);
@@ -101,6 +107,16 @@ bool frmElq::eventFilter(QObject* watched, QEvent* event) {
 
 // In standby with no INPUT waiting, keys belong to the program's PC Key section: a press runs
 // it once however long the key is held, a release once more; the window sees none of them.
+void frmElq::PassKeys(const std::vector<KeyRepeatFilter::Delivery>& keys) {
+    for (const KeyRepeatFilter::Delivery& key : keys) {
+        if (key.press) {
+            engine_->KeyDown(key.key);
+        } else {
+            engine_->KeyUp(key.key);
+        }
+    }
+}
+
 bool frmElq::FilterProgramKey(QEvent* event) {
     if (!engine_->AcceptsKeys()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -111,10 +127,11 @@ bool frmElq::FilterProgramKey(QEvent* event) {
             event->accept();  // no shortcut takes a key the program owns
             return true;
         case QEvent::KeyPress:
-            if (!key->isAutoRepeat()) engine_->KeyDown(code);
+            PassKeys(keyRepeats_.Press(code, key->timestamp(), key->isAutoRepeat()));
             return true;
         case QEvent::KeyRelease:
-            if (!key->isAutoRepeat()) engine_->KeyUp(code);
+            PassKeys(keyRepeats_.Release(code, key->timestamp(), key->isAutoRepeat()));
+            keyRepeatTimer_.start(KeyRepeatFilter::kSettleMs);
             return true;
         default:
             return false;

@@ -50,6 +50,15 @@ bool MessageBoxPrompts::AskYesNo(const std::string& text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+SaveAnswer MessageBoxPrompts::AskSaveDiscardCancel(const std::string& text) {
+    const auto answer = QMessageBox::question(
+        parent_, kDefaultTitle, ToQString(text),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return SaveAnswer::kSave;
+    if (answer == QMessageBox::Discard) return SaveAnswer::kDiscard;
+    return SaveAnswer::kCancel;  // also the Escape key and the close box
+}
+
 std::optional<std::string> QtFileDialogs::OpenFileName(const FileDialogRequest& request) {
     QString selected = ToQString(request.selectedFilter);
     return Chosen(QFileDialog::getOpenFileName(parent_, ToQString(request.caption),

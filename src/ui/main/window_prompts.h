@@ -18,6 +18,7 @@ class MessageBoxPrompts : public Prompts {
     void ShowMessage(const std::string& text, const std::string& title) override;
     bool AskOkCancel(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    SaveAnswer AskSaveDiscardCancel(const std::string& text) override;
 
   private:
     QWidget* parent_;

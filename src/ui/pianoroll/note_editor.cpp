@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
@@ -19,7 +21,8 @@ constexpr int kShortestEnd = 20;   // a dragged end stays this far right of the 
 constexpr int kVelocityStep = 40;  // twips of drag per step of velocity
 constexpr int kTopLimit = -29;     // a dragged label's top stays within these
 constexpr int kBottomGap = 30;
-constexpr int kGuideWidth = 15;  // one pixel
+constexpr int kGuideWidth = 15;       // one pixel
+constexpr double kDragDistance = 45;  // three pixels: a press that moves less is a plain click
 constexpr int kNoteOn = 0x90;
 constexpr int kNoteOff = 0x80;
 
@@ -42,7 +45,7 @@ std::string NoteEditor::Bar(int64_t ticks) {
     return BarText(store_, view_, ticks);
 }
 
-void NoteEditor::Press(double x, double y, bool left) {
+void NoteEditor::Press(double x, double y, bool /*left*/) {
     if (view_.playing) return;
     const int k = layout_.LabelAt(x, y);
     if (k == 0) {
@@ -51,13 +54,18 @@ void NoteEditor::Press(double x, double y, bool left) {
         return;
     }
     const NoteLabel& l = layout_.Label(k);
-    PressNote(k, x - l.left, y - l.top, left);
+    PressNote(k, x - l.left, y - l.top);
 }
 
 void NoteEditor::Move(double x, double y, bool leftHeld) {
     if (view_.playing) return;
     switch (capture_) {
         case Capture::Note:
+            if (!dragging_) {
+                dragging_ = std::abs(x - press_x_) >= kDragDistance ||
+                            std::abs(y - press_y_) >= kDragDistance;
+                if (!dragging_) return;
+            }
             if (layout_.IsShown(state_.DraggedNote)) {
                 const NoteLabel& l = layout_.Label(state_.DraggedNote);
                 MoveOverNote(state_.DraggedNote, x - l.left, y - l.top, leftHeld);
@@ -114,10 +122,12 @@ void NoteEditor::PressGrid(double x, double y) {
     const int64_t t = QuantumTime(TickAtX(view_, x), state_.Quantum);
     const int64_t end = std::min<int64_t>(t + state_.NewNoteLength, INT32_MAX);
     history_.Begin(store_, view_.chain);
-    store_.AddNote(view_.chain, view_.SelectedChannel, static_cast<int32_t>(t),
-                   static_cast<int32_t>(end), KeyAtY(view_, y), state_.NewNoteVelocity,
-                   view_.SelectedTrack);
-    ChainChanged();
+    const bool added = Guarded([&] {
+        store_.AddNote(view_.chain, view_.SelectedChannel, static_cast<int32_t>(t),
+                       static_cast<int32_t>(end), KeyAtY(view_, y), state_.NewNoteVelocity,
+                       view_.SelectedTrack);
+    });
+    if (added) ChainChanged();
 }
 
 void NoteEditor::MoveGrid(double x, double y) {
@@ -139,7 +149,7 @@ DragKind NoteEditor::ZoneAt(int k, double x) const {
     return DragKind::Pitch;
 }
 
-void NoteEditor::PressNote(int k, double x, double y, bool left) {
+void NoteEditor::PressNote(int k, double x, double y) {
     const NoteLabel& l = layout_.Label(k);
     if (state_.InsertHeld) {
         // The new note goes on top of the existing one; what follows belongs to the grid.
@@ -167,7 +177,11 @@ void NoteEditor::PressNote(int k, double x, double y, bool left) {
     state_.MouseIsDown = true;
     state_.DraggedNote = k;
     state_.DragStartVelocity = store_.Event(p).Data2;
-    MoveOverNote(k, x, y, left);
+    // The note changes only once the mouse has really moved: a plain click leaves it as it is.
+    press_x_ = l.left + x;
+    press_y_ = l.top + y;
+    dragging_ = false;
+    ShowNoteFields(k);
 }
 
 void NoteEditor::DeleteNote(Pointer p) {
@@ -293,6 +307,13 @@ void NoteEditor::DragVelocity(int k, double x, double y) {
 void NoteEditor::ReleaseNote(int k) {
     state_.MouseIsDown = false;
     const Pointer p = dragged_;
+    if (!dragging_) {
+        if (state_.DragMode == DragKind::Pitch && store_.IsLiveEvent(p))
+            NoteOff(p, store_.Event(p).Data1);
+        ShowGuide(false, guide_.x);
+        history_.Commit(store_, view_.chain);
+        return;
+    }
     const bool shown = layout_.IsShown(k) && layout_.Label(k).tag == p && store_.IsLiveEvent(p);
     if (shown) {
         const NoteLabel& l = layout_.Label(k);
@@ -302,10 +323,12 @@ void NoteEditor::ReleaseNote(int k) {
         const int key = KeyOfLabelTop(view_, l.top);
         if (state_.DragMode == DragKind::Pitch) NoteOff(p, key);
         ShowGuide(false, guide_.x);
-        store_.UpdateNote(p, static_cast<int32_t>(start),
-                          static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)), key,
-                          on.Data2, on.Status % 16, on.Track);
-        ChainChanged();
+        const bool updated = Guarded([&] {
+            store_.UpdateNote(p, static_cast<int32_t>(start),
+                              static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)), key,
+                              on.Data2, on.Status % 16, on.Track);
+        });
+        if (updated) ChainChanged();
         return;
     }
     ShowGuide(false, guide_.x);
@@ -337,6 +360,33 @@ void NoteEditor::NoteOn(Pointer p, int key) {
 void NoteEditor::NoteOff(Pointer p, int key) {
     const ChainEvent& e = store_.Event(p);
     sender_.SendShort(PackShort(kNoteOff + e.Status % 16, key, e.Data2));
+}
+
+// Runs a change of the chain. One that fails half-way (the pool full, memory short) puts the
+// chain back as it was at the last Begin, drops its undo steps to give the memory back and
+// leaves the reason for the window to show.
+bool NoteEditor::Guarded(const std::function<void()>& change) {
+    try {
+        change();
+        return true;
+    } catch (const std::exception& error) {
+        try {
+            history_.Commit(store_, view_.chain);
+            history_.Undo(store_, view_.chain);
+        } catch (const std::exception&) {
+            // The chain keeps what the store's operations left, which is a sound chain.
+        }
+        history_.Drop(view_.chain);
+        failure_ = std::string("The edit could not be made: ") + error.what() +
+                   ". The chain is as it was before it.";
+        layout_.FillNotes();
+        dirty_.AddAll();
+        return false;
+    }
+}
+
+std::string NoteEditor::TakeFailure() {
+    return std::exchange(failure_, std::string());
 }
 
 void NoteEditor::ChainChanged() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ class NoteEditor {
     NoteEditor(ChainStore& store, MidiSender& sender, ChainHistory& history, const RollView& view,
                NoteLayout& layout, DirtyRegion& dirty);
 
-    // A button went down; left tells whether it is the left one.
+    // A button went down; left tells whether it is the left one (the moves that follow say
+    // which button drags).
     void Press(double x, double y, bool left);
     // The mouse moved; leftHeld: the left button is down.
     void Move(double x, double y, bool leftHeld);
@@ -83,12 +85,15 @@ class NoteEditor {
     MouseFields& Fields() { return fields_; }
     PointerShape Shape() const { return shape_; }
     const GuideLine& Guide() const { return guide_; }
+    // Why the last edit could not be made (the chain was put back); empty when it was made.
+    // Taking it empties it.
+    std::string TakeFailure();
 
   private:
     enum class Capture { None, Grid, Note, Ignore };
 
     void PressGrid(double x, double y);
-    void PressNote(int k, double x, double y, bool left);
+    void PressNote(int k, double x, double y);
     void DeleteNote(Pointer p);
     void MoveGrid(double x, double y);
     void MoveOverNote(int k, double x, double y, bool leftHeld);
@@ -105,6 +110,7 @@ class NoteEditor {
     void NoteOn(Pointer p, int key);
     void NoteOff(Pointer p, int key);
     void ChainChanged();
+    bool Guarded(const std::function<void()>& change);
     std::string Bar(int64_t ticks);
 
     ChainStore& store_;
@@ -119,6 +125,10 @@ class NoteEditor {
     GuideLine guide_;
     Capture capture_ = Capture::None;
     Pointer dragged_ = kNoPointer;  // the note-on being dragged
+    double press_x_ = 0;            // where the press on the note was, grid twips
+    double press_y_ = 0;
+    bool dragging_ = false;
+    std::string failure_;  // the mouse moved far enough from the press to change the note
 };
 
 }  // namespace elq::pianoroll

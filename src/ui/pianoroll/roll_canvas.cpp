@@ -1,5 +1,6 @@
 #include "ui/pianoroll/roll_canvas.h"
 
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -151,6 +152,8 @@ void RollCanvas::AfterMouse() {
     }
     RepaintChanged();
     emit fieldsChanged();
+    if (const std::string failure = logic_.Editor().TakeFailure(); !failure.empty())
+        QMessageBox::warning(this, QStringLiteral("Elqworks"), QString::fromStdString(failure));
 }
 
 void RollCanvas::mousePressEvent(QMouseEvent* event) {

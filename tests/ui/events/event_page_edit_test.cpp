@@ -1,5 +1,6 @@
 // Editing in the rows: the commit checks, writing back, type conversions, Insert and Delete.
 #include "chains/chain_test_util.h"
+#include "chains/musical_time.h"
 #include "page_fixture.h"
 
 namespace elq::ui {
@@ -43,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"StartBar", 176, 7, 1, Column::StartTime, "2", "2:01:0000"},
         CommitCase{"StartBeatCarries", 176, 7, 1, Column::StartTime, "1:5:0", "2:01:0000"},
         CommitCase{"Length", 144, 60, 100, Column::Length, "3", "3:0000"},
+        CommitCase{"LengthUnreadable", 144, 60, 100, Column::Length, "abc", "1:0000"},
         CommitCase{"PitchBendLow", 224, 0, 64, Column::Value1, "-8192", "-8192"},
         CommitCase{"PitchBendHigh", 224, 0, 64, Column::Value1, "8192", "0"},
         CommitCase{"Tempo9", kMetaTempo, 120, 0, Column::Value1, "9", "120"},
@@ -150,6 +152,59 @@ TEST_F(PageTest, SignatureMovesWithItsTwin) {
     EXPECT_EQ(sig.Ticks, 3840);
     EXPECT_EQ(store.Event(sig.Partner).Ticks, 3840);
     EXPECT_EQ(elq::test::Events(store, kChain + 20).size(), 1u);
+    elq::test::ExpectConsistent(store);
+}
+
+// 4/4 for two bars, then 3/4, with notes on every beat after it.
+TEST_F(PageTest, ASignatureTypedOntoABarLandsOnThatBarAndMovesNothingElse) {
+    Add(3840, kMetaTimeSignature, 3, 4);
+    for (int32_t t = 3840; t < 3840 + 20 * 480; t += 480)
+        AddNote(t, t + 240);
+    auto noteTicks = [&] {
+        std::vector<int32_t> ticks;
+        for (Pointer p : elq::test::Events(store, kChain)) {
+            if (store.Event(p).Status != kMetaTimeSignature) ticks.push_back(store.Event(p).Ticks);
+        }
+        return ticks;
+    };
+    const std::vector<int32_t> before = noteTicks();
+    page.Activate();
+    ASSERT_EQ(Cell(0, Column::Type), "TimeSign");
+    page.CommitCell(0, Column::StartTime, "5");
+    // Bar 5 as the list counted it: four bars of 4/4 once the 3/4 has left bar 3.
+    const ChainEvent& twin = store.Event(store.First(kChain + 20));
+    EXPECT_EQ(twin.Ticks, 4 * 1920);
+    EXPECT_EQ(store.Event(twin.Partner).Ticks, 4 * 1920);
+    EXPECT_EQ(TicksToBarText(store, kChain, twin.Ticks), "5:01:0000");
+    EXPECT_EQ(noteTicks(), before);
+    elq::test::ExpectConsistent(store);
+}
+
+TEST_F(PageTest, AnUnreadableTimeIsRefusedWithAReason) {
+    const Pointer p = Add(1920, 176, 7, 1);
+    page.Activate();
+    page.CommitCell(0, Column::StartTime, "abc");
+    EXPECT_EQ(store.Event(p).Ticks, 1920);
+    EXPECT_EQ(Cell(0, Column::StartTime), "2:01:0000");
+    EXPECT_EQ(EventPage::TimeRefusal(Column::StartTime, "abc"),
+              "\"abc\" is not a time. Type the bar, the beat and the tick, as in 5:01:0000.");
+    for (const char* readable : {"2", " 3:2", "1:5:0", "2:", "&H10", ".5"})
+        EXPECT_EQ(EventPage::TimeRefusal(Column::StartTime, readable), "") << readable;
+    for (const char* unreadable : {"", "x2", "2:b", "2:01:z"})
+        EXPECT_NE(EventPage::TimeRefusal(Column::Length, unreadable), "") << unreadable;
+}
+
+TEST_F(PageTest, AnEditThatRunsOutOfRecordsLeavesTheChainAsItWas) {
+    AddNote(0, 480, 60, 100);
+    AddNote(480, 960, 62, 100);
+    page.Activate();
+    const std::vector<int32_t> before = elq::test::TicksOf(store, kChain);
+    store.SetPoolLimit(store.PoolTop() + 1);  // the copy's note-on fits, its note-off not
+    page.KeyInsert();
+    EXPECT_EQ(elq::test::TicksOf(store, kChain), before);
+    EXPECT_NE(page.TakeFailure(), "");
+    EXPECT_EQ(page.TakeFailure(), "");
+    EXPECT_FALSE(Row(0).Empty());
     elq::test::ExpectConsistent(store);
 }
 

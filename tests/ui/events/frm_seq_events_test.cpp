@@ -192,6 +192,19 @@ TEST_F(EventListWindowTest, HexTextMessagesLetTheUserGoOnOrCancel) {
     EXPECT_EQ(store.Event(p).Text, "F0 7E F7 ");
 }
 
+TEST_F(EventListWindowTest, AnUnreadableTimeIsRefusedAndTheUserToldWhy) {
+    const Pointer p = Add(1920, 176, 7, 100);
+    Open();
+    DoubleClick(0, Column::StartTime);
+    QTest::keyClicks(Editor(), "abc");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("\"abc\" is not a time"), std::string::npos);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(store.Event(p).Ticks, 1920);
+    EXPECT_EQ(Cell(0, Column::StartTime)->text(), "2:01:0000");
+}
+
 TEST_F(EventListWindowTest, ListsOverTheCells) {
     const Pointer p = Add(0, 144, 60, 100);
     store.Event(p).Partner = Add(480, 128, 60, 0);

@@ -71,6 +71,19 @@ TEST_F(EditorTest, InsertClickOnANoteAddsAnotherOnTopAndDragsNothing) {
     EXPECT_TRUE(history.CanUndo(1));
 }
 
+TEST_F(EditorTest, AnInsertThatRunsOutOfRecordsLeavesTheChainAsItWas) {
+    const Pointer existing = Note(0, 480, 60);
+    Open();
+    store.SetPoolLimit(store.PoolTop() + 1);
+    state().InsertHeld = true;
+    editor().Press(41, 3000, true);
+    editor().Release();
+    EXPECT_EQ(OnlyNote(), existing);
+    EXPECT_EQ(elq::test::Events(store, 1).size(), 2u);
+    EXPECT_NE(editor().TakeFailure(), "");
+    elq::test::ExpectConsistent(store);
+}
+
 TEST_F(EditorTest, DeleteClickRemovesTheNoteAndItsNoteOff) {
     const Pointer keep = Note(0, 480, 62);
     const Pointer gone = Note(100, 300, 60);
@@ -110,6 +123,36 @@ TEST_F(EditorTest, PressPositionChoosesTheDrag) {
         EXPECT_EQ(state().DragMode, c.mode) << c.length << " at " << c.x;
         EXPECT_EQ(editor().Guide().visible, c.mode != DragKind::Pitch);
         editor().Release();
+        EXPECT_FALSE(editor().Guide().visible);
+    }
+}
+
+TEST_F(EditorTest, AClickWithoutADragChangesNothing) {
+    struct Case {
+        double x, y;  // on a note from tick 5 (off the snap) to 249 (before its end's snap)
+        bool left;
+        double jitter;  // the mouse moves this far between press and release
+    };
+    const Case cases[] = {
+        {20, 30, true, 0},     // start zone
+        {960, 30, true, 0},    // end zone
+        {500, 30, true, 30},   // key zone, a wobble of two pixels
+        {500, 90, false, 30},  // velocity, lower half of the note
+    };
+    for (const Case& c : cases) {
+        store.ClearChain(1);
+        const Pointer on = Note(5, 249, 60, 90);
+        store.Header(1).Changed = false;
+        Open();
+        const NoteLabel l = LabelOf(on);
+        editor().Press(l.left + c.x, l.top + c.y, c.left);
+        editor().Move(l.left + c.x + c.jitter, l.top + c.y - c.jitter, c.left);
+        editor().Release();
+        EXPECT_EQ(NoteTimes(on), (std::vector<int32_t>{5, 249})) << c.x;
+        EXPECT_EQ(store.Event(on).Data1, 60);
+        EXPECT_EQ(store.Event(on).Data2, 90);
+        EXPECT_FALSE(store.Header(1).Changed) << c.x;
+        EXPECT_FALSE(history.CanUndo(1));
         EXPECT_FALSE(editor().Guide().visible);
     }
 }
@@ -307,7 +350,7 @@ TEST_F(EditorTest, PressAndReleaseWithoutMovingAddsNoUndoStep) {
     const Pointer on = Note(0, 480, 60);
     Open();
     Drag(on, 900, 40, 900, 40);
-    EXPECT_TRUE(store.Header(1).Changed);
+    EXPECT_FALSE(store.Header(1).Changed);
     EXPECT_FALSE(history.CanUndo(1));
 }
 
