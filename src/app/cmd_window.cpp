@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
@@ -37,18 +38,12 @@ void FatalBeforeWindow(QtMsgType type, const QMessageLogContext&, const QString&
     std::_Exit(1);
 }
 
-// $XDG_CONFIG_HOME/elqworks, or ~/.config/elqworks; made when missing.
-std::string ConfigFolder() {
-    std::filesystem::path base;
-    if (HasEnv("XDG_CONFIG_HOME")) {
-        base = std::getenv("XDG_CONFIG_HOME");
-    } else {
-        base = std::filesystem::path(HasEnv("HOME") ? std::getenv("HOME") : ".") / ".config";
-    }
-    const std::filesystem::path folder = base / "elqworks";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder.string() + "/";
+// The window goes on without its folder (the shipped patch names, settings that cannot be
+// saved), after saying so where a user who started it from a menu sees it too.
+void ReportConfigFolderError(const std::string& error, std::ostream& err) {
+    const std::string text = error + "\nSettings will not be saved.";
+    err << "elqworks: " << error << "\n";
+    QMessageBox::warning(nullptr, QStringLiteral("Elqworks"), QString::fromStdString(text));
 }
 
 std::string StartFolder() {
@@ -95,7 +90,11 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     ui::WindowSetup setup;
     setup.backend = &backend;
     setup.startFolder = StartFolder();
-    setup.configFolder = ConfigFolder();
+    setup.configFolder = ui::ConfigurationFolder();
+    if (const std::string error = ui::CreateConfigurationFolder(setup.configFolder);
+        !error.empty()) {
+        ReportConfigFolderError(error, err);
+    }
     setup.recoveryFolder = ui::RecoveryFolder();
     ui::frmElq window(setup);
     window.show();

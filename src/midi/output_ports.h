@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,8 +52,8 @@ class OutputPorts : public MidiSender {
     int LastResult() const { return last_result_; }
 
     // MidiSender.
-    int CurrentOutPort() const override { return current_; }
-    void SetCurrentOutPort(int index) override { current_ = index; }
+    int CurrentOutPort() const override { return current_.load(std::memory_order_relaxed); }
+    void SetCurrentOutPort(int index) override { current_.store(index, std::memory_order_relaxed); }
     int FirstSelectedOutPort() const override;
     void SendShort(uint32_t message) override;
     void SendHexText(const std::string& hexText) override;
@@ -79,7 +80,8 @@ class OutputPorts : public MidiSender {
     std::array<bool, kTableSize> open_{};
     std::array<uint32_t, kTableSize> opened_generation_{};
     std::array<bool, kTableSize> selected_{};
-    int current_ = 0;
+    // The editors choose the port while a chain plays on the engine thread.
+    std::atomic<int> current_{0};
     int last_result_ = 0;
 };
 

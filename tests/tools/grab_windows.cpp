@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
+#include <QThread>
 #include <cstdio>
 
 #include "base/clock.h"
@@ -15,6 +16,7 @@
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
 #include "ui/events/frm_seq_events.h"
+#include "ui/main/engine_player.h"
 #include "ui/main/patch_names.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/pianoroll/frm_piano_roll.h"
@@ -54,15 +56,17 @@ int main(int argc, char** argv) {
     ui::ResetEventFilter(filter);
     ChainHistory history;
     const QDir dir(QString::fromLocal8Bit(argv[2]));
+    QThread engine;  // never started: nothing plays here
+    ui::EnginePlayer player(store, ports, clock, engine);
 
-    ui::FrmSeqEvents events({store, 1, ports, names, filter, history, clock, prompts, {}});
+    ui::FrmSeqEvents events({store, 1, ports, names, filter, history, player, prompts, {}});
     events.show();
     for (int row = 0; row < 3; ++row)
         QTest::keyClick(&events, Qt::Key_Down);
     bool ok = Save(events, dir, "event_list.png");
     events.hide();
 
-    ui::frmPianoRoll roll(store, ports, history, clock);
+    ui::frmPianoRoll roll(store, ports, history, player);
     roll.OpenChain(1);
     ok = Save(roll, dir, "piano_roll.png") && ok;
     return ok ? 0 : 1;

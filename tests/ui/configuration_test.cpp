@@ -185,6 +185,9 @@ TEST(ConfigurationFolder, IsCreatedWithItsParents) {
     EXPECT_TRUE(std::filesystem::is_directory(config));
     EXPECT_EQ(CreateConfigurationFolder(config), "");  // a second start finds it
     EXPECT_NE(CreateConfigurationFolder(""), "");
+    std::ofstream(folder.File("plain")) << "a file where the folder would go";
+    const std::string blocked = CreateConfigurationFolder(folder.File("plain") + "/elqworks/");
+    EXPECT_NE(blocked.find("Cannot create the folder"), std::string::npos) << blocked;
 }
 
 }  // namespace

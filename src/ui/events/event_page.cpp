@@ -51,8 +51,9 @@ Pointer EventPage::NextEvent(Pointer p) {
         if (ListedEvent(q)) return q;
         last = q;
     }
-    // A following search by time starts near here.
-    if (last != p) store_.Header(chain_).Cursor = last;
+    // A following search by time starts near here. While the chain plays, its Cursor belongs
+    // to playback, on the engine thread.
+    if (last != p && !playing_) store_.Header(chain_).Cursor = last;
     return kNoPointer;
 }
 
@@ -82,7 +83,7 @@ void EventPage::FillEvents(Pointer nFirstPointer) {
         if (p == kNoPointer) continue;
         lastFilled = row;
         p = NextEvent(p);
-        if (p != kNoPointer) store_.Header(chain_).Cursor = p;
+        if (p != kNoPointer && !playing_) store_.Header(chain_).Cursor = p;
     }
     if (nCursorLine_ > lastFilled) SetCursor(lastFilled);
 }

@@ -16,15 +16,11 @@
 #include "ui/events/event_cell.h"
 #include "ui/events/in_place_editor.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/twips.h"
 
 namespace elq::ui {
 
 namespace {
-
-// Twips to logical pixels.
-constexpr int Px(int twips) {
-    return twips / 15;
-}
 
 const QColor kBackground(207, 223, 239);
 const QColor kCursorRow(221, 221, 221);
@@ -117,10 +113,10 @@ FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
       prompts_(c.prompts),
       open_help_(c.openHelp),
       page_(c.store, c.chain, c.filter, c.patchNames, c.history),
-      playback_(c.store, c.ports, c.clock, pump_) {
+      player_(c.player) {
     setObjectName(QStringLiteral("frmSeqEvents"));
     setWindowTitle(QStringLiteral("Edit events"));
-    setFixedSize(Px(11430), Px(8550));
+    setFixedSize(TwipsToPixels(11430), TwipsToPixels(8550));
     setFocusPolicy(Qt::StrongFocus);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
@@ -134,7 +130,7 @@ FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
 }
 
 FrmSeqEvents::~FrmSeqEvents() {
-    playback_.Stop();
+    player_.StopAndWait();
 }
 
 EventCell* FrmSeqEvents::Cell(int row, Column column) const {
@@ -145,25 +141,27 @@ void FrmSeqEvents::createRows() {
     // The narrow columns' headings fit only in a plain face.
     QFont headingFont = font();
     headingFont.setPointSizeF(headingFont.pointSizeF() - 0.5);
-    int x = Px(kRowsLeft);
+    int x = TwipsToPixels(kRowsLeft);
     for (int c = 0; c < kColumns; ++c) {
         const ColumnLayout& layout = kColumnLayout[static_cast<size_t>(c)];
-        const int width = Px(layout.width);
+        const int width = TwipsToPixels(layout.width);
         if (layout.heading != nullptr) {
             const bool spansValues = c == static_cast<int>(Column::Value1);
             auto* heading = new QLabel(QString::fromLatin1(layout.heading), this);
             heading->setAlignment(Qt::AlignCenter);
             heading->setFont(headingFont);
-            heading->setGeometry(x, Px(kHeadingTop),
-                                 spansValues ? width + Px(kColumnLayout[5].width) : width,
-                                 Px(kRowHeight));
+            heading->setGeometry(
+                x, TwipsToPixels(kHeadingTop),
+                spansValues ? width + TwipsToPixels(kColumnLayout[5].width) : width,
+                TwipsToPixels(kRowHeight));
         }
         for (int row = 0; row < kRows; ++row) {
             auto* cell = new EventCell(this);
             cell->setObjectName(QString::fromLatin1(layout.name));
             cell->setProperty("index", row);
             if (layout.tooltip != nullptr) cell->setToolTip(QString::fromLatin1(layout.tooltip));
-            cell->setGeometry(x, Px(kRowsTop + row * kRowHeight), width, Px(kRowHeight));
+            cell->setGeometry(x, TwipsToPixels(kRowsTop + row * kRowHeight), width,
+                              TwipsToPixels(kRowHeight));
             const auto column = static_cast<Column>(c);
             connect(cell, &EventCell::pressed, this, [this, row] { CellPressed(row); });
             connect(cell, &EventCell::doubleClicked, this,
@@ -176,7 +174,8 @@ void FrmSeqEvents::createRows() {
 
 void FrmSeqEvents::createFilterPanel() {
     auto* panel = new QGroupBox(QStringLiteral("Include:"), this);
-    panel->setGeometry(Px(8040), Px(60), Px(3270), Px(7350));
+    panel->setGeometry(TwipsToPixels(8040), TwipsToPixels(60), TwipsToPixels(3270),
+                       TwipsToPixels(7350));
     constexpr int kLeft = 10;
     Caption(panel, QStringLiteral("Tracks"), kLeft, 22);
     track_ = NumberList(panel, "Track", 1, 127);
@@ -367,12 +366,12 @@ void FrmSeqEvents::LeaveEditors() {
 }
 
 void FrmSeqEvents::closeEvent(QCloseEvent* event) {
-    playback_.Stop();
+    player_.StopAndWait();
     QDialog::closeEvent(event);
 }
 
 void FrmSeqEvents::reject() {
-    playback_.Stop();
+    player_.StopAndWait();
     QDialog::reject();
 }
 

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "playback/playback.h"
+#include "playback/chain_player.h"
 #include "ui/events/event_page.h"
-#include "ui/events/qt_event_pump.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +23,6 @@ class QToolButton;
 namespace elq {
 class ChainHistory;
 class ChainStore;
-class Clock;
 class OutputPorts;
 class Prompts;
 }  // namespace elq
@@ -42,7 +40,7 @@ struct EventListContext {
     std::span<const std::string> patchNames;  // 128 names
     EventFilter& filter;                      // the program's, kept between openings
     ChainHistory& history;                    // shared with the piano roll
-    Clock& clock;
+    ChainPlayer& player;                      // plays the chain off this window's thread
     Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
 };
@@ -57,7 +55,7 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
 
     EventPage& Page() { return page_; }
     EventCell* Cell(int row, Column column) const;
-    bool Playing() const { return playback_.Playing(); }
+    bool Playing() const { return player_.Playing(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,8 +128,7 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
     Prompts& prompts_;
     std::function<void(int)> open_help_;
     EventPage page_;
-    QtEventPump pump_;
-    Playback playback_;
+    ChainPlayer& player_;
 
     std::array<std::array<EventCell*, kColumns>, kRows> cells_{};
     std::array<QCheckBox*, 14> checks_{};

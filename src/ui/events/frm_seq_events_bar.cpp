@@ -9,18 +9,15 @@
 #include "ui/events/button_pictures.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
+#include "ui/main/twips.h"
 
 namespace elq::ui {
 
 namespace {
 
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
 QLabel* BarCaption(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
-    label->move(Px(x), Px(y));
+    label->move(TwipsToPixels(x), TwipsToPixels(y));
     label->adjustSize();
     return label;
 }
@@ -28,7 +25,7 @@ QLabel* BarCaption(QWidget* parent, const QString& text, int x, int y) {
 EventCell* Box(QWidget* parent, const char* name, int x, int y, int width) {
     auto* box = new EventCell(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(Px(x), Px(y), Px(width), Px(255));
+    box->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(255));
     QPalette white = box->palette();
     white.setColor(QPalette::Window, Qt::white);
     box->setPalette(white);
@@ -43,7 +40,7 @@ QToolButton* ImageButton(QWidget* parent, const char* name, const QPixmap& pictu
     button->setIconSize(kButtonPictureSize);
     button->setAutoRaise(true);
     button->setToolTip(tip);
-    button->setGeometry(Px(x), Px(y), Px(735), Px(375));
+    button->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(735), TwipsToPixels(375));
     return button;
 }
 
@@ -78,7 +75,7 @@ void FrmSeqEvents::createBottomBar() {
 
     port_out_ = new QComboBox(this);
     port_out_->setObjectName(QStringLiteral("Portout"));
-    port_out_->setGeometry(Px(3960), Px(8040), Px(4095), 22);
+    port_out_->setGeometry(TwipsToPixels(3960), TwipsToPixels(8040), TwipsToPixels(4095), 22);
     connect(port_out_, &QComboBox::activated, this, [this](int index) {
         ports_.SetCurrentOutPort(index);
         controller_type_->setFocus();
@@ -88,7 +85,7 @@ void FrmSeqEvents::createBottomBar() {
     file_type_ = new QComboBox(this);
     file_type_->setObjectName(QStringLiteral("FileType"));
     file_type_->addItems({QStringLiteral("0"), QStringLiteral("1")});
-    file_type_->setGeometry(Px(10560), Px(7635), Px(735), 22);
+    file_type_->setGeometry(TwipsToPixels(10560), TwipsToPixels(7635), TwipsToPixels(735), 22);
     connect(file_type_, &QComboBox::activated, this,
             [this](int index) { page_.SetFileType(index); });
 
@@ -126,22 +123,23 @@ void FrmSeqEvents::SetPlayTag(const QString& tag) {
     play_->setIcon(QIcon(picture->pixmap()));
 }
 
+// Playing goes on after the click; PlaybackStopped puts the button back.
 void FrmSeqEvents::PlayClicked() {
     LeaveEditors();
     if (play_->property("tag").toString() == QStringLiteral("Play")) {
+        if (player_.Playing()) return;  // still stopping
         SetPlayTag(QStringLiteral("Stop"));
         page_.SetPlaying(true);
-        playback_.Start(chain_, *this);
-        page_.SetPlaying(playback_.Playing());
-        if (play_->property("tag").toString() != QStringLiteral("Stop")) return;
+        if (player_.Play(chain_, *this)) return;
+        page_.SetPlaying(false);
     }
     SetPlayTag(QStringLiteral("Play"));
-    playback_.Stop();
+    player_.Stop();
 }
 
 void FrmSeqEvents::ClosePressed() {
     LeaveEditors();
-    playback_.Stop();
+    player_.StopAndWait();
     accept();
 }
 
@@ -159,6 +157,7 @@ void FrmSeqEvents::ShowPlayingBar(int64_t measure) {
 }
 
 void FrmSeqEvents::PlaybackStopped() {
+    SetPlayTag(QStringLiteral("Play"));
     bar_->clear();
     page_.PlaybackStopped();
     ShowPage();

@@ -22,8 +22,12 @@ class DroppingSink : public MidiInputSink {
 
 }  // namespace
 
-Engine::Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, QObject* parent)
-    : QObject(parent), ports_(ports), worker_(new EngineWorker(store, ports, prompts, this)) {
+Engine::Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, Clock& clock, QObject* parent)
+    : QObject(parent),
+      ports_(ports),
+      worker_(new EngineWorker(store, ports, prompts, this)),
+      player_(std::make_unique<EnginePlayer>(store, ports.Outputs(), clock, thread_,
+                                             [this] { return !running_; })) {
     qRegisterMetaType<lang::CompileResult>();
     qRegisterMetaType<RunOutcome>();
     thread_.setObjectName(QStringLiteral("engine"));
@@ -54,12 +58,13 @@ Engine::Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, QObject* p
 
 Engine::~Engine() {
     StopAndWait();
+    player_.reset();
     thread_.quit();
     thread_.wait();
 }
 
 void Engine::Start(const RunRequest& request) {
-    if (running_) return;
+    if (running_ || player_->Playing()) return;
     running_ = true;
     worker_->Host().ClearStop();
     EngineWorker* worker = worker_;

@@ -1,5 +1,6 @@
 // The engine thread beside the main window. A run (compile, then Main and its event sections)
-// happens on that thread; while it goes, the chains and the MIDI ports belong to it. The window
+// happens on that thread, and so does the editors' playback; while either goes, the chains and
+// the MIDI ports belong to it. The window
 // starts runs, posts requests (Stop, keys, control actions, INPUT replies, Silence) and hears
 // back through queued signals; it never waits for the engine, so painting never delays MIDI
 // and a program that loops never freezes the window.
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "lang/compiler.h"
 #include "midi/midi_ports.h"
 #include "ui/main/console_buffer.h"
+#include "ui/main/engine_player.h"
 
 namespace elq::ui {
 
@@ -40,11 +43,12 @@ class Engine : public QObject {
     Q_OBJECT
 
   public:
-    // prompts answers the engine's questions on the window's thread.
-    Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, QObject* parent = nullptr);
+    // prompts answers the engine's questions on the window's thread; clock times playback.
+    Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, Clock& clock,
+           QObject* parent = nullptr);
     ~Engine() override;
 
-    // Starts a compile and run; ignored while one goes.
+    // Starts a compile and run; ignored while one goes or a chain plays.
     void Start(const RunRequest& request);
     bool IsRunning() const { return running_; }
     // Returns once the run (if any) has finished, serving the window meanwhile.
@@ -63,6 +67,8 @@ class Engine : public QObject {
     // True while keys belong to the program: running, in standby, no INPUT waiting.
     bool AcceptsKeys() const;
     bool WaitingForInput() const { return waitingForInput_; }
+    // Plays the editors' chains on the engine thread; refuses while a program runs.
+    EnginePlayer& Player() { return *player_; }
     ConsoleBuffer::Chunk TakeConsole();
 
   signals:
@@ -79,6 +85,7 @@ class Engine : public QObject {
     MidiPorts& ports_;
     QThread thread_;
     EngineWorker* worker_;
+    std::unique_ptr<EnginePlayer> player_;
     QTimer idleInput_;
     bool running_ = false;
     bool waitingForInput_ = false;

@@ -76,8 +76,8 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     ports_->SetDeviceListener({});
     qApp->removeEventFilter(this);
-    engine_.reset();  // ends a run before the store and ports go
-    pianoRoll_.reset();
+    pianoRoll_.reset();  // stops its playback while the engine is there
+    engine_.reset();     // ends a run before the store and ports go
 }
 
 void frmElq::createControls() {
@@ -173,7 +173,13 @@ void frmElq::createConsole() {
 }
 
 void frmElq::createEngine() {
-    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_);
+    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_, *clock_);
+    // Devices that changed, and a recovery copy that fell due, while a chain played are seen
+    // to once it stops.
+    connect(&engine_->Player(), &EnginePlayer::stopped, this, [this] {
+        OnDevicesChanged();
+        OnRecoveryTimer();
+    });
     connect(engine_.get(), &Engine::consolePending, this, [this] {
         if (!consoleFlush_.isActive()) consoleFlush_.start();
     });

@@ -1,6 +1,7 @@
 // frmElq: the two editors of a chain, the event list and the piano roll, opened from the Chain
-// menu, and the help they ask for. Both work on the store and the ports on this thread, so they
-// open only while no program runs (the Chain menu is disabled then as well).
+// menu, and the help they ask for. Both work on the store and the ports on this thread and play
+// on the engine thread, so they open only while no program runs (the Chain menu is disabled then
+// as well).
 #include <QApplication>
 
 #include "ui/events/frm_seq_events.h"
@@ -11,17 +12,23 @@
 namespace elq::ui {
 
 void frmElq::createPianoRoll() {
-    pianoRoll_ = std::make_unique<frmPianoRoll>(store_, ports_->Outputs(), history_, *clock_, this);
+    pianoRoll_ = std::make_unique<frmPianoRoll>(store_, ports_->Outputs(), history_,
+                                                engine_->Player(), this);
     connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 
 void frmElq::EventListCommand(int chain) {
     if (engine_->IsRunning()) return;
     store_.SetCurrentChain(chain);
-    const EventListContext context{
-        store_,      chain,        ports_->Outputs(),
-        patchNames_, eventFilter_, history_,
-        *clock_,     *prompts_,    [this](int topic) { ShowHelpTopic(topic); }};
+    const EventListContext context{store_,
+                                   chain,
+                                   ports_->Outputs(),
+                                   patchNames_,
+                                   eventFilter_,
+                                   history_,
+                                   engine_->Player(),
+                                   *prompts_,
+                                   [this](int topic) { ShowHelpTopic(topic); }};
     ExecEventList(context, this);
 }
 

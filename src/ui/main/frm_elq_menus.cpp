@@ -178,9 +178,9 @@ void frmElq::FillPortMenus() {
 }
 
 // The backend's thread told of changed devices. During a run the engine thread owns the ports
-// and follows them itself; the menus are made again when the run ends.
+// and follows them itself; the menus are made again when the run ends, or when playback stops.
 void frmElq::OnDevicesChanged() {
-    if (engine_->IsRunning()) return;
+    if (engine_->IsRunning() || engine_->Player().Playing()) return;
     ports_->FollowDevices();
     FillPortMenus();
 }

@@ -45,8 +45,11 @@ void frmElq::OnRecoveryTimer() {
     KeepRecoveryCopy();
 }
 
+// Writing a chain moves its Cursor, which belongs to the engine while a run goes or a chain
+// plays; the copy waits for the run's end or the playback's.
 void frmElq::KeepRecoveryCopy() {
-    if (!recovery_.Enabled() || engine_->IsRunning() || shutDown_) return;
+    if (!recovery_.Enabled() || engine_->IsRunning() || engine_->Player().Playing() || shutDown_)
+        return;
     UnsavedWork work;
     if (document_.Changed()) {
         document_.StoreEditor(EditorText());

@@ -2,21 +2,18 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/safe_file.h"
+#include "base/text_lines.h"
 
 namespace elq::ui {
 
 PatchNames ParsePatchNames(std::string_view text) {
     PatchNames names;
-    for (std::string& name : names) {
-        if (text.empty()) break;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        name = line;
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
+    const std::vector<std::string_view> lines = SplitTextLines(text);
+    for (size_t i = 0; i < names.size() && i < lines.size(); ++i)
+        names[i] = lines[i];
     return names;
 }
 

@@ -12,15 +12,14 @@
 #include "chains/chain_store.h"
 #include "chains/smf_writer.h"
 #include "midi/output_ports.h"
-#include "ui/pianoroll/port_choices.h"
+#include "ui/main/twips.h"
+#include "ui/pianoroll/out_port_listing.h"
 #include "ui/pianoroll/roll_canvas.h"
 #include "ui/pianoroll/zoom_icons.h"
 
 namespace elq::ui {
 
 namespace {
-
-using pianoroll::kTwipsPerPixel;
 
 constexpr int kClientWidth = 10140;  // twips
 constexpr int kClientHeight = 8100;
@@ -32,15 +31,10 @@ constexpr int kTracks = 127;
 constexpr int kChannels = 16;
 constexpr int kPitchPageStep = 12;
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
-}
-
 QLabel* Caption(QWidget* parent, const char* text, int left, int top) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->adjustSize();
-    label->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
+    label->move(TwipsToPixels(left), TwipsToPixels(top));
     return label;
 }
 
@@ -65,6 +59,7 @@ class frmPianoRoll::PlayView : public PlaybackView {
     }
     void PlaybackStopped() override {
         form_.logic_.SetPlaying(false);
+        form_.btnPlay_->setText("Play");
         form_.FillNotes();
     }
 
@@ -73,17 +68,17 @@ class frmPianoRoll::PlayView : public PlaybackView {
 };
 
 frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history,
-                           Clock& clock, QWidget* mainWindow)
+                           ChainPlayer& player, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       store_(store),
       ports_(ports),
       main_window_(mainWindow),
-      playback_(store, ports, clock, pump_),
+      player_(player),
       logic_(store, ports, history),
       play_view_(std::make_unique<PlayView>(*this)) {
     setObjectName("frmPianoRoll");
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(pianoroll::kWindowColour));
     setPalette(palette);
@@ -102,7 +97,9 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
         child->installEventFilter(this);
 }
 
-frmPianoRoll::~frmPianoRoll() = default;
+frmPianoRoll::~frmPianoRoll() {
+    player_.StopAndWait();
+}
 
 void frmPianoRoll::createFieldRow() {
     struct Field {
@@ -124,12 +121,12 @@ void frmPianoRoll::createFieldRow() {
         // The system font is wider than the captions' twip boxes: each caption ends just
         // before its field, so that it never runs into it.
         QLabel* caption = Caption(this, f.caption, f.captionLeft, kTopRow + 30);
-        const int end = f.left / kTwipsPerPixel - 3;
+        const int end = TwipsToPixels(f.left) - 3;
         if (caption->x() + caption->width() > end)
             caption->move(end - caption->width(), caption->y());
         auto* field = new QLabel(this);
         field->setObjectName(f.name);
-        field->setGeometry(Twips(f.left, kTopRow, f.width, kFieldHeight));
+        field->setGeometry(TwipRect(f.left, kTopRow, f.width, kFieldHeight));
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         field->setAlignment(Qt::AlignCenter);
         *f.label = field;
@@ -152,7 +149,7 @@ void frmPianoRoll::createButtons() {
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
         button->setObjectName(b.name);
-        button->setGeometry(Twips(b.left, kTopRow, 855, kButtonHeight));
+        button->setGeometry(TwipRect(b.left, kTopRow, 855, kButtonHeight));
         button->setAutoDefault(false);
         if (b.slot != nullptr) connect(button, &QPushButton::clicked, this, b.slot);
         *b.button = button;
@@ -160,7 +157,7 @@ void frmPianoRoll::createButtons() {
     connect(btnHelp_, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     btnDummyFocus_ = new QPushButton(this);
     btnDummyFocus_->setObjectName("btnDummyFocus");
-    btnDummyFocus_->setGeometry(Twips(4200, -4500, 855, kButtonHeight));
+    btnDummyFocus_->setGeometry(TwipRect(4200, -4500, 855, kButtonHeight));
     btnDummyFocus_->setAutoDefault(false);
 }
 
@@ -177,7 +174,7 @@ void frmPianoRoll::createGrid() {
 void frmPianoRoll::createScrollBars() {
     scrollPitch_ = new QScrollBar(Qt::Vertical, this);
     scrollPitch_->setObjectName("ScrollPitch");
-    scrollPitch_->setGeometry(Twips(9480, 720, 255, 6420));
+    scrollPitch_->setGeometry(TwipRect(9480, 720, 255, 6420));
     scrollPitch_->setRange(0, pianoroll::kLastScrollPitch);
     scrollPitch_->setPageStep(kPitchPageStep);
     scrollPitch_->setValue(logic_.Scroll().pitchValue);
@@ -185,19 +182,19 @@ void frmPianoRoll::createScrollBars() {
 
     scrollTime_ = new QScrollBar(Qt::Horizontal, this);
     scrollTime_->setObjectName("ScrollTime");
-    scrollTime_->setGeometry(Twips(480, 7140, 8500, 255));
+    scrollTime_->setGeometry(TwipRect(480, 7140, 8500, 255));
     connect(scrollTime_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollTime);
 
     btnSmaller_ = new QToolButton(this);
     btnSmaller_->setObjectName("btnSmaller");
-    btnSmaller_->setGeometry(Twips(8985, 7140, 240, 255));
+    btnSmaller_->setGeometry(TwipRect(8985, 7140, 240, 255));
     btnSmaller_->setIcon(pianoroll::SmallerScaleIcon());
     btnSmaller_->setToolTip("Smaller scale.");
     connect(btnSmaller_, &QToolButton::clicked, this, &frmPianoRoll::OnSmaller);
 
     btnLarger_ = new QToolButton(this);
     btnLarger_->setObjectName("btnLarger");
-    btnLarger_->setGeometry(Twips(9225, 7140, 240, 255));
+    btnLarger_->setGeometry(TwipRect(9225, 7140, 240, 255));
     btnLarger_->setIcon(pianoroll::LargerScaleIcon());
     btnLarger_->setToolTip("Larger scale");
     connect(btnLarger_, &QToolButton::clicked, this, &frmPianoRoll::OnLarger);
@@ -207,7 +204,7 @@ void frmPianoRoll::createBottomRow() {
     Caption(this, "selected track:", 360, kBottomRow + 45);
     track_ = new QComboBox(this);
     track_->setObjectName("Track");
-    track_->setGeometry(Twips(1920, kBottomRow, 735, kButtonHeight));
+    track_->setGeometry(TwipRect(1920, kBottomRow, 735, kButtonHeight));
     for (int t = 1; t <= kTracks; ++t)
         track_->addItem(QString::number(t));
     connect(track_, &QComboBox::currentIndexChanged, this,
@@ -216,7 +213,7 @@ void frmPianoRoll::createBottomRow() {
     Caption(this, "selected channel:", 2760, kBottomRow + 45);
     channel_ = new QComboBox(this);
     channel_->setObjectName("Channel");
-    channel_->setGeometry(Twips(4440, kBottomRow, 735, kButtonHeight));
+    channel_->setGeometry(TwipRect(4440, kBottomRow, 735, kButtonHeight));
     for (int c = 1; c <= kChannels; ++c)
         channel_->addItem(QString::number(c));
     connect(channel_, &QComboBox::currentIndexChanged, this,
@@ -224,7 +221,7 @@ void frmPianoRoll::createBottomRow() {
 
     portout_ = new QComboBox(this);
     portout_->setObjectName("Portout");
-    portout_->setGeometry(Twips(5640, kBottomRow, 4095, kButtonHeight));
+    portout_->setGeometry(TwipRect(5640, kBottomRow, 4095, kButtonHeight));
     connect(portout_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) ports_.SetCurrentOutPort(index);
     });
@@ -268,13 +265,13 @@ void frmPianoRoll::CentreOverMainWindow() {
 }
 
 void frmPianoRoll::FillPortList() {
-    const pianoroll::PortChoices choices = pianoroll::ChoosePorts(ports_);
+    const pianoroll::OutPortListing listing = pianoroll::ListOutPorts(ports_);
     const QSignalBlocker block(portout_);
     portout_->clear();
-    for (const std::string& item : choices.items)
+    for (const std::string& item : listing.items)
         portout_->addItem(QString::fromStdString(item));
-    portout_->setEnabled(choices.selected >= 0);
-    portout_->setCurrentIndex(choices.selected);
+    portout_->setEnabled(listing.selected >= 0);
+    portout_->setCurrentIndex(listing.selected);
 }
 
 void frmPianoRoll::SyncScrollBars() {
@@ -339,18 +336,19 @@ void frmPianoRoll::SetSelectedTrack(int track) {
 }
 
 void frmPianoRoll::StopPlayback() {
-    if (playback_.Playing()) playback_.Stop();
+    player_.StopAndWait();
 }
 
+// Scrolling while a chain plays asks it to stop; the notes are drawn afresh once it has.
 void frmPianoRoll::OnScrollPitch(int value) {
-    StopPlayback();
+    player_.Stop();
     logic_.ScrollPitchTo(value);
     Refresh();
     btnDummyFocus_->setFocus();
 }
 
 void frmPianoRoll::OnScrollTime(int value) {
-    StopPlayback();
+    player_.Stop();
     logic_.ScrollTimeTo(value);
     SyncScrollBars();
     Refresh();
@@ -381,20 +379,19 @@ void frmPianoRoll::OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gr
     }
 }
 
+// Playing goes on after the click; the view puts the caption back when it stops.
 void frmPianoRoll::OnPlay() {
     if (btnPlay_->text() == "Stop") {
         btnPlay_->setText("Play");
-        StopPlayback();
+        player_.Stop();
         return;
     }
+    if (Playing()) return;  // still stopping
     btnPlay_->setText("Stop");
     logic_.SetPlaying(true);
-    playback_.Start(logic_.View().chain, *play_view_);
+    if (player_.Play(logic_.View().chain, *play_view_)) return;
     logic_.SetPlaying(false);
-    if (btnPlay_->text() == "Stop") {
-        btnPlay_->setText("Play");
-        StopPlayback();
-    }
+    btnPlay_->setText("Play");
 }
 
 void frmPianoRoll::OnExit() {

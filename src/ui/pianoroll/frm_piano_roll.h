@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "playback/playback.h"
+#include "playback/chain_player.h"
 #include "ui/pianoroll/piano_roll_logic.h"
-#include "ui/pianoroll/qt_event_pump.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +22,6 @@ class QToolButton;
 namespace elq {
 class ChainHistory;
 class ChainStore;
-class Clock;
 class OutputPorts;
 }  // namespace elq
 
@@ -39,8 +37,9 @@ class frmPianoRoll : public QDialog {
   public:
     static constexpr int kHelpTopic = 187;
 
-    // mainWindow: the window it is centred over and returns to.
-    frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history, Clock& clock,
+    // mainWindow: the window it is centred over and returns to; player plays the chain off
+    // this window's thread.
+    frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history, ChainPlayer& player,
                  QWidget* mainWindow = nullptr);
     ~frmPianoRoll() override;
 
@@ -56,7 +55,7 @@ class frmPianoRoll : public QDialog {
 
     void FillNotes();
     void DisplayTime(int64_t ticks);
-    bool Playing() const { return playback_.Playing(); }
+    bool Playing() const { return player_.Playing(); }
 
     pianoroll::PianoRollLogic& Logic() { return logic_; }
 
@@ -106,8 +105,7 @@ class frmPianoRoll : public QDialog {
     ChainStore& store_;
     OutputPorts& ports_;
     QWidget* main_window_;
-    pianoroll::QtEventPump pump_;
-    Playback playback_;
+    ChainPlayer& player_;
     pianoroll::PianoRollLogic logic_;
     std::unique_ptr<PlayView> play_view_;
 

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "ui/main/twips.h"
 #include "ui/pianoroll/piano_roll_logic.h"
 
 namespace elq::pianoroll {
@@ -39,8 +40,7 @@ QPen Cosmetic(QColor colour, Qt::PenStyle style = Qt::SolidLine) {
 RollCanvas::RollCanvas(PianoRollLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     setObjectName("Grid");
     setMouseTracking(true);
-    setGeometry(kLeft / kTwipsPerPixel, kTop / kTwipsPerPixel, kCanvasWidth / kTwipsPerPixel,
-                kCanvasHeight / kTwipsPerPixel);
+    setGeometry(ui::TwipRect(kLeft, kTop, kCanvasWidth, kCanvasHeight));
 }
 
 QPoint RollCanvas::PixelOf(double gridX, double gridY) {

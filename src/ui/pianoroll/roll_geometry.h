@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/main/twips.h"
+
 namespace elq {
 class ChainStore;
 }
@@ -21,7 +23,7 @@ constexpr int kMinLabelWidth = 30;
 constexpr int kPitchLines = 61;
 constexpr int kLastScrollPitch = 66;  // ScrollPitch runs 0..66; LowestPitch = 66 - value
 constexpr int kEdgeMargin = 100;      // a dragged start or end stays this far from the right edge
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;             // the windows' one factor
 
 // Colours as 0xRRGGBB.
 constexpr uint32_t kSelectedNoteColour = 0x0000FF;

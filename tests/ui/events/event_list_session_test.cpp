@@ -19,6 +19,7 @@
 #include "page_fixture.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
+#include "ui/player_thread.h"
 
 namespace elq::ui {
 namespace {
@@ -68,7 +69,8 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
     EventFilter filter;
     const std::vector<std::string> names = test::PatchNames();
     ChainHistory history;
-    EventListContext context{store, 1, ports, names, filter, history, clock, prompts, {}};
+    elq::test::PlayerThread playing(store, ports, clock);
+    EventListContext context{store, 1, ports, names, filter, history, playing.player, prompts, {}};
     FrmSeqEvents window(context);
     window.show();
     window.activateWindow();

@@ -20,6 +20,7 @@
 #include "midi/virtual_midi_backend.h"
 #include "page_fixture.h"
 #include "ui/events/event_cell.h"
+#include "ui/player_thread.h"
 
 namespace elq::ui {
 namespace {
@@ -68,7 +69,7 @@ class EventListWindowTest : public ::testing::Test {
     }
     const EventPage& Page() { return window->Page(); }
 
-    FakeClock clock{1'000'000};
+    elq::test::WindowStepClock clock{1'000'000};
     VirtualMidiBackend backend{clock, {}, {"Synth A", "Synth B"}};
     ScriptedPrompts prompts;
     OutputPorts ports{backend, prompts};
@@ -76,10 +77,12 @@ class EventListWindowTest : public ::testing::Test {
     EventFilter filter;
     std::vector<std::string> names = test::PatchNames();
     ChainHistory history;
+    elq::test::PlayerThread playing{store, ports, clock};
     std::vector<int> helpTopics;
-    EventListContext context{store, kChain,  ports,
-                             names, filter,  history,
-                             clock, prompts, [this](int topic) { helpTopics.push_back(topic); }};
+    EventListContext context{
+        store,          kChain,  ports,
+        names,          filter,  history,
+        playing.player, prompts, [this](int topic) { helpTopics.push_back(topic); }};
     std::unique_ptr<FrmSeqEvents> window;
 };
 
@@ -268,6 +271,7 @@ TEST_F(EventListWindowTest, PlaysFromTheCursorRowAndStops) {
     });
     watch.start();
     PlayButton()->click();
+    ASSERT_TRUE(playing.WaitUntilStopped());
     EXPECT_FALSE(window->Playing());
     ASSERT_GE(bars.size(), 3u);
     EXPECT_EQ(bars[0], "3");
@@ -290,6 +294,7 @@ TEST_F(EventListWindowTest, PlayingToTheEndPutsTheButtonBack) {
     Add(480, 176, 7, 2);
     Open();
     PlayButton()->click();
+    ASSERT_TRUE(playing.WaitUntilStopped());
     EXPECT_EQ(PlayButton()->property("tag").toString(), "Play");
     EXPECT_EQ(backend.Sent().size(), 2u + 48u);
     QTest::mouseClick(Child("Image1"), Qt::LeftButton);

@@ -26,21 +26,12 @@
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
 #include "ui/pianoroll/roll_canvas.h"
+#include "ui/player_thread.h"
 
 namespace elq::ui {
 namespace {
 
 using pianoroll::RollCanvas;
-
-// A fake clock that lets a test look at the window whenever playback waits.
-class ProbeClock : public FakeClock {
-  public:
-    void SleepUntilUs(int64_t us) override {
-        FakeClock::SleepUntilUs(us);
-        if (onSleep) onSleep(NowUs());
-    }
-    std::function<void(int64_t)> onSleep;
-};
 
 class PianoRollWindowTest : public ::testing::Test {
   protected:
@@ -105,13 +96,15 @@ class PianoRollWindowTest : public ::testing::Test {
         return out;
     }
 
-    ProbeClock clock;
+    // Lets a test look at the window whenever playback waits.
+    elq::test::WindowStepClock clock;
     VirtualMidiBackend backend{clock, {}, {"Elqworks Out", "Synth", "Drums"}};
     QuietPrompts prompts;
     OutputPorts ports{backend, prompts};
     ChainStore store;
     ChainHistory history;
-    frmPianoRoll form{store, ports, history, clock};
+    elq::test::PlayerThread playing{store, ports, clock};
+    frmPianoRoll form{store, ports, history, playing.player};
 };
 
 TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
@@ -370,6 +363,7 @@ TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
         times.push_back(Text("lblMouseTime"));
     };
     Child<QPushButton>("btnPlay")->click();
+    ASSERT_TRUE(playing.WaitUntilStopped());
     clock.onSleep = nullptr;
 
     using pianoroll::kOtherNoteColour;
@@ -407,6 +401,7 @@ TEST_F(PianoRollWindowTest, ScrollingStopsPlayback) {
         if (us >= 300'000) Child<QScrollBar>("ScrollPitch")->setValue(29);
     };
     Child<QPushButton>("btnPlay")->click();
+    ASSERT_TRUE(playing.WaitUntilStopped());
     clock.onSleep = nullptr;
     EXPECT_LT(clock.NowUs(), 310'000);
     EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");

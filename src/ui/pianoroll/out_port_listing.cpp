@@ -1,13 +1,13 @@
-#include "ui/pianoroll/port_choices.h"
+#include "ui/pianoroll/out_port_listing.h"
 
 #include "midi/output_ports.h"
 
 namespace elq::pianoroll {
 
-PortChoices ChoosePorts(OutputPorts& ports) {
-    PortChoices choices;
+OutPortListing ListOutPorts(OutputPorts& ports) {
+    OutPortListing listing;
     for (int d = 0; d < ports.DeviceCount(); ++d) {
-        choices.items.push_back(ports.Selected(d) ? ports.MenuCaption(d)
+        listing.items.push_back(ports.Selected(d) ? ports.MenuCaption(d)
                                                   : std::to_string(d + 1) + ": Closed");
     }
     if (!ports.Selected(ports.CurrentOutPort())) {
@@ -16,8 +16,8 @@ PortChoices ChoosePorts(OutputPorts& ports) {
             ++first;
         ports.SetCurrentOutPort(first < ports.DeviceCount() ? first : 0);
     }
-    if (ports.DeviceCount() > 0) choices.selected = ports.CurrentOutPort();
-    return choices;
+    if (ports.DeviceCount() > 0) listing.selected = ports.CurrentOutPort();
+    return listing;
 }
 
 }  // namespace elq::pianoroll

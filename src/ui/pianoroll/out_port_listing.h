@@ -11,13 +11,13 @@ class OutputPorts;
 
 namespace elq::pianoroll {
 
-struct PortChoices {
+struct OutPortListing {
     std::vector<std::string> items;
     int selected = -1;  // -1 when the system has no output device
 };
 
 // Also moves CurrentOutPort to the first selected device when the current one is not
 // selected (to 0 when none is).
-PortChoices ChoosePorts(OutputPorts& ports);
+OutPortListing ListOutPorts(OutputPorts& ports);
 
 }  // namespace elq::pianoroll
