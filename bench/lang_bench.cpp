@@ -119,8 +119,7 @@ void ExpressionLoop(int64_t passes) {
     }
     std::printf("expression loop, %lld passes: elq %.3f s (%.1f M passes/s)\n",
                 static_cast<long long>(passes), elq, static_cast<double>(passes) / elq / 1e6);
-    const double lua =
-        TimeLua(passes, "while n < x do s = (s * 3 + n // 7) % 1000 n = n + 1 end");
+    const double lua = TimeLua(passes, "while n < x do s = (s * 3 + n // 7) % 1000 n = n + 1 end");
     if (lua < 0) {
         std::printf("expression loop: lua5.4 is absent or failed; comparison skipped\n");
         return;

@@ -2,8 +2,8 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
-#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
+#include "midi/system_midi_backend.h"
 
 namespace elq::app {
 

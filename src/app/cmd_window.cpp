@@ -11,8 +11,8 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
-#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
+#include "midi/system_midi_backend.h"
 #include "ui/main/config_folder.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/shipped_patches.h"

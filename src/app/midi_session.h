@@ -9,8 +9,8 @@
 #include "app/midi_setup.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
-#include "midi/system_midi_backend.h"
 #include "midi/synth_midi_backend.h"
+#include "midi/system_midi_backend.h"
 
 namespace elq::app {
 

@@ -41,12 +41,12 @@ TEST(DumpCommand, PrintsHeaderLineAndOneTabbedLinePerEvent) {
     EXPECT_EQ(d.err, "");
     EXPECT_EQ(d.out,
               "format 1 division 96 events 6\n"
-              "0\t1\t88\t6\t8\t0\t\n"
-              "0\t1\t81\t120\t0\t0\t\n"
+              "0\t1\t88\t6\t8\t0\t06 03 18 08 \n"
+              "0\t1\t81\t120\t0\t0\t07 A1 20 \n"
               "0\t2\t3\t0\t0\t0\ta\\tb\\xE9\n"
               "0\t2\t145\t60\t90\t5\t\n"
               "96\t2\t129\t60\t0\t4\t\n"
-              "96\t2\t-1\t0\t0\t0\t43 \n");
+              "96\t2\t-1\t0\t0\t0\tF0 43 F7 \n");
 }
 
 TEST(DumpCommand, EscapesBackslashControlAndHighBytes) {

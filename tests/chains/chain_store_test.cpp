@@ -236,8 +236,7 @@ TEST(ChainStorePool, FullPoolThrowsAndLinksNothing) {
         Add(s, 1, 3, 176, 9, 0);
         FAIL() << "no error";
     } catch (const PoolFullError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Out of memory for events");
+        EXPECT_EQ(std::string(e.what()), "Out of memory for events");
     }
     EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(s.PoolTop(), 105);

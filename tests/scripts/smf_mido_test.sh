@@ -78,19 +78,26 @@ def escape(data):
         else: out.append("\\x%02X" % b)
     return "".join(out)
 
+def hexes(data):
+    return "".join("%02X " % b for b in data)
+
 def row(msg):  # (status, data1, data2, text) as the chain holds it, or None
     if msg.is_meta:
         if msg.type in ("track_name", "lyrics", "marker", "text", "copyright"):
             types = {"text": 1, "copyright": 2, "track_name": 3, "lyrics": 5, "marker": 6}
             value = msg.name if msg.type == "track_name" else msg.text
             return (types[msg.type], 0, 0, escape(value.encode("latin-1")))
+        # Tempo and time signature keep their data bytes, so that a save writes them back exactly.
         if msg.type == "set_tempo":
-            return (81, round(60000000 / msg.tempo), 0, "")
+            raw = msg.tempo.to_bytes(3, "big")
+            return (81, round(60000000 / msg.tempo), 0, hexes(raw))
         if msg.type == "time_signature":
-            return (88, msg.numerator, msg.denominator, "")
+            raw = [msg.numerator, msg.denominator.bit_length() - 1, msg.clocks_per_click,
+                   msg.notated_32nd_notes_per_beat]
+            return (88, msg.numerator, msg.denominator, hexes(raw))
         return None
-    if msg.type == "sysex":
-        return (-1, 0, 0, "".join("%02X " % b for b in msg.data))
+    if msg.type == "sysex":  # the whole packet, F0 and F7 included
+        return (-1, 0, 0, hexes([0xF0, *msg.data, 0xF7]))
     data = msg.bytes()
     status = data[0]
     if status & 0xF0 == 0x90 and data[2] == 0:

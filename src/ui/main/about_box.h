@@ -8,7 +8,8 @@ class QWidget;
 
 namespace elq::ui {
 
-// The box's text (rich text): "Elqworks", the version, the versions of Qt and of the MIDI libraries (ALSA, JACK).
+// The box's text (rich text): "Elqworks", the version, the versions of Qt and of the MIDI libraries
+// (ALSA, JACK).
 QString AboutText();
 void ShowAbout(QWidget* parent);
 
