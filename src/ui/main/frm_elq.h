@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,9 @@ class frmElq : public QMainWindow {
     void UpdateTitle();
     // Asks before the changed program is dropped. False when the user called off what asked:
     // Cancel, a cancelled save dialog or a failed save.
+    // Asks question with Save, Discard and Cancel: true on Discard, false on Cancel, else what
+    // save returns (false when its dialog was cancelled or the write failed).
+    bool AskThenSave(const std::string& question, const std::function<bool()>& save);
     bool AskSaveChanged();
     // True at once when the program is unchanged, else AskSaveChanged().
     bool SettleProgram();

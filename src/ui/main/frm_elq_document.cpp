@@ -82,19 +82,25 @@ bool frmElq::SettleProgram() {
     return AskSaveChanged();
 }
 
-bool frmElq::AskSaveChanged() {
-    switch (prompts_->AskSaveDiscardCancel(kChangedQuestion)) {
+bool frmElq::AskThenSave(const std::string& question, const std::function<bool()>& save) {
+    switch (prompts_->AskSaveDiscardCancel(question)) {
         case SaveAnswer::kDiscard:
             return true;
         case SaveAnswer::kCancel:
             return false;
         case SaveAnswer::kSave:
-            break;
+            return save();
     }
-    const auto chosen = dialogs_->SaveFileName(ProgramDialog("Save program", document_.Path()));
-    if (!chosen || chosen->empty()) return false;
-    return WriteDocument(WithDefaultExtension(*chosen, ".elq"),
-                         DocumentState::TitleForm::kFileName);
+    return false;
+}
+
+bool frmElq::AskSaveChanged() {
+    return AskThenSave(kChangedQuestion, [this] {
+        const auto chosen = dialogs_->SaveFileName(ProgramDialog("Save program", document_.Path()));
+        if (!chosen || chosen->empty()) return false;
+        return WriteDocument(WithDefaultExtension(*chosen, ".elq"),
+                             DocumentState::TitleForm::kFileName);
+    });
 }
 
 bool frmElq::WriteDocument(const std::string& path, DocumentState::TitleForm form) {

@@ -258,18 +258,12 @@ bool frmElq::WriteChain(int chain, const std::string& path) {
 bool frmElq::AskSaveChain(int chain) {
     const std::string question =
         "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
-    switch (prompts_->AskSaveDiscardCancel(question)) {
-        case SaveAnswer::kDiscard:
-            return true;
-        case SaveAnswer::kCancel:
-            return false;
-        case SaveAnswer::kSave:
-            break;
-    }
-    const auto chosen = dialogs_->SaveFileName(
-        MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
-    if (!chosen || chosen->empty()) return false;
-    return WriteChain(chain, *chosen);
+    return AskThenSave(question, [this, chain] {
+        const auto chosen = dialogs_->SaveFileName(
+            MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
+        if (!chosen || chosen->empty()) return false;
+        return WriteChain(chain, *chosen);
+    });
 }
 
 }  // namespace elq::ui
