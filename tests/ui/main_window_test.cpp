@@ -55,8 +55,8 @@ TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
     EXPECT_EQ(menus, QStringList({"File", "Chain", "Settings", "Help"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuFile")),
               QStringList({"New program", "Open program...", "Save program", "Save program as...",
-                           "", "Import text...", "Export as text...", "", "Open folder list...",
-                           "Save folder list as...", "", "Exit"}));
+                           "Open recent", "", "Import text...", "Export as text...", "",
+                           "Open folder list...", "Save folder list as...", "", "Exit"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuMidiOut")),
               QStringList({"1: Out A", "2: Out B", "3: Out C"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuHelp")),

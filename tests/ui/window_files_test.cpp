@@ -1,6 +1,7 @@
 // The window's wiring of File > "Open recent" and of files dropped on it; what the commands do
 // is tested on the session (tests/session).
 #include <QAction>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -38,14 +39,20 @@ TEST_F(WindowTest, OpenRecentListsSavedProgramsAndGreysOneThatIsGone) {
 
 TEST_F(WindowTest, ADroppedMidiFileLoadsIntoAChainWithANoteInTheConsole) {
     ScratchFolder folder;
-    std::ofstream(folder / "drop.mid", std::ios::binary)
-        << std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0", 26);
+    std::ofstream(folder / "drop.mid", std::ios::binary) << std::string(
+        "MThd\0\0\0\6\0\0\0\1\0\x60"
+        "MTrk\0\0\0\x0c\0\x90\x3c\x40\x60\x80\x3c\x40\0\xff\x2f\0",
+        34);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "drop.mid"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window_.get(), &drop);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window_->Store().Header(1).FileName == folder / "drop.mid"; }, kTimeoutMs));
+        [&] { return window_->Store().Header(1).FileName == folder / "drop.mid"; }, kTimeoutMs))
+        << ConsoleText().toStdString();
     EXPECT_TRUE(ConsoleHas("drop.mid loaded into chain 1."));
 }
 
