@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,6 @@ class Session {
     const RecoveryKeeper& Recovery() const { return recovery_; }
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::string& MidiFileFolder() const { return midiFileFolder_; }
-    Prompts& Asker() { return *prompts_; }
     // True while a run or a playback owns the chains and the ports.
     bool EngineBusy() const;
 
@@ -153,7 +153,8 @@ class Session {
     FileDialogRequest MidiDialog(const char* caption, const std::string& folder,
                                  const std::string& proposed) const;
     FileDialogRequest FolderListDialog(const char* caption) const;
-    bool TakeProgramText(const std::string& bytes);
+    void TakeOpened(const lang::ProgramDocument& read, const std::string& path);
+    void TakeImported(const lang::ProgramDocument& imported);
     int FirstEmptyChain() const;
 
     std::string startFolder_;

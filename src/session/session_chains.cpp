@@ -1,10 +1,12 @@
 // Session: the Chain menu's commands, their captions, and files dropped on the window.
 #include <algorithm>
 #include "base/safe_file.h"
+#include "base/text_lines.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 #include "lang/file_walk.h"
 #include "lang/program_load.h"
+#include "lang/program_text.h"
 #include "session/paths.h"
 #include "session/session.h"
 
@@ -24,6 +26,16 @@ bool IsMidiFile(const std::string& path, const std::string& bytes) {
     if (!bytes.empty()) return false;
     const std::string name = Lowered(lang::SplitPath(path).fileName);
     return name.ends_with(".mid") || name.ends_with(".midi") || name.ends_with(".kar");
+}
+
+// A program file, or text with a section or control header such as [Main]: any other text
+// would read as a Main section.
+bool IsProgram(const std::string& bytes) {
+    if (lang::IsBinaryProgram(bytes)) return true;
+    for (const std::string_view line : SplitTextLines(bytes)) {
+        if (lang::IsHeaderLine(line)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -131,6 +143,8 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
             }
         } else if (!read.ok) {
             prompts_->ShowMessage(read.message, "");
+        } else if (!IsProgram(bytes)) {
+            prompts_->ShowMessage(path + " is neither a program nor a MIDI file.", "");
         } else if (program.empty()) {
             program = path;
             programBytes = std::move(bytes);
@@ -139,11 +153,19 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
                             " was not opened: one program opens at a time.");
         }
     }
-    if (program.empty() || !SettleProgram()) return;
+    if (program.empty()) return;
+    // Read in either form, as the command line's run does, before the question: a file that
+    // is no program leaves the changed one alone.
+    lang::ProgramDocument read = lang::NewProgramDocument();
+    if (std::string error = lang::LoadProgram(program, read); !error.empty()) {
+        prompts_->ShowMessage(error, "");
+        return;
+    }
+    if (!SettleProgram()) return;
     if (lang::IsBinaryProgram(programBytes)) {
-        OpenProgramFile(AbsolutePath(program));
+        TakeOpened(read, AbsolutePath(program));
     } else {
-        TakeProgramText(programBytes);
+        TakeImported(read);
     }
 }
 

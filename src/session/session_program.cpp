@@ -111,11 +111,15 @@ bool Session::OpenProgramFile(const std::string& path) {
         prompts_->ShowMessage(error, "");
         return false;
     }
+    TakeOpened(read, path);
+    return true;
+}
+
+void Session::TakeOpened(const lang::ProgramDocument& read, const std::string& path) {
     document_.Load(read, path);
     view_->ShowDocument();
     ProgramUsed(path);
     KeepRecoveryCopy();
-    return true;
 }
 
 void Session::OpenRecent(const std::string& path) {
@@ -144,19 +148,12 @@ void Session::SaveProgramAs() {
     WriteDocument(WithDefaultExtension(*chosen, ".elq"), DocumentState::TitleForm::kFileTitle);
 }
 
-// The text form's bytes become the program, which has no program file yet: saving it asks for
-// one. False, with the reason shown, when they are not a program.
-bool Session::TakeProgramText(const std::string& bytes) {
-    lang::ProgramDocument imported = lang::NewProgramDocument();
-    if (std::string error = lang::ProgramFromText(bytes, imported); !error.empty()) {
-        prompts_->ShowMessage(error, "");
-        return false;
-    }
+// An imported program has no program file yet: saving it asks for one.
+void Session::TakeImported(const lang::ProgramDocument& imported) {
     document_.Load(imported, "");
     document_.SetChanged(true);
     view_->ShowDocument();
     NoteChange();
-    return true;
 }
 
 void Session::ImportText() {
@@ -171,7 +168,12 @@ void Session::ImportText() {
         prompts_->ShowMessage(read.message, "");
         return;
     }
-    TakeProgramText(bytes);
+    lang::ProgramDocument imported = lang::NewProgramDocument();
+    if (std::string error = lang::ProgramFromText(bytes, imported); !error.empty()) {
+        prompts_->ShowMessage(error, "");
+        return;
+    }
+    TakeImported(imported);
 }
 
 void Session::ExportText() {

@@ -135,6 +135,20 @@ TEST_F(SessionTest, ADroppedProgramOpensThroughTheSaveQuestion) {
     EXPECT_EQ(prompts_.questions.size(), 2u);
 }
 
+// A file that is no program says why before anything is asked, and the program stays.
+TEST_F(SessionTest, ADroppedFileThatIsNoProgramLeavesTheChangedProgramAlone) {
+    Type("PRINT 7");
+    for (const char* text : {"just some notes\n", "[Main]\r\n[Control 9]\r\n"}) {
+        WriteBytes(folder_.File("notes.txt"), text);
+        prompts_.messages.clear();
+        S().DropFiles({folder_.File("notes.txt")});
+        EXPECT_EQ(prompts_.messages.size(), 1u) << text;
+    }
+    EXPECT_NE(prompts_.messages[0].find("Line 2"), std::string::npos) << prompts_.messages[0];
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_TRUE(S().Document().Changed());
+}
+
 TEST_F(SessionTest, NothingDroppedIsOpenedWhileTheEngineOwnsTheChains) {
     WriteBytes(folder_.File("one.mid"), kSmallMidi);
     engine_.playing = true;
