@@ -1,6 +1,6 @@
-#include "ui/main/configuration.h"
-#include "ui/main/event_memory_setting.h"
-#include "ui/main/port_choices.h"
+#include "session/configuration.h"
+#include "session/event_memory_setting.h"
+#include "session/port_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "base/temp_folder.h"
-#include "ui/main/config_folder.h"
+#include "session/config_folder.h"
 
-namespace elq::ui {
+namespace elq {
 namespace {
 
 using test::TempFolder;
@@ -191,9 +191,9 @@ TEST(ConfigurationFolder, IsCreatedWithItsParents) {
 }
 
 }  // namespace
-}  // namespace elq::ui
+}  // namespace elq
 
-namespace elq::ui {
+namespace elq {
 namespace {
 
 TEST(PortChoices, RoundTripAndForeignLines) {
@@ -222,4 +222,4 @@ TEST(EventMemory, RoundTripAndForeignLines) {
 }
 
 }  // namespace
-}  // namespace elq::ui
+}  // namespace elq
