@@ -5,7 +5,6 @@
 #include <QApplication>
 
 #include "ui/events/frm_seq_events.h"
-#include "ui/main/config_folder.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
 #include "ui/pianoroll/frm_piano_roll.h"
@@ -14,10 +13,9 @@
 namespace elq::ui {
 
 void frmElq::createPianoRoll() {
-    const std::string folder = ConfigurationFolder();
     pianoRoll_ = std::make_unique<frmPianoRoll>(
         store_, ports_->Outputs(), history_, engine_->Player(), this,
-        folder.empty() ? std::string() : folder + pianoroll::kRollWindowSizeFile);
+        configFolder_.empty() ? std::string() : configFolder_ + pianoroll::kRollWindowSizeFile);
     connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 

@@ -639,11 +639,10 @@ bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {
             state.InsertHeld = down;
             return true;
         case Qt::Key_Delete:
-        case Qt::Key_Backspace:
             // Delete removes the selected notes at once; held, a click removes the note clicked.
             if (down && !event->isAutoRepeat() && !logic_.Selection().Empty())
                 AfterSelectionEdit(logic_.DeleteSelection());
-            if (event->key() == Qt::Key_Delete) state.DeleteHeld = down;
+            state.DeleteHeld = down;
             return true;
         default:
             return false;
