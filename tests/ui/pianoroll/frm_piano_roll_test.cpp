@@ -129,7 +129,11 @@ TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
          {"lblMouseTime", "lblMousePitch", "lblMouseVelocity", "lblChannel", "lblTrack"})
         Child<QLabel>(name);
     EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>("btnDummyFocus"));
-    EXPECT_EQ(Grid()->geometry(), QRect(0, 32, 632, 444));
+    // The grid as first laid out, a little wider for the time field, with the velocity lane
+    // (60 pixels) under it.
+    const int w = form.Logic().View().gridWidth;
+    EXPECT_GE(w, 9015);
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 32, 632 + (w - 9015) / 15, 444 + 60));
 }
 
 TEST_F(PianoRollWindowTest, PortListNamesClosedDevices) {
@@ -183,8 +187,12 @@ TEST_F(PianoRollWindowTest, MouseInsertsMovesAndDeletesNotes) {
     EXPECT_EQ(Text("lblChannel"), "1");
     EXPECT_EQ(Text("lblTrack"), "1");
 
-    // Delete held: a click on it removes it.
+    // Delete held: a click on it removes it. (A click on empty grid first ends the selection
+    // the drag made, which Delete alone would remove.)
+    Click(8000, row60);
+    EXPECT_TRUE(form.Logic().Selection().Empty());
     QTest::keyPress(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
+    ASSERT_NE(LabelOf(moved), nullptr);
     Click(LabelOf(moved)->left + 400, row60 - 105);
     QTest::keyRelease(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
     EXPECT_TRUE(NoteOns().empty());
@@ -325,16 +333,16 @@ TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
     QTest::keyPress(&form, Qt::Key_Delete);
     Click(4800, row(64));  // the note at 960 goes
     QTest::keyRelease(&form, Qt::Key_Delete);
-    DragTo(1935, row(62), 975, row(62));                          // its start from 480 to 240
-    DragTo(1905, row(60), 2925, row(60));                         // its end from 480 to 730
-    DragTo(1905, row(48), 1905, row(48) - 210);                   // track 2's note two keys up
+    DragTo(1935, row(62), 975, row(62));         // its start from 480 to 240
+    DragTo(1905, row(60), 2925, row(60));        // its end from 480 to 731, the sixteenth at 720
+    DragTo(1905, row(48), 1905, row(48) - 210);  // track 2's note two keys up
     DragTo(6705, row(65), 6705, row(65) - 435, Qt::RightButton);  // velocity 110
     form.close();
 
     EXPECT_TRUE(store.Header(1).Changed);
     const std::string saved = BuildMidiBytes(store, 1);
     ASSERT_TRUE(ReadMidiBytes(store, 2, saved, "saved.mid").loaded);
-    const std::vector<std::array<int, 6>> expected = {{0, 730, 60, 100, 0, 1},
+    const std::vector<std::array<int, 6>> expected = {{0, 720, 60, 100, 0, 1},
                                                       {0, 960, 50, 100, 1, 2},
                                                       {240, 720, 62, 100, 0, 1},
                                                       {1440, 1920, 65, 110, 0, 1},
