@@ -65,7 +65,7 @@ rid="$(timeout 20 xdotool search --sync --name '^Piano roll - chain 1$' | head -
 [ -n "$rid" ] || { echo "FAIL: the piano roll did not open"; cat "$work/app.log"; exit 1; }
 sleep 1
 before="$(grid_width "$rid")"
-xdotool windowsize "$rid" 1000 700
+xdotool windowmove "$rid" 0 0 windowsize "$rid" 1000 700
 sleep 1
 after="$(grid_width "$rid")"
 echo "grid width: $before pixels, after resizing $after"

@@ -7,6 +7,37 @@
 
 namespace elq::pianoroll {
 
+namespace {
+
+bool SameNote(const ChainStore& store, Pointer a, Pointer b) {
+    const ChainEvent& x = store.Event(a);
+    const ChainEvent& y = store.Event(b);
+    const bool notes = x.Status >= 0x80 && x.Status < 0xA0 && y.Status >= 0x80 && y.Status < 0xA0;
+    return notes && x.Status % 16 == y.Status % 16 && x.Data1 == y.Data1;
+}
+
+// A small move that keeps the event between its neighbours changes only its time: no new
+// record, no search. At a tick it shares with the event before it, it stays after that event,
+// unless that is a note-on or note-off of the same key and channel (whose order counts).
+bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks) {
+    const ChainStore& view = store;
+    const ChainEvent& e = view.Event(p);
+    if (e.Ticks == ticks) return true;
+    const bool hasPrev = ChainStore::IsEventPointer(e.Prev);
+    const bool hasNext = ChainStore::IsEventPointer(e.Next);
+    if (hasPrev && (ticks < view.Event(e.Prev).Ticks ||
+                    (ticks == view.Event(e.Prev).Ticks && SameNote(view, e.Prev, p))))
+        return false;
+    if (hasNext && ticks >= view.Event(e.Next).Ticks) return false;
+    if (!hasPrev && ticks < 0) return false;
+    store.Event(p).Ticks = ticks;
+    ChainHeader& header = store.Header(e.Chain);
+    if (ticks > header.EndTicks) header.EndTicks = ticks;
+    return true;
+}
+
+}  // namespace
+
 int64_t PullTowards(int64_t t, int64_t target, int strength) {
     const int64_t s = std::clamp(strength, 0, 100);
     const int64_t d = (target - t) * s;
@@ -34,9 +65,16 @@ std::vector<Pointer> QuantizeNotes(ChainStore& store, const std::vector<Pointer>
             out.push_back(on);
             continue;
         }
-        out.push_back(store.UpdateNote(on, static_cast<int32_t>(newStart),
-                                       static_cast<int32_t>(newEnd), e.Data1, e.Data2,
-                                       e.Status % 16, e.Track));
+        const auto start32 = static_cast<int32_t>(newStart);
+        const auto end32 = static_cast<int32_t>(newEnd);
+        const bool onDone = RetimeInPlace(store, on, start32);
+        const bool offDone = !store.IsLiveEvent(off) || RetimeInPlace(store, off, end32);
+        if (onDone && offDone) {
+            out.push_back(on);
+            continue;
+        }
+        out.push_back(
+            store.UpdateNote(on, start32, end32, e.Data1, e.Data2, e.Status % 16, e.Track));
     }
     return out;
 }

@@ -5,7 +5,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "chains/chain_store.h"
@@ -27,6 +30,7 @@ constexpr uint32_t kPickedOtherColour = 0xF8C8A0;  // selected notes of other tr
 constexpr uint32_t kPlayheadColour = 0xD00000;
 constexpr uint32_t kBlackKeyColour = 0x303030;
 constexpr uint32_t kLaneColour = 0xF4F4F4;
+constexpr uint32_t kLaneOtherColour = 0xA0A0E0;
 
 QColor Rgb(uint32_t rgb) {
     return QColor::fromRgb(static_cast<QRgb>(rgb));
@@ -150,24 +154,28 @@ void RollCanvas::PaintKeyboard(QPainter& painter) {
     painter.setFont(font);
     const double keyLeft = -kOriginX + kTwipsPerPixel;
     const double keyWidth = kOriginX - 2 * kTwipsPerPixel;
-    for (int row = 0; row <= PitchLines(v); ++row) {
-        const int key = v.LowestPitch + row;
-        if (key > kHighestKey) break;
-        const double bottom = PitchLineY(v, row);
-        const QRectF r(keyLeft, bottom - v.rowHeight, keyWidth, v.rowHeight);
-        painter.setPen(Cosmetic(Rgb(kLineColour)));
-        painter.setBrush(IsBlackKey(key) ? Rgb(kBlackKeyColour) : QColor(Qt::white));
-        painter.drawRect(r);
-        if (key % 12 == 0 && v.rowHeight >= 75) {
-            painter.save();
-            painter.resetTransform();
-            painter.setPen(Qt::black);
-            const QPoint tl = PixelOf(r.left(), r.top());
-            const QPoint br = PixelOf(r.right(), r.bottom());
-            const QRect text(tl.x(), br.y() - 14, br.x() - tl.x() - 1, 14);
-            painter.drawText(text, Qt::AlignRight | Qt::AlignBottom,
-                             QString::fromStdString(NoteName(key)));
-            painter.restore();
+    const int rows = PitchLines(v);
+    // White keys first, then the shorter black ones over them, then the names on top.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int row = 0; row <= rows && v.LowestPitch + row <= kHighestKey; ++row) {
+            const int key = v.LowestPitch + row;
+            const double bottom = PitchLineY(v, row);
+            const QRectF r(keyLeft, bottom - v.rowHeight, keyWidth, v.rowHeight);
+            if (pass < 2 && IsBlackKey(key) == (pass == 1)) {
+                painter.setPen(Cosmetic(Rgb(kLineColour)));
+                painter.setBrush(pass == 1 ? Rgb(kBlackKeyColour) : QColor(Qt::white));
+                painter.drawRect(pass == 1 ? r.adjusted(0, 0, -keyWidth * 0.4, 0) : r);
+            } else if (pass == 2 && key % 12 == 0) {
+                painter.save();
+                painter.resetTransform();
+                painter.setPen(Qt::black);
+                const QPoint tl = PixelOf(r.left(), r.top());
+                const QPoint br = PixelOf(r.right(), r.bottom());
+                painter.drawText(QRect(tl.x(), br.y() - 12, br.x() - tl.x() - 1, 12),
+                                 Qt::AlignRight | Qt::AlignBottom,
+                                 QString::fromStdString(NoteName(key)));
+                painter.restore();
+            }
         }
     }
     painter.restore();
@@ -186,17 +194,19 @@ void RollCanvas::PaintLane(QPainter& painter) {
     const ChainStore& store = logic_.Store();
     const NoteSelection& selection = logic_.Selection();
     painter.setPen(Qt::NoPen);
-    const std::vector<NoteLabel>& labels = logic_.Layout().Labels();
-    for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
-        if (it->left + kLaneBarWidth < 0 || it->left > v.gridWidth) continue;
-        const int h = BarHeight(kLaneHeight, store.Event(it->tag).Data2);
-        const bool strong =
-            it->colour == kSelectedNoteColour || it->colour == kSoundingSelectedColour;
-        uint32_t colour = strong ? kSelectedNoteColour : 0xA0A0E0;
-        if (selection.Contains(it->tag)) colour = kPickedColour;
-        painter.setBrush(Rgb(colour));
-        painter.drawRect(
-            QRectF(it->left, top + kLaneHeight - h, kLaneBarWidth - kTwipsPerPixel, h));
+    static constexpr uint32_t kBars[] = {kLaneOtherColour, kSelectedNoteColour, kPickedColour};
+    std::array<QList<QRectF>, std::size(kBars)> bars;
+    for (const NoteLabel& l : logic_.Layout().Labels()) {
+        if (l.left + kLaneBarWidth < 0 || l.left > v.gridWidth) continue;
+        const int h = BarHeight(kLaneHeight, store.Event(l.tag).Data2);
+        size_t kind = l.colour == kSelectedNoteColour || l.colour == kSoundingSelectedColour;
+        if (selection.Contains(l.tag)) kind = 2;
+        bars[kind].push_back(
+            QRectF(l.left, top + kLaneHeight - h, kLaneBarWidth - kTwipsPerPixel, h));
+    }
+    for (size_t i = 0; i < bars.size(); ++i) {
+        painter.setBrush(Rgb(kBars[i]));
+        painter.drawRects(bars[i]);
     }
     painter.restore();
 }
@@ -232,21 +242,31 @@ void RollCanvas::PaintGrid(QPainter& painter, const QRect& dirty) {
     }
 }
 
-// Selected notes come first in the layout and lie on top, so the layout is painted backwards.
+// The notes of other tracks and channels first, the selected track's on top; each colour in one
+// call, which keeps a grid of thousands of notes within a frame.
 void RollCanvas::PaintNotes(QPainter& painter, const QRectF& dirtyTwips) {
     const NoteLayout& layout = logic_.Layout();
     const NoteSelection& selection = logic_.Selection();
     const int height = LabelHeight(logic_.View());
-    painter.setPen(Cosmetic(Qt::black));
-    const std::vector<NoteLabel>& labels = layout.Labels();
-    for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
-        const QRectF r(it->left, it->top, it->width, height);
+    static constexpr uint32_t kOrder[] = {kOtherNoteColour,     kPickedOtherColour,
+                                          kSoundingOtherColour, kSelectedNoteColour,
+                                          kPickedColour,        kSoundingSelectedColour};
+    std::array<QList<QRectF>, std::size(kOrder)> buckets;
+    for (const NoteLabel& l : layout.Labels()) {
+        const QRectF r(l.left, l.top, l.width, height);
         if (!r.intersects(dirtyTwips)) continue;
-        uint32_t colour = it->colour;
-        if (!IsSounding(colour) && selection.Contains(it->tag))
+        uint32_t colour = l.colour;
+        if (!IsSounding(colour) && selection.Contains(l.tag))
             colour = colour == kSelectedNoteColour ? kPickedColour : kPickedOtherColour;
-        painter.setBrush(Rgb(colour));
-        painter.drawRect(r.adjusted(0, 0, -kTwipsPerPixel, -kTwipsPerPixel));
+        const auto* at = std::find(std::begin(kOrder), std::end(kOrder), colour);
+        buckets[static_cast<size_t>(at - std::begin(kOrder)) % buckets.size()].push_back(
+            r.adjusted(0, 0, -kTwipsPerPixel, -kTwipsPerPixel));
+    }
+    painter.setPen(Cosmetic(Qt::black));
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        if (buckets[i].isEmpty()) continue;
+        painter.setBrush(Rgb(kOrder[i]));
+        painter.drawRects(buckets[i]);
     }
 }
 
