@@ -125,6 +125,18 @@ void ReportQuantize() {
             std::printf("quantize %zu selected notes (one undo step, done %d): ", count, done);
     }
     std::printf("%.2f ms CPU (median); limit 200 ms\n", Median(times));
+    // The same moves without the undo step, to tell the two costs apart.
+    Roll roll(7);
+    std::vector<elq::Pointer> notes;
+    for (elq::Pointer p = roll.store.First(1); elq::ChainStore::IsEventPointer(p);
+         p = roll.store.Event(p).Next) {
+        if (roll.store.IsNoteOn(p)) notes.push_back(p);
+    }
+    const elq::pianoroll::SnapGrid grid(roll.store, 1, elq::pianoroll::SnapValue::Sixteenth);
+    const double cpu0 = ThreadCpuMs();
+    elq::pianoroll::QuantizeNotes(roll.store, notes, grid, {100, true});
+    std::printf("  of which moving the notes alone (no undo step): %.2f ms CPU\n",
+                ThreadCpuMs() - cpu0);
 }
 
 // Medians of 50 runs after one to warm up: wall time, and the thread's CPU time, which a busy
