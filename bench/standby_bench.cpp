@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/standby_midi_sink.h"
+#include "lang/program_input_sink.h"
 #include "bench_stats.h"
 #include "chains/chain_store.h"
 #include "lang/host.h"
