@@ -74,6 +74,8 @@ class Session {
     const RecoveryKeeper& Recovery() const { return recovery_; }
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::string& MidiFileFolder() const { return midiFileFolder_; }
+    // Where elq.cfg and the small settings files beside it live; empty when none.
+    const std::string& ConfigFolder() const { return configFolder_; }
     // True while a run or a playback owns the chains and the ports.
     bool EngineBusy() const;
 
