@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lang/program_file.h"
-#include "lang/program_text.h"
+#include "lang/documents/program_file.h"
+#include "lang/documents/program_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

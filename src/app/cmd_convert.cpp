@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "app/commands.h"
-#include "lang/program_load.h"
+#include "lang/documents/program_load.h"
 
 namespace elq::app {
 

@@ -12,9 +12,9 @@
 #include "app/run_options.h"
 #include "app/terminal_host.h"
 #include "chains/chain_store.h"
-#include "lang/interpreter.h"
-#include "lang/program_load.h"
-#include "lang/run_fault.h"
+#include "lang/documents/program_load.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/interpreter/run_fault.h"
 
 namespace elq::app {
 

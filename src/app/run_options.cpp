@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "chains/event_ceiling.h"
-#include "lang/folder_list_file.h"
+#include "lang/documents/folder_list_file.h"
 
 namespace elq::app {
 

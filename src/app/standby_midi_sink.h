@@ -2,8 +2,8 @@
 // Start, its MIDI Clocks section. Outside standby the program takes nothing.
 #pragma once
 
-#include "lang/interpreter.h"
-#include "lang/standby.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/standby.h"
 #include "midi/midi_input_sink.h"
 
 namespace elq::app {

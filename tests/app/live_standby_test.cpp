@@ -9,8 +9,8 @@
 
 #include "app/standby_midi_sink.h"
 #include "chains/chain_store.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"

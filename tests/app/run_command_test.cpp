@@ -6,7 +6,7 @@
 #include "chains/chain_store.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 #include "lang/scratch_folder.h"
 
 namespace elq {

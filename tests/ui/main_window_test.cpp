@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "chains/chain_store.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 #include "lang/scratch_folder.h"
 #include "ui/main/configuration.h"
 #include "ui/main/twips.h"

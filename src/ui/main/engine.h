@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "chains/chain_store.h"
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
 #include "midi/midi_ports.h"
 #include "ui/main/console_buffer.h"
 #include "ui/main/engine_player.h"

@@ -1,6 +1,6 @@
 #include "ui/main/engine_host.h"
 
-#include "lang/standby.h"
+#include "lang/runtime/standby.h"
 #include "midi/midi_input_sink.h"
 
 namespace elq::ui {

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "lang/folder_list_file.h"
+#include "lang/documents/folder_list_file.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/qt_text.h"
 

@@ -15,7 +15,7 @@
 #include "base/clock.h"
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
 #include "midi/midi_ports.h"
 #include "ui/events/event_filter.h"
 #include "ui/main/configuration.h"

@@ -8,8 +8,8 @@
 #include <QTextBlock>
 
 #include "base/safe_file.h"
-#include "lang/program_file.h"
-#include "lang/program_text.h"
+#include "lang/documents/program_file.h"
+#include "lang/documents/program_text.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/control_panel.h"
 #include "ui/main/frm_elq.h"

@@ -7,7 +7,7 @@
 
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/file_walk.h"
+#include "lang/runtime/file_walk.h"
 #include "ui/main/about_box.h"
 #include "ui/main/event_memory_setting.h"
 #include "ui/main/folder_box.h"

@@ -14,7 +14,7 @@
 #include "base/safe_file.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 
 namespace elq::ui {
 

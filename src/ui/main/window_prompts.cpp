@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "lang/file_walk.h"
+#include "lang/runtime/file_walk.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
