@@ -56,8 +56,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     lang::ProgramDocument document;
-    if (std::string error = LoadProgram(options.programPath, document); !error.empty()) {
-        err << "elqworks run: " << error << "\n";
+    if (Status error = LoadProgram(options.programPath, document); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
         return 1;
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "midi/midi_input_queue.h"
 #include "midi/port_list.h"
 
@@ -14,7 +15,6 @@ namespace elq {
 
 class MidiBackend;
 class MidiInputSink;
-class Prompts;
 
 class InputPorts {
   public:
@@ -24,7 +24,7 @@ class InputPorts {
 
     // Lists the backend's input devices; every entry starts closed and unselected. Opened
     // devices deliver into queue.
-    InputPorts(MidiBackend& backend, Prompts& prompts, MidiInputQueue& queue);
+    InputPorts(MidiBackend& backend, MidiInputQueue& queue);
 
     int DeviceCount() const { return list_.Count(); }
     const std::string& DeviceName(int device) const { return list_.Name(device); }
@@ -38,16 +38,17 @@ class InputPorts {
     bool IsOpen(int device) const;
 
     // Closes every open, unselected device and opens every closed, selected one that is there.
-    void ApplySelection();
+    // Returns the failures, in order, for a box titled kMidiErrorTitle each.
+    std::vector<Status> ApplySelection();
     // "Unable to open MIDI in" when the device cannot be opened; the entry stays closed. An
-    // absent device stays closed without a message.
-    void OpenInput(int device);
+    // absent device stays closed and succeeds.
+    Status OpenInput(int device);
     // After the backend's rescan: closes, without a message, the open devices that went away
     // (or came back, since their opening is dead), and opens the selected ones that are there.
     void FollowDevices();
-    // Failures show the MIDI error; the entry is closed in any case.
-    void CloseInput(int device);
-    void CloseAll();
+    // A failure comes back as the MIDI error (MidiError); the entry is closed in any case.
+    Status CloseInput(int device);
+    std::vector<Status> CloseAll();
 
     // One message as the backend delivered it. Status 255, and messages whose handle is not
     // that of an open, selected device (closed since they were queued), are dropped; those a
@@ -59,10 +60,9 @@ class InputPorts {
     int TableCount() const {
         return DeviceCount() < kHandleTableSize ? DeviceCount() : kHandleTableSize;
     }
-    bool Open(int device, bool quiet);
+    Status Open(int device);
 
     MidiBackend& backend_;
-    Prompts& prompts_;
     MidiInputQueue& queue_;
     PortList list_;
     std::array<uint32_t, kHandleTableSize> handles_{};  // 0: closed

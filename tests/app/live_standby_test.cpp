@@ -89,7 +89,7 @@ class LiveStandbyTest : public ::testing::Test {
     SystemClock clock;
     QuietPrompts prompts;
     VirtualMidiBackend backend{clock, {"Elqworks In", "Keys"}, {"Elqworks Out", "Synth"}};
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
 };
 
 TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
@@ -130,7 +130,7 @@ TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {
 TEST_F(LiveStandbyTest, StandbyGoesOnWhileDevicesAreReplugged) {
     using Direction = MidiBackend::Direction;
     VirtualMidiBackend alsa{clock, {"Elqworks In", "Keys 20:0"}, {"Elqworks Out", "Synth 24:0"}};
-    MidiPorts alsaPorts{alsa, prompts};
+    MidiPorts alsaPorts{alsa};
     alsaPorts.Inputs().SetSelected(1, true);
     alsaPorts.Outputs().SetSelected(1, true);
     alsaPorts.ApplyPortSelection();

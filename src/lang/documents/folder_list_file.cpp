@@ -12,9 +12,9 @@ std::vector<std::string> ParseFolderList(std::string_view bytes) {
     return folders;
 }
 
-std::string ReadFolderListFile(const std::string& path, std::vector<std::string>& folders) {
+Status ReadFolderListFile(const std::string& path, std::vector<std::string>& folders) {
     std::string bytes;
-    if (FileResult read = ReadFileBytes(path, bytes); !read.ok) return read.message;
+    if (Status read = ReadFileBytes(path, bytes); !read.ok()) return read;
     folders = ParseFolderList(bytes);
     return {};
 }
@@ -26,8 +26,8 @@ std::string FormatFolderList(const std::vector<std::string>& folders) {
     return bytes;
 }
 
-std::string WriteFolderListFile(const std::string& path, const std::vector<std::string>& folders) {
-    return WriteFileSafely(path, FormatFolderList(folders)).message;
+Status WriteFolderListFile(const std::string& path, const std::vector<std::string>& folders) {
+    return WriteFileSafely(path, FormatFolderList(folders));
 }
 
 }  // namespace elq::lang

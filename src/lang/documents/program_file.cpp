@@ -91,8 +91,8 @@ bool TakeLongFormHeader(FieldReader& reader) {
 
 }  // namespace
 
-std::string EncodeProgramFile(const ProgramDocument& document, std::string& bytes) {
-    if (std::string error = CheckLengths(document); !error.empty()) return error;
+Status EncodeProgramFile(const ProgramDocument& document, std::string& bytes) {
+    if (std::string error = CheckLengths(document); !error.empty()) return Status::Error(error);
     std::string out(program_file::kMagic);
     if (NeedsLongForm(document)) {
         PutLittleEndian(out, static_cast<uint32_t>(program_file::kLongVersion), 2);
@@ -106,10 +106,10 @@ std::string EncodeProgramFile(const ProgramDocument& document, std::string& byte
     return {};
 }
 
-std::string DecodeProgramFile(std::string_view bytes, ProgramDocument& document) {
-    if (!bytes.starts_with(program_file::kMagic)) return std::string(kNotElqMessage);
+Status DecodeProgramFile(std::string_view bytes, ProgramDocument& document) {
+    if (!bytes.starts_with(program_file::kMagic)) return Status::Error(std::string(kNotElqMessage));
     FieldReader reader(bytes.substr(program_file::kMagic.size()));
-    const std::string damaged = "The program file is damaged: it ends too early.";
+    const Status damaged = Status::Error("The program file is damaged: it ends too early.");
     int lengthBytes = 4;
     if (!TakeLongFormHeader(reader)) {
         if (!reader.Int(2)) return damaged;  // the short form's version is not checked
@@ -121,15 +121,15 @@ std::string DecodeProgramFile(std::string_view bytes, ProgramDocument& document)
     return {};
 }
 
-std::string WriteProgramFile(const std::string& path, const ProgramDocument& document) {
+Status WriteProgramFile(const std::string& path, const ProgramDocument& document) {
     std::string bytes;
-    if (std::string error = EncodeProgramFile(document, bytes); !error.empty()) return error;
-    return WriteFileSafely(path, bytes).message;
+    if (Status encoded = EncodeProgramFile(document, bytes); !encoded.ok()) return encoded;
+    return WriteFileSafely(path, bytes);
 }
 
-std::string ReadProgramFile(const std::string& path, ProgramDocument& document) {
+Status ReadProgramFile(const std::string& path, ProgramDocument& document) {
     std::string bytes;
-    if (FileResult read = ReadFileBytes(path, bytes); !read.ok) return read.message;
+    if (Status read = ReadFileBytes(path, bytes); !read.ok()) return read;
     return DecodeProgramFile(bytes, document);
 }
 

@@ -16,8 +16,8 @@ bool IsTextByte(char c) {
     return byte >= 0x20 || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string InFile(const std::string& path, const std::string& error) {
-    return error.empty() ? error : path + ": " + error;
+Status InFile(const std::string& path, const Status& status) {
+    return status.ok() ? status : Status(status.code(), path + ": " + status.message());
 }
 
 }  // namespace
@@ -38,18 +38,18 @@ bool HasBinaryProgramExtension(std::string_view path) {
     return true;
 }
 
-std::string LoadProgram(const std::string& path, ProgramDocument& document) {
+Status LoadProgram(const std::string& path, ProgramDocument& document) {
     std::string bytes;
-    if (FileResult read = ReadFileBytes(path, bytes); !read.ok) return read.message;
+    if (Status read = ReadFileBytes(path, bytes); !read.ok()) return read;
     if (IsBinaryProgram(bytes)) return InFile(path, DecodeProgramFile(bytes, document));
     return InFile(path, ProgramFromText(bytes, document));
 }
 
-std::string SaveProgram(const std::string& path, const ProgramDocument& document) {
+Status SaveProgram(const std::string& path, const ProgramDocument& document) {
     if (HasBinaryProgramExtension(path)) return WriteProgramFile(path, document);
     std::string text;
-    if (std::string error = ProgramToText(document, text); !error.empty()) return error;
-    return WriteFileSafely(path, text).message;
+    if (Status converted = ProgramToText(document, text); !converted.ok()) return converted;
+    return WriteFileSafely(path, text);
 }
 
 }  // namespace elq::lang

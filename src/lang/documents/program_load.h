@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "lang/documents/program_document.h"
 
 namespace elq::lang {
@@ -17,9 +18,9 @@ bool IsBinaryProgram(std::string_view bytes);
 bool HasBinaryProgramExtension(std::string_view path);
 
 // Reads path in whichever form it holds. Errors name the file.
-std::string LoadProgram(const std::string& path, ProgramDocument& document);
+Status LoadProgram(const std::string& path, ProgramDocument& document);
 
 // Writes document to path in the form its extension asks for.
-std::string SaveProgram(const std::string& path, const ProgramDocument& document);
+Status SaveProgram(const std::string& path, const ProgramDocument& document);
 
 }  // namespace elq::lang

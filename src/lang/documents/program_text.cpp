@@ -159,8 +159,8 @@ bool IsHeaderLine(std::string_view line) {
     return ParseHeader(line).has_value();
 }
 
-std::string ProgramToText(const ProgramDocument& document, std::string& text) {
-    if (std::string error = CheckWritable(document); !error.empty()) return error;
+Status ProgramToText(const ProgramDocument& document, std::string& text) {
+    if (std::string error = CheckWritable(document); !error.empty()) return Status::Error(error);
     std::string out;
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string& section = document.SectionTexts[static_cast<size_t>(s)];
@@ -178,7 +178,7 @@ std::string ProgramToText(const ProgramDocument& document, std::string& text) {
     return {};
 }
 
-std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
+Status ProgramFromText(std::string_view text, ProgramDocument& document) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     ProgramDocument read = NewProgramDocument();
     std::array<std::vector<std::string_view>, kSectionCount> sectionLines;
@@ -192,8 +192,9 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
                 lines = &sectionLines[static_cast<size_t>(header->number)];
                 control = nullptr;
             } else if (header->number < 1 || header->number > kControlCount) {
-                return LineError(i + 1, "there is no " + std::string(TrimBlanks(line)) +
-                                            "; controls are numbered 1 to 5");
+                return Status::Error(LineError(i + 1, "there is no " +
+                                                          std::string(TrimBlanks(line)) +
+                                                          "; controls are numbered 1 to 5"));
             } else {
                 control = &read.ControlSettings[static_cast<size_t>(header->number - 1)];
                 lines = nullptr;
@@ -202,7 +203,7 @@ std::string ProgramFromText(std::string_view text, ProgramDocument& document) {
             lines->push_back(line);
         } else if (!TrimBlanks(line).empty()) {
             if (std::string error = ApplyControlLine(line, *control); !error.empty()) {
-                return LineError(i + 1, error);
+                return Status::Error(LineError(i + 1, error));
             }
         }
     }

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "lang/documents/program_document.h"
 
 namespace elq::lang {
@@ -39,10 +40,10 @@ namespace elq::lang {
 bool IsHeaderLine(std::string_view line);
 
 // The text form of document, in text. Fails when a section holds a line that reads as a header.
-std::string ProgramToText(const ProgramDocument& document, std::string& text);
+Status ProgramToText(const ProgramDocument& document, std::string& text);
 
 // Reads the text form. On failure (a bad control line) document is left unchanged and the
 // message names the line number.
-std::string ProgramFromText(std::string_view text, ProgramDocument& document);
+Status ProgramFromText(std::string_view text, ProgramDocument& document);
 
 }  // namespace elq::lang

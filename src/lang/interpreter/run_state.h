@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "chains/smf_writer.h"
 #include "lang/interpreter/run_fault.h"
 #include "lang/runtime/file_walk.h"
+#include "lang/runtime/midi_files.h"
 
 namespace elq::lang {
 

@@ -6,7 +6,7 @@
 #include "lang/runtime/event_instructions.h"
 #include "lang/runtime/event_types.h"
 #include "lang/runtime/file_walk.h"
-#include "lang/runtime/midi_file_loading.h"
+#include "lang/runtime/midi_files.h"
 #include "midi/short_message.h"
 
 namespace elq::lang {
@@ -44,11 +44,11 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
     ctx.store.SetCurrentChain(chain);
     // An output folder that does not exist yet is made, as a batch run into a new folder needs.
     const std::string target = MidiFilePath(path);
-    FileResult folders{true, {}};
+    Status folders;
     if (!target.empty()) folders = CreateFoldersFor(target);
     const SmfWriteResult result =
-        folders.ok ? WriteMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite)
-                   : SmfWriteResult{SmfWriteStatus::kFailed, target, folders.message};
+        folders.ok() ? SaveMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite)
+                     : SmfWriteResult{SmfWriteStatus::kFailed, target, folders.message()};
     if (result.status == SmfWriteStatus::kWritten) {
         ctx.store.Header(chain).Changed = false;
     } else if (result.status == SmfWriteStatus::kFailed) {

@@ -6,7 +6,7 @@
 
 #include "lang/compiler/words.h"
 #include "lang/interpreter/run_context.h"
-#include "lang/runtime/midi_file_loading.h"
+#include "lang/runtime/midi_files.h"
 
 namespace elq::lang {
 

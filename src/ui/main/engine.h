@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/prompts.h"
 #include "chains/chain_store.h"
 #include "lang/compiler/compiler.h"
 #include "midi/midi_ports.h"

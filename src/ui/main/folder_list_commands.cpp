@@ -54,8 +54,8 @@ bool OpenFolderListFile(Prompts& prompts, const QString& fileName, FolderBox& bo
         return false;
     }
     std::vector<std::string> folders;
-    if (std::string error = lang::ReadFolderListFile(PathBytes(path), folders); !error.empty()) {
-        prompts.ShowMessage(error, "");
+    if (Status error = lang::ReadFolderListFile(PathBytes(path), folders); !error.ok()) {
+        prompts.ShowMessage(error.message(), "");
         return false;
     }
     box.SetSelectedFolders(folders);
@@ -64,9 +64,8 @@ bool OpenFolderListFile(Prompts& prompts, const QString& fileName, FolderBox& bo
 
 bool SaveFolderListFile(Prompts& prompts, const QString& fileName, const FolderBox& box) {
     const std::string path = PathBytes(QFileInfo(fileName).absoluteFilePath());
-    if (std::string error = lang::WriteFolderListFile(path, box.SelectedFolders());
-        !error.empty()) {
-        prompts.ShowMessage(error, "");
+    if (Status error = lang::WriteFolderListFile(path, box.SelectedFolders()); !error.ok()) {
+        prompts.ShowMessage(error.message(), "");
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include <QShortcut>
 
 #include "lang/compiler/compiler.h"
+#include "midi/midi_errors.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
@@ -54,7 +55,7 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
       ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
       clock_(setup.clock ? setup.clock : ownClock_.get()),
-      ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
+      ports_(std::make_unique<MidiPorts>(*setup.backend)),
       startFolder_(setup.startFolder),
       configFolder_(setup.configFolder),
       recovery_(setup.recoveryFolder, *clock_) {
@@ -211,7 +212,7 @@ void frmElq::startUp() {
     folderBox_->ShowFolder(startFolder_);
     readSettings();
     ResetEventFilter(eventFilter_);
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
     FillPortMenus();
     ports_->SetDeviceListener([this] {
         QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
@@ -272,8 +273,8 @@ void frmElq::writeSettings() {
     }
     config.ProgramFolder = programFolder_;
     config.MidiFileFolder = midiFileFolder_;
-    const FileResult written = WriteConfiguration(configFolder_, config);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteConfiguration(configFolder_, config);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
     PortChoices chosen;
     for (int d = 0; d < ports_->Inputs().DeviceCount(); ++d) {
         if (ports_->Inputs().Selected(d)) chosen.inputs.push_back(ports_->Inputs().DeviceName(d));
@@ -283,7 +284,7 @@ void frmElq::writeSettings() {
             chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
     }
     // elq.cfg's message says enough when the folder cannot be written.
-    if (written.ok) WritePortChoices(configFolder_, chosen);
+    if (written.ok()) WritePortChoices(configFolder_, chosen);
 }
 
 void frmElq::placeCentred() {
@@ -330,7 +331,7 @@ bool frmElq::shutDown() {
     writeSettings();
     pianoRoll_->hide();
     if (help_) help_->close();
-    ports_->CloseAllPorts();
+    ShowFailures(*prompts_, ports_->CloseAllPorts(), kMidiErrorTitle);
     return true;
 }
 

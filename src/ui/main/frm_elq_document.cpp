@@ -105,8 +105,8 @@ bool frmElq::AskSaveChanged() {
 
 bool frmElq::WriteDocument(const std::string& path, DocumentState::TitleForm form) {
     document_.StoreEditor(EditorText());
-    if (std::string error = lang::WriteProgramFile(path, document_.Document()); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (Status error = lang::WriteProgramFile(path, document_.Document()); !error.ok()) {
+        prompts_->ShowMessage(error.message(), "");
         return false;
     }
     document_.Saved(path, form);
@@ -128,8 +128,8 @@ void frmElq::OpenProgramCommand() {
 
 bool frmElq::OpenProgramFile(const std::string& path) {
     lang::ProgramDocument read;
-    if (std::string error = lang::ReadProgramFile(path, read); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (Status error = lang::ReadProgramFile(path, read); !error.ok()) {
+        prompts_->ShowMessage(error.message(), "");
         return false;
     }
     document_.Load(read, path);
@@ -162,13 +162,13 @@ void frmElq::ImportTextCommand() {
     const auto chosen = dialogs_->OpenFileName(request);
     if (!chosen || chosen->empty()) return;
     std::string bytes;
-    if (FileResult read = ReadFileBytes(*chosen, bytes); !read.ok) {
-        prompts_->ShowMessage(read.message, "");
+    if (Status read = ReadFileBytes(*chosen, bytes); !read.ok()) {
+        prompts_->ShowMessage(read.message(), "");
         return;
     }
     lang::ProgramDocument imported = lang::NewProgramDocument();
-    if (std::string error = lang::ProgramFromText(bytes, imported); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (Status error = lang::ProgramFromText(bytes, imported); !error.ok()) {
+        prompts_->ShowMessage(error.message(), "");
         return;
     }
     // The imported program has no program file yet: saving it asks for one.
@@ -188,12 +188,12 @@ void frmElq::ExportTextCommand() {
     if (!chosen || chosen->empty()) return;
     document_.StoreEditor(EditorText());
     std::string text;
-    if (std::string error = lang::ProgramToText(document_.Document(), text); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (Status error = lang::ProgramToText(document_.Document(), text); !error.ok()) {
+        prompts_->ShowMessage(error.message(), "");
         return;
     }
-    const FileResult written = WriteFileSafely(WithDefaultExtension(*chosen, ".txt"), text);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteFileSafely(WithDefaultExtension(*chosen, ".txt"), text);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 
 // Selects the line of section that holds byte offset of its text, showing the section.

@@ -8,6 +8,8 @@
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
 #include "lang/runtime/file_walk.h"
+#include "lang/runtime/midi_files.h"
+#include "midi/midi_errors.h"
 #include "ui/main/about_box.h"
 #include "ui/main/event_memory_setting.h"
 #include "ui/main/folder_box.h"
@@ -123,8 +125,8 @@ void frmElq::EventMemoryCommand() {
                                             static_cast<int>(kMaxStoreEvents), 1000, &ok);
     if (!ok) return;
     store_.SetMaxEvents(events);
-    const FileResult written = WriteEventMemory(configFolder_, events);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteEventMemory(configFolder_, events);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 
 void frmElq::createHelpMenu() {
@@ -197,14 +199,14 @@ void frmElq::RefreshPortChecks() {
 void frmElq::ToggleInPort(int device) {
     InputPorts& inputs = ports_->Inputs();
     inputs.SetSelected(device, !inputs.Selected(device));
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
     RefreshPortChecks();
 }
 
 void frmElq::ToggleOutPort(int device) {
     OutputPorts& outputs = ports_->Outputs();
     outputs.SetSelected(device, !outputs.Selected(device));
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
     RefreshPortChecks();
 }
 
@@ -230,7 +232,7 @@ void frmElq::LoadChainCommand(int chain) {
         prompts_->ShowMessage(*chosen + " not found.", "");
         return;
     }
-    ReadMidiFile(store_, chain, *chosen, *prompts_);
+    lang::ReadMidiFile(store_, chain, *chosen, *prompts_);
     history_.Drop(chain);
     store_.Header(chain).Changed = false;
     midiFileFolder_ = lang::SplitPath(*chosen).folderName;
@@ -247,7 +249,7 @@ void frmElq::SaveChainCommand(int chain) {
 // save is offered again at exit.
 bool frmElq::WriteChain(int chain, const std::string& path) {
     const SmfWriteResult result =
-        WriteMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
     if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
     if (result.status != SmfWriteStatus::kWritten) return false;
     store_.Header(chain).Changed = false;

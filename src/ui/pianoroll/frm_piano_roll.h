@@ -97,6 +97,7 @@ class frmPianoRoll : public QDialog {
     void OnLarger();
     void OnPlay();
     void OnExit();
+    void ShowEditFailure();
     void OnUndo();
     void OnRedo();
     void OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gridX);

@@ -147,14 +147,26 @@ void PianoRollLogic::PlaybackStarting() {
 
 bool PianoRollLogic::Undo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    if (!history_.Undo(store_, view_.chain)) return false;
+    const Result<bool> moved = history_.Undo(store_, view_.chain);
+    if (!moved.ok()) {
+        editor_.ReportFailure("The undo could not be made: " + moved.status().message() +
+                              ". The chain is as it was before it.");
+        return false;
+    }
+    if (!moved.value()) return false;
     FillNotes();
     return true;
 }
 
 bool PianoRollLogic::Redo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    if (!history_.Redo(store_, view_.chain)) return false;
+    const Result<bool> moved = history_.Redo(store_, view_.chain);
+    if (!moved.ok()) {
+        editor_.ReportFailure("The redo could not be made: " + moved.status().message() +
+                              ". The chain is as it was before it.");
+        return false;
+    }
+    if (!moved.value()) return false;
     FillNotes();
     return true;
 }

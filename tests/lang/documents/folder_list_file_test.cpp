@@ -12,11 +12,11 @@ TEST(FolderListFile, WritesEachEntryWithCrLfAndReadsItBack) {
     EXPECT_EQ(FormatFolderList({"C:/a", "D:/b"}).size(), 12u);
     EXPECT_EQ(FormatFolderList({}), "");
     test::TempFolder folder;
-    ASSERT_EQ(WriteFolderListFile(folder.File("list.mfl"), folders), "");
+    ASSERT_EQ(WriteFolderListFile(folder.File("list.mfl"), folders).message(), "");
     std::vector<std::string> read;
-    ASSERT_EQ(ReadFolderListFile(folder.File("list.mfl"), read), "");
+    ASSERT_EQ(ReadFolderListFile(folder.File("list.mfl"), read).message(), "");
     EXPECT_EQ(read, folders);
-    EXPECT_NE(WriteFolderListFile(folder.File("missing/list.mfl"), folders), "");
+    EXPECT_NE(WriteFolderListFile(folder.File("missing/list.mfl"), folders).message(), "");
 }
 
 }  // namespace

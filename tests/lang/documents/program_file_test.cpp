@@ -23,7 +23,7 @@ ProgramDocument SampleDocument() {
 
 TEST(ProgramFile, EmptyDefaultProgramIs115Bytes) {
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), bytes), "");
+    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), bytes).message(), "");
     ASSERT_EQ(bytes.size(), 115u);
     // Magic, version 1, five empty sections, then control 1: "Ctrl-1", 64, 0, 127.
     const std::string head(
@@ -46,7 +46,7 @@ TEST(ProgramFile, FieldsAreLittleEndianWithSignedNumbers) {
     document.SectionTexts[2] = std::string(300, 'x');
     document.ControlSettings[0] = {"", -2, 0x01020304, 0};
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(document, bytes), "");
+    ASSERT_EQ(EncodeProgramFile(document, bytes).message(), "");
     EXPECT_EQ(bytes.substr(9, 2), "\x2C\x01");  // 300, the length of section 2
     const size_t control1 = 3 + 2 + 10 + 300;
     EXPECT_EQ(bytes.substr(control1, 2 + 8),
@@ -56,25 +56,26 @@ TEST(ProgramFile, FieldsAreLittleEndianWithSignedNumbers) {
 TEST(ProgramFile, RoundTripsThroughDisk) {
     ScratchFolder folder;
     const std::string path = folder / "p.elq";
-    ASSERT_EQ(WriteProgramFile(path, SampleDocument()), "");
+    ASSERT_EQ(WriteProgramFile(path, SampleDocument()).message(), "");
     ProgramDocument read;
-    ASSERT_EQ(ReadProgramFile(path, read), "");
+    ASSERT_EQ(ReadProgramFile(path, read).message(), "");
     EXPECT_EQ(read, SampleDocument());
 }
 
 TEST(ProgramFile, RejectsFilesThatAreNotElq) {
     ProgramDocument document = SampleDocument();
-    EXPECT_EQ(DecodeProgramFile("MThd\0\0\0\6", document), "This is not an ELQ file!");
-    EXPECT_EQ(DecodeProgramFile("", document), "This is not an ELQ file!");
+    EXPECT_EQ(DecodeProgramFile("MThd\0\0\0\6", document).message(), "This is not an ELQ file!");
+    EXPECT_EQ(DecodeProgramFile("", document).message(), "This is not an ELQ file!");
     EXPECT_EQ(document, SampleDocument());
 }
 
 TEST(ProgramFile, EveryTruncationIsReportedAndChangesNothing) {
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(SampleDocument(), bytes), "");
+    ASSERT_EQ(EncodeProgramFile(SampleDocument(), bytes).message(), "");
     for (size_t size = 3; size < bytes.size(); ++size) {
         ProgramDocument document = NewProgramDocument();
-        EXPECT_NE(DecodeProgramFile(std::string_view(bytes).substr(0, size), document), "")
+        EXPECT_NE(DecodeProgramFile(std::string_view(bytes).substr(0, size), document).message(),
+                  "")
             << "size " << size;
         EXPECT_EQ(document, NewProgramDocument());
     }
@@ -82,18 +83,18 @@ TEST(ProgramFile, EveryTruncationIsReportedAndChangesNothing) {
 
 TEST(ProgramFile, NegativeLengthIsDamage) {
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), bytes), "");
+    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), bytes).message(), "");
     bytes[5] = '\xFF';
     bytes[6] = '\xFF';  // section 0 length -1
     ProgramDocument document;
-    EXPECT_NE(DecodeProgramFile(bytes, document), "");
+    EXPECT_NE(DecodeProgramFile(bytes, document).message(), "");
 }
 
 TEST(ProgramFile, BytesAfterTheLastControlAreIgnored) {
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(SampleDocument(), bytes), "");
+    ASSERT_EQ(EncodeProgramFile(SampleDocument(), bytes).message(), "");
     ProgramDocument document;
-    EXPECT_EQ(DecodeProgramFile(bytes + "junk", document), "");
+    EXPECT_EQ(DecodeProgramFile(bytes + "junk", document).message(), "");
     EXPECT_EQ(document, SampleDocument());
 }
 
@@ -117,10 +118,10 @@ TEST(ProgramFile, LongTextsSwitchToTheLongFormAndRoundTrip) {
         document.SectionTexts[3] = std::string(c.section, 'a');
         document.ControlSettings[2].Label = std::string(c.label, 'b');
         std::string bytes;
-        ASSERT_EQ(EncodeProgramFile(document, bytes), "") << c.name;
+        ASSERT_EQ(EncodeProgramFile(document, bytes).message(), "") << c.name;
         EXPECT_EQ(bytes.substr(0, c.head.size()), c.head) << c.name;
         ProgramDocument read;
-        ASSERT_EQ(DecodeProgramFile(bytes, read), "") << c.name;
+        ASSERT_EQ(DecodeProgramFile(bytes, read).message(), "") << c.name;
         EXPECT_EQ(read, document) << c.name;
     }
 }
@@ -133,13 +134,13 @@ TEST(ProgramFile, FortyThousandByteSectionRoundTripsThroughDisk) {
         main += "DISPLAY 'line " + std::to_string(main.size()) + "'\r\n";
     document.SectionTexts[0] = main;
     const std::string path = folder / "long.elq";
-    ASSERT_EQ(WriteProgramFile(path, document), "");
+    ASSERT_EQ(WriteProgramFile(path, document).message(), "");
     ProgramDocument read;
-    ASSERT_EQ(ReadProgramFile(path, read), "");
+    ASSERT_EQ(ReadProgramFile(path, read).message(), "");
     EXPECT_EQ(read, document);
     // Written again, the file is the same bytes.
     const std::string first = ScratchFolder::Read(path);
-    ASSERT_EQ(WriteProgramFile(path, read), "");
+    ASSERT_EQ(WriteProgramFile(path, read).message(), "");
     EXPECT_EQ(ScratchFolder::Read(path), first);
 }
 
@@ -147,12 +148,12 @@ TEST(ProgramFile, CutLongFormIsDamageAndChangesNothing) {
     ProgramDocument document = SampleDocument();
     document.SectionTexts[1] = std::string(40000, 'x');
     std::string bytes;
-    ASSERT_EQ(EncodeProgramFile(document, bytes), "");
+    ASSERT_EQ(EncodeProgramFile(document, bytes).message(), "");
     const size_t sectionOne = 3 + 2 + 2 + 4 + document.SectionTexts[0].size();
     for (size_t size : {size_t{5}, size_t{6}, size_t{8}, sectionOne + 2, sectionOne + 4 + 39999,
                         bytes.size() - 1}) {
         ProgramDocument read = NewProgramDocument();
-        EXPECT_NE(DecodeProgramFile(std::string_view(bytes).substr(0, size), read), "")
+        EXPECT_NE(DecodeProgramFile(std::string_view(bytes).substr(0, size), read).message(), "")
             << "size " << size;
         EXPECT_EQ(read, NewProgramDocument());
     }
@@ -161,18 +162,18 @@ TEST(ProgramFile, CutLongFormIsDamageAndChangesNothing) {
     std::string asShort = bytes;
     asShort[3] = '\x01';
     ProgramDocument shortRead = NewProgramDocument();
-    EXPECT_NE(DecodeProgramFile(asShort, shortRead), "");
+    EXPECT_NE(DecodeProgramFile(asShort, shortRead).message(), "");
     EXPECT_EQ(shortRead, NewProgramDocument());
     // A negative int32 length cannot come from a writer.
     bytes[sectionOne + 3] = '\x80';
     ProgramDocument read;
-    EXPECT_NE(DecodeProgramFile(bytes, read), "");
+    EXPECT_NE(DecodeProgramFile(bytes, read).message(), "");
 }
 
 TEST(ProgramFile, MissingFileIsAnError) {
     ScratchFolder folder;
     ProgramDocument document;
-    EXPECT_NE(ReadProgramFile(folder / "absent.elq", document), "");
+    EXPECT_NE(ReadProgramFile(folder / "absent.elq", document).message(), "");
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ namespace {
 
 ProgramDocument Read(std::string_view text) {
     ProgramDocument document;
-    const std::string error = ProgramFromText(text, document);
+    const std::string error = ProgramFromText(text, document).message();
     EXPECT_EQ(error, "");
     return document;
 }
 
 std::string Write(const ProgramDocument& document) {
     std::string text;
-    EXPECT_EQ(ProgramToText(document, text), "");
+    EXPECT_EQ(ProgramToText(document, text).message(), "");
     return text;
 }
 
@@ -93,7 +93,7 @@ TEST(ProgramText, BadControlLinesAreReportedWithTheirLineNumber) {
     };
     for (const Case& c : cases) {
         ProgramDocument document = NewProgramDocument();
-        EXPECT_EQ(ProgramFromText(c.text, document), c.error) << c.text;
+        EXPECT_EQ(ProgramFromText(c.text, document).message(), c.error) << c.text;
         EXPECT_EQ(document, NewProgramDocument());
     }
 }
@@ -102,17 +102,17 @@ TEST(ProgramText, RefusesSectionLinesThatWouldReadAsHeaders) {
     ProgramDocument document = NewProgramDocument();
     document.SectionTexts[kMouseSection] = "DISPLAY 1\r\n [mouse] ";
     std::string text = "unchanged";
-    EXPECT_EQ(ProgramToText(document, text),
+    EXPECT_EQ(ProgramToText(document, text).message(),
               "The Mouse section holds the line \" [mouse] \", which the text form would read as "
               "a header.");
     EXPECT_EQ(text, "unchanged");
     document.SectionTexts[kMouseSection] = "[Control 9]";
-    EXPECT_NE(ProgramToText(document, text), "");
+    EXPECT_NE(ProgramToText(document, text).message(), "");
 }
 
 TEST(ProgramLoad, TellsTheFormByContentAndExtension) {
     std::string binary;
-    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), binary), "");
+    ASSERT_EQ(EncodeProgramFile(NewProgramDocument(), binary).message(), "");
     EXPECT_TRUE(IsBinaryProgram(binary));
     EXPECT_TRUE(IsBinaryProgram("ELQ"));  // cut off: read as a damaged program file
     EXPECT_FALSE(IsBinaryProgram("ELQ\nLET A = 1"));

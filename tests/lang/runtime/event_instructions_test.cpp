@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "chains/smf_writer.h"
 #include "lang/chain_check.h"
 #include "lang/lang_fixture.h"
+#include "lang/runtime/midi_files.h"
 #include "lang/scratch_folder.h"
 
 namespace elq::lang {
@@ -251,7 +251,7 @@ class EventFilesTest : public EventInstructionsTest {
         AddNote(10, 0, 60, 64);
         store.PairNotes(10);
         const std::string path = folder / name;
-        EXPECT_EQ(WriteMidiFile(store, 10, path, host, nullptr).status, SmfWriteStatus::kWritten);
+        EXPECT_EQ(SaveMidiFile(store, 10, path, host, nullptr).status, SmfWriteStatus::kWritten);
         return path;
     }
     test::ScratchFolder folder;
