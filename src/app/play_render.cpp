@@ -88,7 +88,7 @@ int RenderToWav(ChainStore& store, const RenderRequest& request, InterruptWatch&
         return 1;
     }
     if (const Status written = WriteFileSafely(request.wavPath, wav); !written.ok()) {
-        err << "elqworks: " << written.message << "\n";
+        err << "elqworks: " << written.message() << "\n";
         return 1;
     }
     const double audioSeconds =
