@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "app/standby_midi_sink.h"
 #include "chains/chain_store.h"
 #include "lang/interpreter/interpreter.h"
+#include "lang/program_input_sink.h"
 #include "lang/runtime/host.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
