@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "bench_stats.h"
 #include "chains/chain_store.h"
-#include "base/clock.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
 
 namespace {
 

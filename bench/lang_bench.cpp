@@ -15,7 +15,7 @@
 
 #include "base/clock.h"
 #include "chains/chain_store.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
 #include "midi/midi_sender.h"
 
 namespace {

@@ -50,7 +50,7 @@ void BM_PlaybackLateness(benchmark::State& state) {
         elq::SystemClock clock;
         elq::QuietPrompts prompts;
         elq::VirtualMidiBackend backend(clock, {}, {"Out"});
-        elq::MidiPorts ports(backend, prompts);
+        elq::MidiPorts ports(backend);
         ports.Outputs().SetSelected(0, true);
         ports.ApplyPortSelection();
         elq::ChainStore store;

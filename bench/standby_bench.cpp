@@ -12,9 +12,9 @@
 
 #include "bench_stats.h"
 #include "chains/chain_store.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
-#include "lang/program_input_sink.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
+#include "lang/runtime/program_input_sink.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"

@@ -19,7 +19,7 @@ struct VirtualPorts {
     SystemClock clock;
     QuietPrompts prompts;
     VirtualMidiBackend backend{clock, {"In"}, {"Out"}};
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
 };
 
 }  // namespace elq::bench

@@ -20,7 +20,7 @@
 #include "base/clock.h"
 #include "chains/chain_store.h"
 #include "chains/smf_reader.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
 #include "midi/midi_sender.h"
 #include "write_sandbox.h"
 

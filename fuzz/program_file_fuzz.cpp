@@ -7,22 +7,22 @@
 #include <string>
 #include <string_view>
 
-#include "lang/program_file.h"
-#include "lang/program_text.h"
+#include "lang/documents/program_file.h"
+#include "lang/documents/program_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     elq::lang::ProgramDocument document;
-    if (elq::lang::DecodeProgramFile(bytes, document).empty()) {
+    if (elq::lang::DecodeProgramFile(bytes, document).ok()) {
         std::string written;
         elq::lang::ProgramDocument again;
-        if (!elq::lang::EncodeProgramFile(document, written).empty() ||
-            !elq::lang::DecodeProgramFile(written, again).empty() || !(again == document)) {
+        if (!elq::lang::EncodeProgramFile(document, written).ok() ||
+            !elq::lang::DecodeProgramFile(written, again).ok() || !(again == document)) {
             std::abort();
         }
     }
     elq::lang::ProgramDocument fromText;
-    if (elq::lang::ProgramFromText(bytes, fromText).empty()) {
+    if (elq::lang::ProgramFromText(bytes, fromText).ok()) {
         std::string text;
         (void)elq::lang::ProgramToText(fromText, text);
     }

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "app/commands.h"
-#include "lang/program_load.h"
+#include "lang/documents/program_load.h"
 
 namespace elq::app {
 
@@ -29,12 +29,12 @@ int CmdConvert(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     lang::ProgramDocument document;
-    if (std::string error = lang::LoadProgram(args[0], document); !error.empty()) {
-        err << "elqworks convert: " << error << "\n";
+    if (Status error = lang::LoadProgram(args[0], document); !error.ok()) {
+        err << "elqworks convert: " << error.message() << "\n";
         return 1;
     }
-    if (std::string error = lang::SaveProgram(args[1], document); !error.empty()) {
-        err << "elqworks convert: " << error << "\n";
+    if (Status error = lang::SaveProgram(args[1], document); !error.ok()) {
+        err << "elqworks convert: " << error.message() << "\n";
         return 1;
     }
     return 0;

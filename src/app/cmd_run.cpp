@@ -12,9 +12,9 @@
 #include "app/run_options.h"
 #include "app/terminal_host.h"
 #include "chains/chain_store.h"
-#include "lang/interpreter.h"
-#include "lang/program_load.h"
-#include "lang/run_fault.h"
+#include "lang/documents/program_load.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/interpreter/run_fault.h"
 
 namespace elq::app {
 
@@ -56,8 +56,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     lang::ProgramDocument document;
-    if (std::string error = LoadProgram(options.programPath, document); !error.empty()) {
-        err << "elqworks run: " << error << "\n";
+    if (Status error = LoadProgram(options.programPath, document); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
         return 1;
     }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "lang/file_walk.h"
+#include "lang/runtime/file_walk.h"
 
 namespace elq::app {
 

@@ -1,5 +1,7 @@
 #include "app/midi_session.h"
 
+#include "midi/midi_errors.h"
+
 namespace elq::app {
 
 namespace {
@@ -15,15 +17,16 @@ SynthSettings SettingsFor(const std::string& soundFont) {
 MidiSession::MidiSession(MidiApi api, Prompts& prompts, const std::string& soundFont)
     : backend_(api),
       synth_backend_(backend_, SettingsFor(soundFont)),
-      ports_(synth_backend_, prompts),
+      ports_(synth_backend_),
+      prompts_(prompts),
       clock_(ports_.InputQueue()) {}
 
 MidiSession::~MidiSession() {
-    ports_.CloseAllPorts();
+    ShowFailures(prompts_, ports_.CloseAllPorts(), kMidiErrorTitle);
 }
 
 std::string MidiSession::Open(const MidiOptions& options) {
-    return OpenNamedPorts(ports_, options, clock_);
+    return OpenNamedPorts(ports_, options, clock_, prompts_);
 }
 
 }  // namespace elq::app

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/midi_setup.h"
+#include "base/prompts.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/synth_midi_backend.h"
@@ -35,6 +36,7 @@ class MidiSession {
     SystemMidiBackend backend_;
     SynthMidiBackend synth_backend_;
     MidiPorts ports_;
+    Prompts& prompts_;
     InputWakingClock clock_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/clock.h"
+#include "midi/midi_errors.h"
 #include "midi/midi_ports.h"
 
 namespace elq::app {
@@ -96,7 +97,8 @@ int FindDevice(const std::vector<std::string>& names, const std::string& text, s
     return found;
 }
 
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock) {
+std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock,
+                           Prompts& prompts) {
     const int64_t deadline = clock.NowUs() + int64_t{options.waitSeconds} * 1'000'000;
     for (;;) {
         bool absent = false;
@@ -110,7 +112,7 @@ std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& 
         clock.SleepUntilUs(std::min(now + kRescanUs, deadline));
         ports.RescanDevices();
     }
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/prompts.h"
 #include "midi/system_midi_backend.h"
 
 namespace elq {
@@ -31,10 +32,12 @@ std::string ChooseMidiApi(const std::string& given, MidiApi& api);
 // Returns -1 and sets error when there is none or more than one.
 int FindDevice(const std::vector<std::string>& names, const std::string& text, std::string& error);
 
-// Selects the devices that options name and opens them. Returns an error text, empty on success.
+// Selects the devices that options name and opens them, showing the MIDI errors of opening
+// through prompts. Returns an error text, empty on success.
 // A port named by a part of its name that no device has yet is waited for, up to
 // options.waitSeconds, rescanning whenever clock's sleep ends (it may end early on a notice of
 // changed devices). Once selected, a port follows its device through unplugging and plugging.
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock);
+std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock,
+                           Prompts& prompts);
 
 }  // namespace elq::app

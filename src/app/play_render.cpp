@@ -71,8 +71,8 @@ int RenderToWav(ChainStore& store, const RenderRequest& request, InterruptWatch&
 
     SystemClock wall;
     const int64_t startedUs = wall.NowUs();
-    if (const MidiResult loaded = render.Run(request.chain, view); !loaded.ok()) {
-        err << "elqworks: " << loaded.detail << "\n";
+    if (const Status loaded = render.Run(request.chain, view); !loaded.ok()) {
+        err << "elqworks: " << loaded.message() << "\n";
         return 1;
     }
     const double renderSeconds = static_cast<double>(wall.NowUs() - startedUs) / 1e6;
@@ -87,8 +87,8 @@ int RenderToWav(ChainStore& store, const RenderRequest& request, InterruptWatch&
             << " was not written\n";
         return 1;
     }
-    if (const FileResult written = WriteFileSafely(request.wavPath, wav); !written.ok) {
-        err << "elqworks: " << written.message << "\n";
+    if (const Status written = WriteFileSafely(request.wavPath, wav); !written.ok()) {
+        err << "elqworks: " << written.message() << "\n";
         return 1;
     }
     const double audioSeconds =

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "chains/event_ceiling.h"
-#include "lang/folder_list_file.h"
+#include "lang/documents/folder_list_file.h"
 
 namespace elq::app {
 
@@ -35,7 +35,8 @@ std::string ApplyFolder(RunOptions& options, const std::string& value) {
 
 std::string ApplyFolderList(RunOptions& options, const std::string& value) {
     std::vector<std::string> folders;
-    if (std::string error = lang::ReadFolderListFile(value, folders); !error.empty()) return error;
+    if (Status error = lang::ReadFolderListFile(value, folders); !error.ok())
+        return error.message();
     options.folders.insert(options.folders.end(), folders.begin(), folders.end());
     return {};
 }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "lang/program_input_sink.h"
+#include "lang/runtime/program_input_sink.h"
 
 namespace elq::app {
 

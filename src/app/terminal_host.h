@@ -16,8 +16,8 @@
 #include "app/run_options.h"
 #include "app/stdin_lines.h"
 #include "app/terminal_prompts.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
 #include "midi/midi_ports.h"
 
 namespace elq::app {

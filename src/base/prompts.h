@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "base/status.h"
 
 namespace elq {
 
@@ -25,6 +28,13 @@ class Prompts {
         return AskYesNo(text) ? SaveAnswer::kSave : SaveAnswer::kDiscard;
     }
 };
+
+// Shows each failure's message in turn, each in a box of its own under title.
+inline void ShowFailures(Prompts& prompts, const std::vector<Status>& failures,
+                         const std::string& title) {
+    for (const Status& failure : failures)
+        prompts.ShowMessage(failure.message(), title);
+}
 
 // Shows nothing and answers every question with Cancel or No: for benchmarks, fuzzing and
 // tests that do not look at prompts.

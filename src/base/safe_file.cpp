@@ -13,8 +13,8 @@
 namespace elq {
 namespace {
 
-FileResult Failure(const std::string& what, const std::string& path, int error) {
-    return {false, what + " " + path + ": " + std::strerror(error)};
+Status Failure(const std::string& what, const std::string& path, int error) {
+    return Status::Error(what + " " + path + ": " + std::strerror(error));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -69,7 +69,7 @@ bool KeepPermissions(int fd, const std::string& target) {
 
 }  // namespace
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
+Status ReadFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Failure("Cannot open", path, errno);
@@ -91,10 +91,10 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
         bytes.append(buffer, static_cast<size_t>(got));
     }
     close(fd);
-    return {true, {}};
+    return Status::Ok();
 }
 
-FileResult WriteFileSafely(const std::string& path, std::string_view bytes) {
+Status WriteFileSafely(const std::string& path, std::string_view bytes) {
     const std::string target = ResolveTarget(path);
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
@@ -109,12 +109,12 @@ FileResult WriteFileSafely(const std::string& path, std::string_view bytes) {
         ok = false;
         error = errno;
     }
-    if (ok) return {true, {}};
+    if (ok) return Status::Ok();
     unlink(tempPath.c_str());
     return Failure("Cannot write", path, error);
 }
 
-FileResult CreateFoldersFor(const std::string& path) {
+Status CreateFoldersFor(const std::string& path) {
     const std::string folder = FolderOf(path);
     for (size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
@@ -127,7 +127,7 @@ FileResult CreateFoldersFor(const std::string& path) {
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
             return Failure("Cannot create the folder", part, errno);
     }
-    return {true, {}};
+    return Status::Ok();
 }
 
 }  // namespace elq

@@ -4,27 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace elq {
 
-// Outcome of a file operation. message is empty on success; otherwise a sentence for the user
-// naming the path and the system's reason.
-struct FileResult {
-    bool ok = false;
-    std::string message;
-};
+// A failure's message is a sentence for the user naming the path and the system's reason.
 
 // Reads every byte of the file at path into bytes (replacing its contents).
-FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+Status ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes bytes to path: they go to a new temporary file in the target's folder, which is flushed
 // to disk and then renamed over path. On any failure the temporary file is removed and a file
 // that was at path stays exactly as it was. A replaced file's permission bits are kept; a new
 // file gets the usual ones (0666 less the umask). A symbolic link at path is followed, so the
 // file it names is replaced and the link stays.
-FileResult WriteFileSafely(const std::string& path, std::string_view bytes);
+Status WriteFileSafely(const std::string& path, std::string_view bytes);
 
 // Makes the folders that path's folder part names, where they do not exist yet (mode 0777 less
 // the umask). Fails when one cannot be made or a part is not a folder.
-FileResult CreateFoldersFor(const std::string& path);
+Status CreateFoldersFor(const std::string& path);
 
 }  // namespace elq

@@ -320,7 +320,7 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
     return true;
 }
 
-bool ChainHistory::Move(ChainStore& store, int chain, bool undo) {
+Result<bool> ChainHistory::Move(ChainStore& store, int chain, bool undo) {
     store.CloseJournal();
     open_chain_ = 0;
     ChainSteps* steps = Steps(chain);
@@ -329,9 +329,13 @@ bool ChainHistory::Move(ChainStore& store, int chain, bool undo) {
     std::deque<Step>& to = undo ? steps->redo : steps->undo;
     if (from.empty()) return false;
     Step& step = from.back();
-    const bool applied =
-        undo ? Apply(store, chain, *steps, step.after, step.before, step.header_before)
-             : Apply(store, chain, *steps, step.before, step.after, step.header_after);
+    bool applied = false;
+    try {
+        applied = undo ? Apply(store, chain, *steps, step.after, step.before, step.header_before)
+                       : Apply(store, chain, *steps, step.before, step.after, step.header_after);
+    } catch (const PoolFullError& full) {
+        return Status::Error(full.what());  // Apply changes nothing before it has the room
+    }
     if (!applied) {
         Drop(chain);
         return false;
@@ -341,11 +345,11 @@ bool ChainHistory::Move(ChainStore& store, int chain, bool undo) {
     return true;
 }
 
-bool ChainHistory::Undo(ChainStore& store, int chain) {
+Result<bool> ChainHistory::Undo(ChainStore& store, int chain) {
     return Move(store, chain, true);
 }
 
-bool ChainHistory::Redo(ChainStore& store, int chain) {
+Result<bool> ChainHistory::Redo(ChainStore& store, int chain) {
     return Move(store, chain, false);
 }
 

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/status.h"
 #include "chains/chain_event.h"
 
 namespace elq {
@@ -43,10 +44,11 @@ class ChainHistory {
     void Commit(ChainStore& store, int chain);
     // Put the chain back as it was before the last step (after the undone one); the chain is
     // marked changed. False, and the chain untouched, when there is nothing to undo (redo), or
-    // when the chain no longer matches its steps (these are then dropped). Throws
-    // PoolFullError, with the chain untouched, when the events it brings back do not fit.
-    bool Undo(ChainStore& store, int chain);
-    bool Redo(ChainStore& store, int chain);
+    // when the chain no longer matches its steps (these are then dropped). A failure
+    // (kOutOfEventsMessage), with the chain and its steps untouched, when the events it
+    // brings back do not fit.
+    Result<bool> Undo(ChainStore& store, int chain);
+    Result<bool> Redo(ChainStore& store, int chain);
     bool CanUndo(int chain) const;
     bool CanRedo(int chain) const;
     // Forgets the chain's steps: call it when the chain is cleared or loaded.
@@ -113,7 +115,7 @@ class ChainHistory {
     // when the chain does not hold `remove` as the step has it.
     bool Apply(ChainStore& store, int chain, ChainSteps& steps, const std::vector<Placed>& remove,
                const std::vector<Placed>& place, const std::optional<ChainHeader>& header);
-    bool Move(ChainStore& store, int chain, bool undo);
+    Result<bool> Move(ChainStore& store, int chain, bool undo);
     void Forget(std::deque<Step>& from, bool front);
     static void ReleaseIdsIfIdle(ChainSteps& steps);
     void Trim(const Step* keep);

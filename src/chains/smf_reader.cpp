@@ -267,18 +267,12 @@ SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes
 
 SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path) {
     std::string bytes;
-    const FileResult file = ReadFileBytes(path, bytes);
-    if (!file.ok) {
+    const Status file = ReadFileBytes(path, bytes);
+    if (!file.ok()) {
         store.ClearChain(chain);
-        return {SmfReadStatus::kCannotOpen, false, file.message};
+        return {SmfReadStatus::kCannotOpen, false, file.message()};
     }
     return ReadMidiBytes(store, chain, bytes, path);
-}
-
-bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts) {
-    const SmfReadResult result = LoadMidiFile(store, chain, path);
-    if (result.ShowsMessage()) prompts.ShowMessage(result.message, "");
-    return result.loaded;
 }
 
 }  // namespace elq

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/prompts.h"
 #include "chains/chain_store.h"
 
 namespace elq {
@@ -48,9 +47,5 @@ SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes
 
 // ReadMidiBytes on the contents of the file at path.
 SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path);
-
-// LoadMidiFile, showing the result's message through prompts when it has one to show.
-// Returns true when the chain holds the file's events.
-bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts);
 
 }  // namespace elq

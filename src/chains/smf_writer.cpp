@@ -263,17 +263,6 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory* memory) {
-    if (memory == nullptr)
-        return prompts.AskOkCancel("File " + path + " already exists, overwrite?");
-    if (memory->answer == OverwriteAnswer::kNone) {
-        const bool ok = prompts.AskOkCancel(
-            "File " + path + " already exists, overwrite? (same answer for all files)");
-        memory->answer = ok ? OverwriteAnswer::kOverwrite : OverwriteAnswer::kSkip;
-    }
-    return memory->answer == OverwriteAnswer::kOverwrite;
-}
-
 }  // namespace
 
 std::vector<int> ListTracks(const ChainStore& store, int chain) {
@@ -326,21 +315,21 @@ std::string MidiFilePath(const std::string& path) {
 }
 
 SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& path,
-                             Prompts& prompts, OverwriteMemory* memory) {
+                             const std::function<bool(const std::string&)>& mayReplace) {
     SmfWriteResult result;
     result.path = MidiFilePath(path);
     if (result.path.empty()) {
         result.status = SmfWriteStatus::kNoPath;
         return result;
     }
-    if (FileExists(result.path) && !ConfirmOverwrite(result.path, prompts, memory)) {
+    if (FileExists(result.path) && !mayReplace(result.path)) {
         result.status = SmfWriteStatus::kDeclined;
         return result;
     }
-    const FileResult written = WriteFileSafely(result.path, BuildMidiBytes(store, chain));
-    if (!written.ok) {
+    const Status written = WriteFileSafely(result.path, BuildMidiBytes(store, chain));
+    if (!written.ok()) {
         result.status = SmfWriteStatus::kFailed;
-        result.message = written.message;
+        result.message = written.message();
         return result;
     }
     store.Header(chain).FileName = result.path;

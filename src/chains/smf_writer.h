@@ -3,22 +3,13 @@
 // every track ends with an End of Track event.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "base/prompts.h"
 #include "chains/chain_store.h"
 
 namespace elq {
-
-enum class OverwriteAnswer { kNone, kOverwrite, kSkip };
-
-// The answer to "overwrite? (same answer for all files)", which a program run asks at most
-// once. The language keeps one per run and resets it to kNone when a run starts; callers
-// outside a program run pass nullptr, and every overwrite is then asked about on its own.
-struct OverwriteMemory {
-    OverwriteAnswer answer = OverwriteAnswer::kNone;
-};
 
 enum class SmfWriteStatus {
     kWritten,   // the file was written
@@ -49,10 +40,10 @@ std::string BuildMidiBytes(ChainStore& store, int chain);
 // no ".". Empty when path is blank.
 std::string MidiFilePath(const std::string& path);
 
-// Writes the chain (1..98) to MidiFilePath(path). An existing file is replaced only when the
-// user agrees through prompts (once per run when memory is given); it is replaced whole or
-// not at all. On success the chain's FileName is the path; Changed is the caller's to reset.
+// Writes the chain (1..98) to MidiFilePath(path). An existing file is replaced only when
+// mayReplace, given that path, returns true; it is replaced whole or not at all. On success
+// the chain's FileName is the path; Changed is the caller's to reset.
 SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& path,
-                             Prompts& prompts, OverwriteMemory* memory);
+                             const std::function<bool(const std::string&)>& mayReplace);
 
 }  // namespace elq

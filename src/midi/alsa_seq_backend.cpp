@@ -251,7 +251,7 @@ struct AlsaSeqBackend::Impl {
 
     // Makes our port for device and, for a device of the system, subscribes it. Returns the
     // port, or -1 with the reason in result.
-    int MakePort(bool input, int device, MidiResult& result) {
+    int MakePort(bool input, int device, Status& result) {
         const DeviceTable& table = input ? inputs : outputs;
         snd_seq_addr_t address{};
         if (device != 0 && !Find(input, table.Name(device), address)) {
@@ -334,11 +334,11 @@ void AlsaSeqBackend::WatchDevices(std::function<void()> notice) {
     impl_->notice = std::move(notice);
 }
 
-MidiResult AlsaSeqBackend::OpenOutput(int device) {
+Status AlsaSeqBackend::OpenOutput(int device) {
     if (impl_->seq == nullptr) return {kMidiNoDriver, "no ALSA sequencer"};
     if (device < 0 || device >= impl_->outputs.Count()) return {kMidiBadDeviceId, "no such output"};
     if (impl_->openOutputs.count(device) != 0) return {kMidiAllocated, "already open"};
-    MidiResult result;
+    Status result;
     const int port = impl_->MakePort(false, device, result);
     if (port >= 0) impl_->openOutputs[device] = port;
     return result;
@@ -352,7 +352,7 @@ void AlsaSeqBackend::CloseOutput(int device) {
     impl_->openOutputs.erase(it);
 }
 
-MidiResult AlsaSeqBackend::Send(int device, std::span<const uint8_t> bytes) {
+Status AlsaSeqBackend::Send(int device, std::span<const uint8_t> bytes) {
     const auto it = impl_->openOutputs.find(device);
     if (it == impl_->openOutputs.end()) return {kMidiInvalidHandle, "not open"};
     snd_seq_event_t event;
@@ -366,7 +366,7 @@ MidiResult AlsaSeqBackend::Send(int device, std::span<const uint8_t> bytes) {
     return {};
 }
 
-MidiResult AlsaSeqBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
+Status AlsaSeqBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
     if (impl_->seq == nullptr) return {kMidiNoDriver, "no ALSA sequencer"};
     if (device < 0 || device >= impl_->inputs.Count()) return {kMidiBadDeviceId, "no such input"};
     if (impl_->openInputs.count(device) != 0) return {kMidiAllocated, "already open"};
@@ -375,7 +375,7 @@ MidiResult AlsaSeqBackend::OpenInput(int device, uint32_t handle, MidiInputQueue
         if (impl_->inputSlots[static_cast<size_t>(i)].load() == nullptr) index = i;
     }
     if (index < 0) return {kMidiNoMemory, "too many open ports"};
-    MidiResult result;
+    Status result;
     auto slot = std::make_unique<InputSlot>();
     slot->port = impl_->MakePort(true, device, result);
     if (slot->port < 0) return result;
@@ -387,7 +387,7 @@ MidiResult AlsaSeqBackend::OpenInput(int device, uint32_t handle, MidiInputQueue
     return {};
 }
 
-MidiResult AlsaSeqBackend::CloseInput(int device) {
+Status AlsaSeqBackend::CloseInput(int device) {
     const auto it = impl_->openInputs.find(device);
     if (it == impl_->openInputs.end()) return {kMidiInvalidHandle, "not open"};
     const int port = it->second.first->port;

@@ -25,11 +25,11 @@ class AlsaSeqBackend : public MidiBackend {
 
     std::vector<std::string> InputNames() const override;
     std::vector<std::string> OutputNames() const override;
-    MidiResult OpenOutput(int device) override;
+    Status OpenOutput(int device) override;
     void CloseOutput(int device) override;
-    MidiResult Send(int device, std::span<const uint8_t> bytes) override;
-    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
-    MidiResult CloseInput(int device) override;
+    Status Send(int device, std::span<const uint8_t> bytes) override;
+    Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
+    Status CloseInput(int device) override;
     DeviceState State(Direction direction, int device) const override;
     bool RescanDevices() override;
     int RememberDevice(Direction direction, const std::string& name) override;

@@ -1,6 +1,5 @@
 #include "midi/input_ports.h"
 
-#include "base/prompts.h"
 #include "midi/midi_backend.h"
 #include "midi/midi_errors.h"
 #include "midi/midi_input_sink.h"
@@ -8,11 +7,8 @@
 
 namespace elq {
 
-InputPorts::InputPorts(MidiBackend& backend, Prompts& prompts, MidiInputQueue& queue)
-    : backend_(backend),
-      prompts_(prompts),
-      queue_(queue),
-      list_(backend, MidiBackend::Direction::In) {}
+InputPorts::InputPorts(MidiBackend& backend, MidiInputQueue& queue)
+    : backend_(backend), queue_(queue), list_(backend, MidiBackend::Direction::In) {}
 
 bool InputPorts::Selected(int device) const {
     return device >= 0 && device < kSelectTableSize && selected_[static_cast<size_t>(device)];
@@ -26,32 +22,35 @@ bool InputPorts::IsOpen(int device) const {
     return InHandleTable(device) && handles_[static_cast<size_t>(device)] != 0;
 }
 
-void InputPorts::ApplySelection() {
+std::vector<Status> InputPorts::ApplySelection() {
+    std::vector<Status> failures;
     for (int device = 0; device < TableCount(); ++device) {
+        Status done;
         if (IsOpen(device) && !Selected(device)) {
-            CloseInput(device);
+            done = CloseInput(device);
         } else if (!IsOpen(device) && Selected(device)) {
-            OpenInput(device);
+            done = OpenInput(device);
         }
+        if (!done.ok()) failures.push_back(std::move(done));
     }
+    return failures;
 }
 
-void InputPorts::OpenInput(int device) {
-    Open(device, false);
+Status InputPorts::OpenInput(int device) {
+    return Open(device);
 }
 
-bool InputPorts::Open(int device, bool quiet) {
-    if (!InHandleTable(device) || device >= DeviceCount() || IsOpen(device)) return false;
-    if (!Present(device)) return false;
+Status InputPorts::Open(int device) {
+    if (!InHandleTable(device) || device >= DeviceCount() || IsOpen(device)) return {};
+    if (!Present(device)) return {};
     // A fresh handle per opening, so that messages queued under an earlier one are dropped.
     const uint32_t handle = ++last_handle_;
-    if (!backend_.OpenInput(device, handle, queue_).ok()) {
-        if (!quiet) prompts_.ShowMessage(kUnableToOpenMidiIn, kMidiErrorTitle);
-        return false;
+    if (const Status opened = backend_.OpenInput(device, handle, queue_); !opened.ok()) {
+        return Status(opened.code(), kUnableToOpenMidiIn);
     }
     handles_[static_cast<size_t>(device)] = handle;
     opened_generation_[static_cast<size_t>(device)] = list_.Generation(device);
-    return true;
+    return {};
 }
 
 void InputPorts::FollowDevices() {
@@ -64,21 +63,24 @@ void InputPorts::FollowDevices() {
             handles_[entry] = 0;
             backend_.CloseInput(device);  // the device is gone: what closing says does not matter
         }
-        if (Selected(device) && !IsOpen(device)) Open(device, true);
+        if (Selected(device) && !IsOpen(device)) Open(device);  // quietly: it may be back later
     }
 }
 
-void InputPorts::CloseInput(int device) {
+Status InputPorts::CloseInput(int device) {
     if (InHandleTable(device)) gone_handles_[static_cast<size_t>(device)] = 0;
-    if (!IsOpen(device)) return;
+    if (!IsOpen(device)) return {};
     handles_[static_cast<size_t>(device)] = 0;
-    const MidiResult result = backend_.CloseInput(device);
-    if (!result.ok()) ShowMidiError(prompts_, result.code);
+    const Status closed = backend_.CloseInput(device);
+    return closed.ok() ? closed : MidiError(closed.code());
 }
 
-void InputPorts::CloseAll() {
-    for (int device = 0; device < kHandleTableSize; ++device)
-        CloseInput(device);
+std::vector<Status> InputPorts::CloseAll() {
+    std::vector<Status> failures;
+    for (int device = 0; device < kHandleTableSize; ++device) {
+        if (Status closed = CloseInput(device); !closed.ok()) failures.push_back(std::move(closed));
+    }
+    return failures;
 }
 
 void InputPorts::MessageEvent(uint32_t handle, uint32_t packed, std::string_view sysex,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "midi/midi_input_queue.h"
 #include "midi/port_list.h"
 
@@ -15,7 +16,6 @@ namespace elq {
 
 class MidiBackend;
 class MidiInputSink;
-class Prompts;
 
 class InputPorts {
   public:
@@ -25,7 +25,7 @@ class InputPorts {
 
     // Lists the backend's input devices; every entry starts closed and unselected. Opened
     // devices deliver into queue.
-    InputPorts(MidiBackend& backend, Prompts& prompts, MidiInputQueue& queue);
+    InputPorts(MidiBackend& backend, MidiInputQueue& queue);
 
     int DeviceCount() const { return list_.Count(); }
     const std::string& DeviceName(int device) const { return list_.Name(device); }
@@ -39,16 +39,17 @@ class InputPorts {
     bool IsOpen(int device) const;
 
     // Closes every open, unselected device and opens every closed, selected one that is there.
-    void ApplySelection();
+    // Returns the failures, in order, for a box titled kMidiErrorTitle each.
+    std::vector<Status> ApplySelection();
     // "Unable to open MIDI in" when the device cannot be opened; the entry stays closed. An
-    // absent device stays closed without a message.
-    void OpenInput(int device);
+    // absent device stays closed and succeeds.
+    Status OpenInput(int device);
     // After the backend's rescan: closes, without a message, the open devices that went away
     // (or came back, since their opening is dead), and opens the selected ones that are there.
     void FollowDevices();
-    // Failures show the MIDI error; the entry is closed in any case.
-    void CloseInput(int device);
-    void CloseAll();
+    // A failure comes back as the MIDI error (MidiError); the entry is closed in any case.
+    Status CloseInput(int device);
+    std::vector<Status> CloseAll();
 
     // One message as the backend delivered it. Status 255, and messages whose handle is not
     // that of an open, selected device (closed since they were queued), are dropped; those a
@@ -62,10 +63,9 @@ class InputPorts {
     int TableCount() const {
         return DeviceCount() < kHandleTableSize ? DeviceCount() : kHandleTableSize;
     }
-    bool Open(int device, bool quiet);
+    Status Open(int device);
 
     MidiBackend& backend_;
-    Prompts& prompts_;
     MidiInputQueue& queue_;
     PortList list_;
     std::array<uint32_t, kHandleTableSize> handles_{};  // 0: closed

@@ -232,7 +232,7 @@ struct JackMidiBackend::Impl {
 
     // Registers our port for device; for a device of the system also connects it. The result
     // says why not.
-    MidiResult RegisterPort(bool input, int device, jack_port_t*& port) {
+    Status RegisterPort(bool input, int device, jack_port_t*& port) {
         const DeviceTable& table = input ? inputs : outputs;
         std::string own = input ? kOwnInputName : kOwnOutputName;
         std::string system;
@@ -320,14 +320,14 @@ void JackMidiBackend::WatchDevices(std::function<void()> notice) {
     impl_->Rescan();  // JACK's numbers for the ports present now
 }
 
-MidiResult JackMidiBackend::OpenOutput(int device) {
+Status JackMidiBackend::OpenOutput(int device) {
     if (!impl_->Usable()) return {kMidiNoDriver, "no JACK server"};
     if (device < 0 || device >= impl_->outputs.Count()) return {kMidiBadDeviceId, "no such output"};
     if (impl_->openOutputs.count(device) != 0) return {kMidiAllocated, "already open"};
     const int index = FreeIndex(impl_->outputSlots);
     if (index < 0) return {kMidiNoMemory, "too many open ports"};
     auto slot = std::make_unique<OutputSlot>();
-    if (MidiResult result = impl_->RegisterPort(false, device, slot->port); !result.ok()) {
+    if (Status result = impl_->RegisterPort(false, device, slot->port); !result.ok()) {
         return result;
     }
     impl_->outputSlots[static_cast<size_t>(index)].store(slot.get());
@@ -349,7 +349,7 @@ void JackMidiBackend::CloseOutput(int device) {
     impl_->openOutputs.erase(it);
 }
 
-MidiResult JackMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
+Status JackMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
     const auto it = impl_->openOutputs.find(device);
     if (it == impl_->openOutputs.end()) return {kMidiInvalidHandle, "not open"};
     if (impl_->gone.load()) return {kMidiNoDriver, "the JACK server has gone"};
@@ -357,7 +357,7 @@ MidiResult JackMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
     return {};
 }
 
-MidiResult JackMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
+Status JackMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
     if (!impl_->Usable()) return {kMidiNoDriver, "no JACK server"};
     if (device < 0 || device >= impl_->inputs.Count()) return {kMidiBadDeviceId, "no such input"};
     if (impl_->openInputs.count(device) != 0) return {kMidiAllocated, "already open"};
@@ -367,7 +367,7 @@ MidiResult JackMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueu
     slot->queue = &queue;
     slot->handle = handle;
     slot->lane = device;
-    if (MidiResult result = impl_->RegisterPort(true, device, slot->port); !result.ok()) {
+    if (Status result = impl_->RegisterPort(true, device, slot->port); !result.ok()) {
         return result;
     }
     impl_->inputSlots[static_cast<size_t>(index)].store(slot.get());
@@ -375,7 +375,7 @@ MidiResult JackMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueu
     return {};
 }
 
-MidiResult JackMidiBackend::CloseInput(int device) {
+Status JackMidiBackend::CloseInput(int device) {
     const auto it = impl_->openInputs.find(device);
     if (it == impl_->openInputs.end()) return {kMidiInvalidHandle, "not open"};
     impl_->Release(impl_->inputSlots, it->second);

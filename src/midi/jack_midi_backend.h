@@ -31,12 +31,12 @@ class JackMidiBackend : public MidiBackend {
 
     std::vector<std::string> InputNames() const override;
     std::vector<std::string> OutputNames() const override;
-    MidiResult OpenOutput(int device) override;
+    Status OpenOutput(int device) override;
     void CloseOutput(int device) override;
     // Fails with kMidiNotReady when the output's ring is full (the server has stalled).
-    MidiResult Send(int device, std::span<const uint8_t> bytes) override;
-    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
-    MidiResult CloseInput(int device) override;
+    Status Send(int device, std::span<const uint8_t> bytes) override;
+    Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
+    Status CloseInput(int device) override;
     DeviceState State(Direction direction, int device) const override;
     bool RescanDevices() override;
     int RememberDevice(Direction direction, const std::string& name) override;

@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "midi/device_table.h"
 
 namespace elq {
 
 class MidiInputQueue;
 
-// A result code of midi_errors.h (kMidiOk on success) and, for failures, what the system said.
-struct MidiResult {
-    int code = 0;
-    std::string detail;
-
-    bool ok() const { return code == 0; }
-};
-
+// Device calls return a Status whose code is one of midi_errors.h (kMidiOk on success) and,
+// for failures, whose message is what the system said.
 class MidiBackend {
   public:
     virtual ~MidiBackend() = default;
@@ -31,17 +26,17 @@ class MidiBackend {
     virtual std::vector<std::string> InputNames() const = 0;
     virtual std::vector<std::string> OutputNames() const = 0;
 
-    virtual MidiResult OpenOutput(int device) = 0;
+    virtual Status OpenOutput(int device) = 0;
     virtual void CloseOutput(int device) = 0;
     // bytes is one complete message: a short one or a system exclusive one of any length.
     // Sending to a device that is not open, or that has gone away, fails without side effects.
-    virtual MidiResult Send(int device, std::span<const uint8_t> bytes) = 0;
+    virtual Status Send(int device, std::span<const uint8_t> bytes) = 0;
 
     // From now on every short message of the device is pushed onto queue, into lane device and
     // tagged with handle, on whatever thread the system delivers it; that thread calls nothing
     // else of ours. System exclusive input is not delivered.
-    virtual MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) = 0;
-    virtual MidiResult CloseInput(int device) = 0;
+    virtual Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) = 0;
+    virtual Status CloseInput(int device) = 0;
 
     // Following the devices that come and go. A backend whose lists never change keeps these
     // defaults: every device present, nothing to rescan, no notices.

@@ -1,7 +1,5 @@
 #include "midi/midi_errors.h"
 
-#include "base/prompts.h"
-
 namespace elq {
 
 const char* MidiErrorText(int code) {
@@ -31,8 +29,8 @@ const char* MidiErrorText(int code) {
     }
 }
 
-void ShowMidiError(Prompts& prompts, int code) {
-    prompts.ShowMessage(MidiErrorText(code), kMidiErrorTitle);
+Status MidiError(int code) {
+    return Status(code, MidiErrorText(code));
 }
 
 }  // namespace elq

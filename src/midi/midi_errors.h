@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace elq {
+#include "base/status.h"
 
-class Prompts;
+namespace elq {
 
 constexpr int kMidiOk = 0;
 constexpr int kMidiError = 1;  // unspecified
@@ -27,7 +27,8 @@ inline constexpr const char* kUnableToOpenMidiIn = "Unable to open MIDI in";
 // The text for a result code; "Midi device error!" for codes without one of their own.
 const char* MidiErrorText(int code);
 
-// The warning box titled "MIDI ERROR" with the code's text.
-void ShowMidiError(Prompts& prompts, int code);
+// The failure of a device call as the user is told of it: the code and its text, for a warning
+// box titled kMidiErrorTitle.
+Status MidiError(int code);
 
 }  // namespace elq

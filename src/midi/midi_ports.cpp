@@ -5,8 +5,8 @@
 
 namespace elq {
 
-MidiPorts::MidiPorts(MidiBackend& backend, Prompts& prompts)
-    : backend_(backend), inputs_(backend, prompts, queue_), outputs_(backend, prompts) {
+MidiPorts::MidiPorts(MidiBackend& backend)
+    : backend_(backend), inputs_(backend, queue_), outputs_(backend) {
     backend_.WatchDevices([this] { DevicesChanged(); });
 }
 
@@ -42,14 +42,17 @@ void MidiPorts::RescanDevices() {
     outputs_.FollowDevices();
 }
 
-void MidiPorts::ApplyPortSelection() {
-    inputs_.ApplySelection();
-    outputs_.ApplySelection();
+std::vector<Status> MidiPorts::ApplyPortSelection() {
+    std::vector<Status> failures = inputs_.ApplySelection();
+    for (Status& failure : outputs_.ApplySelection())
+        failures.push_back(std::move(failure));
+    return failures;
 }
 
-void MidiPorts::CloseAllPorts() {
-    inputs_.CloseAll();
+std::vector<Status> MidiPorts::CloseAllPorts() {
+    std::vector<Status> failures = inputs_.CloseAll();
     outputs_.CloseAll();
+    return failures;
 }
 
 int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {

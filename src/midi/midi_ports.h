@@ -6,8 +6,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
+#include "base/status.h"
 #include "midi/input_ports.h"
 #include "midi/lost_input_notices.h"
 #include "midi/midi_input_queue.h"
@@ -17,11 +19,10 @@ namespace elq {
 
 class MidiBackend;
 class MidiInputSink;
-class Prompts;
 
 class MidiPorts {
   public:
-    MidiPorts(MidiBackend& backend, Prompts& prompts);
+    explicit MidiPorts(MidiBackend& backend);
     ~MidiPorts();
     MidiPorts(const MidiPorts&) = delete;
     MidiPorts& operator=(const MidiPorts&) = delete;
@@ -32,9 +33,10 @@ class MidiPorts {
     const OutputPorts& Outputs() const { return outputs_; }
     MidiInputQueue& InputQueue() { return queue_; }
 
-    // Inputs first, then outputs.
-    void ApplyPortSelection();
-    void CloseAllPorts();
+    // Inputs first, then outputs. The failures come back in that order, each for a box titled
+    // kMidiErrorTitle.
+    std::vector<Status> ApplyPortSelection();
+    std::vector<Status> CloseAllPorts();
 
     // Owning thread: when the backend said its devices changed since the last call, rescans
     // them and lets both tables follow (port_list.h, FollowDevices). True when it did. Costs

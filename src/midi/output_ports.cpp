@@ -7,8 +7,8 @@
 
 namespace elq {
 
-OutputPorts::OutputPorts(MidiBackend& backend, Prompts& prompts)
-    : backend_(backend), prompts_(prompts), list_(backend, MidiBackend::Direction::Out) {}
+OutputPorts::OutputPorts(MidiBackend& backend)
+    : backend_(backend), list_(backend, MidiBackend::Direction::Out) {}
 
 bool OutputPorts::Selected(int device) const {
     return InTable(device) && selected_[static_cast<size_t>(device)];
@@ -22,16 +22,18 @@ bool OutputPorts::IsOpen(int device) const {
     return InTable(device) && open_[static_cast<size_t>(device)];
 }
 
-void OutputPorts::ApplySelection() {
+std::vector<Status> OutputPorts::ApplySelection() {
+    std::vector<Status> failures;
     for (int device = 0; device < TableCount(); ++device) {
         const auto entry = static_cast<size_t>(device);
         if (open_[entry] && !selected_[entry]) {
             Close(device);
             last_result_ = kMidiOk;
         } else if (!open_[entry] && selected_[entry]) {
-            Open(device, false);
+            if (Status opened = Open(device); !opened.ok()) failures.push_back(std::move(opened));
         }
     }
+    return failures;
 }
 
 void OutputPorts::FollowDevices() {
@@ -42,21 +44,18 @@ void OutputPorts::FollowDevices() {
             (!Present(device) || list_.Generation(device) != opened_generation_[entry])) {
             Close(device);
         }
-        if (selected_[entry] && !open_[entry]) Open(device, true);
+        if (selected_[entry] && !open_[entry]) Open(device);  // quietly: it may be back later
     }
 }
 
-bool OutputPorts::Open(int device, bool quiet) {
-    if (!Present(device)) return false;
-    const MidiResult result = backend_.OpenOutput(device);
-    last_result_ = result.code;
-    if (!result.ok()) {
-        if (!quiet) ShowMidiError(prompts_, result.code);
-        return false;
-    }
+Status OutputPorts::Open(int device) {
+    if (!Present(device)) return {};
+    const Status opened = backend_.OpenOutput(device);
+    last_result_ = opened.code();
+    if (!opened.ok()) return MidiError(opened.code());
     open_[static_cast<size_t>(device)] = true;
     opened_generation_[static_cast<size_t>(device)] = list_.Generation(device);
-    return true;
+    return {};
 }
 
 void OutputPorts::Close(int device) {
@@ -83,7 +82,7 @@ void OutputPorts::SendBytes(int port, std::span<const uint8_t> bytes) {
         last_result_ = kMidiInvalidHandle;
         return;
     }
-    last_result_ = backend_.Send(port, bytes).code;
+    last_result_ = backend_.Send(port, bytes).code();
     if (last_result_ == kMidiNoDevice) {
         // Unplugged: the entry is closed, so later sends stay quiet until the device is back.
         Close(port);

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "midi/midi_sender.h"
 #include "midi/port_list.h"
 
 namespace elq {
 
 class MidiBackend;
-class Prompts;
 
 class OutputPorts : public MidiSender {
   public:
     static constexpr int kTableSize = 101;  // device indices 0..100; later devices are unused
 
     // Lists the backend's output devices; every entry starts closed and unselected.
-    OutputPorts(MidiBackend& backend, Prompts& prompts);
+    explicit OutputPorts(MidiBackend& backend);
 
     // The number of devices the system reported.
     int DeviceCount() const { return list_.Count(); }
@@ -40,9 +40,9 @@ class OutputPorts : public MidiSender {
     bool IsOpen(int device) const;
 
     // Closes every open, unselected device and opens every closed, selected one; a failed
-    // open shows the MIDI error and leaves the entry closed (and still selected). Absent
-    // devices stay closed without a message.
-    void ApplySelection();
+    // open leaves the entry closed (and still selected) and comes back as its MIDI error
+    // (MidiError), in order with the others. Absent devices stay closed without a failure.
+    std::vector<Status> ApplySelection();
     // After the backend's rescan: closes, without a message, the open devices that went away
     // (or came back, since their opening is dead), and opens the selected ones that are there.
     void FollowDevices();
@@ -71,11 +71,10 @@ class OutputPorts : public MidiSender {
     bool InTable(int device) const { return device >= 0 && device < kTableSize; }
     int TableCount() const { return DeviceCount() < kTableSize ? DeviceCount() : kTableSize; }
     void SendBytes(int port, std::span<const uint8_t> bytes);
-    bool Open(int device, bool quiet);
+    Status Open(int device);
     void Close(int device);
 
     MidiBackend& backend_;
-    Prompts& prompts_;
     PortList list_;
     std::array<bool, kTableSize> open_{};
     std::array<uint32_t, kTableSize> opened_generation_{};

@@ -81,7 +81,7 @@ struct SoftSynth::Impl {
     fluid_audio_driver_t* audio = nullptr;
     bool loaded = false;
     bool attempted = false;
-    MidiResult loadResult;
+    Status loadResult;
     std::vector<float> left;
     std::vector<float> right;
 
@@ -91,7 +91,7 @@ struct SoftSynth::Impl {
         if (fluidSettings != nullptr) delete_fluid_settings(fluidSettings);
     }
 
-    MidiResult Load();
+    Status Load();
     void SendShort(uint32_t packed);
     void SendSysEx(std::span<const uint8_t> message);
     void Reset() {
@@ -100,7 +100,7 @@ struct SoftSynth::Impl {
     }
 };
 
-MidiResult SoftSynth::Impl::Load() {
+Status SoftSynth::Impl::Load() {
     soundFont = ChooseSoundFont(settings.soundFont);
     if (soundFont.empty()) {
         return {kMidiNoDriver,
@@ -186,7 +186,7 @@ SoftSynth::SoftSynth(SynthSettings settings) : impl_(std::make_unique<Impl>()) {
 
 SoftSynth::~SoftSynth() = default;
 
-MidiResult SoftSynth::Load() {
+Status SoftSynth::Load() {
     // A SoundFont that failed once is not read again on every opening.
     if (!impl_->attempted) {
         impl_->attempted = true;
@@ -199,9 +199,9 @@ const std::string& SoftSynth::SoundFontPath() const {
     return impl_->soundFont;
 }
 
-MidiResult SoftSynth::StartAudio() {
+Status SoftSynth::StartAudio() {
     if (impl_->audio != nullptr) return {};
-    if (MidiResult loaded = Load(); !loaded.ok()) return loaded;
+    if (Status loaded = Load(); !loaded.ok()) return loaded;
     std::string message;
     CollectLogInto(&message);
     for (const std::string& driver : impl_->settings.audioDrivers) {
@@ -229,7 +229,7 @@ bool SoftSynth::AudioRunning() const {
     return impl_->audio != nullptr;
 }
 
-MidiResult SoftSynth::Send(std::span<const uint8_t> bytes) {
+Status SoftSynth::Send(std::span<const uint8_t> bytes) {
     if (!impl_->loaded) return {kMidiInvalidHandle, "not loaded"};
     if (bytes.empty()) return {};
     if (bytes[0] == 0xF0) {

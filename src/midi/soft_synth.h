@@ -39,20 +39,20 @@ class SoftSynth {
 
     // Makes the synthesizer and loads the SoundFont, the first time only. kMidiNoDriver when
     // there is no SoundFont or it cannot be read (detail names it).
-    MidiResult Load();
+    Status Load();
     // The SoundFont that was loaded (or tried last).
     const std::string& SoundFontPath() const;
 
     // Loads and starts sound through the first audio driver that works. kMidiNoDevice when
     // none does: the synthesizer then stays silent and unopened.
-    MidiResult StartAudio();
+    Status StartAudio();
     void StopAudio();
     bool AudioRunning() const;
 
     // One complete message: a short one, or a system exclusive one from F0 to F7. GM and GS
     // resets put every channel and the master volume back to their defaults; the universal
     // master volume message sets the output level. Fails until loaded.
-    MidiResult Send(std::span<const uint8_t> bytes);
+    Status Send(std::span<const uint8_t> bytes);
 
     // Appends frames of interleaved 16-bit stereo at kSampleRate to out. Only for a loaded
     // synthesizer without audio running; otherwise nothing is appended.

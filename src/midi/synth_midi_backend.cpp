@@ -15,10 +15,10 @@ std::vector<std::string> SynthMidiBackend::OutputNames() const {
     return names;
 }
 
-MidiResult SynthMidiBackend::OpenOutput(int device) {
+Status SynthMidiBackend::OpenOutput(int device) {
     if (device != synth_device_) return system_.OpenOutput(SystemOutput(device));
     if (synth_open_) return {kMidiAllocated, "already open"};
-    MidiResult result = synth_.StartAudio();
+    Status result = synth_.StartAudio();
     synth_open_ = result.ok();
     return result;
 }
@@ -32,7 +32,7 @@ void SynthMidiBackend::CloseOutput(int device) {
     synth_open_ = false;
 }
 
-MidiResult SynthMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
+Status SynthMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
     if (device != synth_device_) return system_.Send(SystemOutput(device), bytes);
     if (!synth_open_) return {kMidiInvalidHandle, "not open"};
     return synth_.Send(bytes);

@@ -23,13 +23,13 @@ class SynthMidiBackend : public MidiBackend {
     std::vector<std::string> OutputNames() const override;
     // Opening the synthesizer loads its SoundFont (the first time) and starts its sound:
     // "Driver not found!" without a SoundFont, "Device not present!" without audio output.
-    MidiResult OpenOutput(int device) override;
+    Status OpenOutput(int device) override;
     void CloseOutput(int device) override;
-    MidiResult Send(int device, std::span<const uint8_t> bytes) override;
-    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override {
+    Status Send(int device, std::span<const uint8_t> bytes) override;
+    Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override {
         return system_.OpenInput(device, handle, queue);
     }
-    MidiResult CloseInput(int device) override { return system_.CloseInput(device); }
+    Status CloseInput(int device) override { return system_.CloseInput(device); }
     // The synthesizer is always there; the other devices come and go with the system's.
     DeviceState State(Direction direction, int device) const override;
     bool RescanDevices() override { return system_.RescanDevices(); }

@@ -29,15 +29,15 @@ class SystemMidiBackend : public MidiBackend {
 
     std::vector<std::string> InputNames() const override { return system_->InputNames(); }
     std::vector<std::string> OutputNames() const override { return system_->OutputNames(); }
-    MidiResult OpenOutput(int device) override { return system_->OpenOutput(device); }
+    Status OpenOutput(int device) override { return system_->OpenOutput(device); }
     void CloseOutput(int device) override { system_->CloseOutput(device); }
-    MidiResult Send(int device, std::span<const uint8_t> bytes) override {
+    Status Send(int device, std::span<const uint8_t> bytes) override {
         return system_->Send(device, bytes);
     }
-    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override {
+    Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override {
         return system_->OpenInput(device, handle, queue);
     }
-    MidiResult CloseInput(int device) override { return system_->CloseInput(device); }
+    Status CloseInput(int device) override { return system_->CloseInput(device); }
     DeviceState State(Direction direction, int device) const override {
         return system_->State(direction, device);
     }

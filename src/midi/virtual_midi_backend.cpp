@@ -48,7 +48,7 @@ bool VirtualMidiBackend::Alive(Direction direction, uint64_t instance) const {
                        [instance](const SystemDevice& d) { return d.instance == instance; });
 }
 
-MidiResult VirtualMidiBackend::OpenOutput(int device) {
+Status VirtualMidiBackend::OpenOutput(int device) {
     if (device < 0 || device >= out_.table.Count()) return {kMidiBadDeviceId, "no such output"};
     const uint64_t instance = InstanceOf(Direction::Out, device);
     if (instance == 0) return {kMidiNoDevice, "unplugged"};
@@ -63,7 +63,7 @@ void VirtualMidiBackend::CloseOutput(int device) {
     open_outputs_.erase(device);
 }
 
-MidiResult VirtualMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
+Status VirtualMidiBackend::Send(int device, std::span<const uint8_t> bytes) {
     const auto it = open_outputs_.find(device);
     if (it == open_outputs_.end()) return {kMidiInvalidHandle, "not open"};
     if (!Alive(Direction::Out, it->second)) return {kMidiNoDevice, "unplugged"};
@@ -71,7 +71,7 @@ MidiResult VirtualMidiBackend::Send(int device, std::span<const uint8_t> bytes) 
     return {};
 }
 
-MidiResult VirtualMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
+Status VirtualMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQueue& queue) {
     if (device < 0 || device >= in_.table.Count()) return {kMidiBadDeviceId, "no such input"};
     const uint64_t instance = InstanceOf(Direction::In, device);
     if (instance == 0) return {kMidiNoDevice, "unplugged"};
@@ -83,7 +83,7 @@ MidiResult VirtualMidiBackend::OpenInput(int device, uint32_t handle, MidiInputQ
     return {};
 }
 
-MidiResult VirtualMidiBackend::CloseInput(int device) {
+Status VirtualMidiBackend::CloseInput(int device) {
     {
         std::lock_guard lock(inputs_mutex_);
         open_inputs_.erase(device);

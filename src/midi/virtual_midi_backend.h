@@ -35,11 +35,11 @@ class VirtualMidiBackend : public MidiBackend {
     std::vector<std::string> OutputNames() const override {
         return Side(Direction::Out).table.Names();
     }
-    MidiResult OpenOutput(int device) override;
+    Status OpenOutput(int device) override;
     void CloseOutput(int device) override;
-    MidiResult Send(int device, std::span<const uint8_t> bytes) override;
-    MidiResult OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
-    MidiResult CloseInput(int device) override;
+    Status Send(int device, std::span<const uint8_t> bytes) override;
+    Status OpenInput(int device, uint32_t handle, MidiInputQueue& queue) override;
+    Status CloseInput(int device) override;
     DeviceState State(Direction direction, int device) const override;
     bool RescanDevices() override;
     int RememberDevice(Direction direction, const std::string& name) override;

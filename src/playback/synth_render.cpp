@@ -69,8 +69,8 @@ SynthRender::SynthRender(ChainStore& store, SoftSynth& synth, EventPump& pump)
       sender_(synth, clock_),
       playback_(store, sender_, clock_, pump) {}
 
-MidiResult SynthRender::Run(int chain, PlaybackView& view) {
-    if (MidiResult loaded = synth_.Load(); !loaded.ok()) return loaded;
+Status SynthRender::Run(int chain, PlaybackView& view) {
+    if (Status loaded = synth_.Load(); !loaded.ok()) return loaded;
     playback_.Start(chain, view);
     return {};
 }

@@ -64,7 +64,7 @@ class SynthRender {
 
     // Loads the synthesizer and plays chain from view's start tick into Samples().
     // Returns the failure to load; nothing is played then.
-    MidiResult Run(int chain, PlaybackView& view);
+    Status Run(int chain, PlaybackView& view);
     // Interleaved 16-bit stereo at SoftSynth::kSampleRate.
     const std::vector<int16_t>& Samples() { return clock_.Samples(); }
 

@@ -68,8 +68,8 @@ ConfigurationReadResult ReadConfiguration(const std::string& folder, Configurati
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return {ConfigurationRead::FirstStart, {}};
     std::string bytes;
-    if (FileResult read = ReadFileBytes(path, bytes); !read.ok) {
-        return {ConfigurationRead::Unreadable, read.message};
+    if (Status read = ReadFileBytes(path, bytes); !read.ok()) {
+        return {ConfigurationRead::Unreadable, read.message()};
     }
     if (!DecodeConfiguration(bytes, config)) {
         return {ConfigurationRead::NotConfiguration, std::string(kNotConfigurationMessage)};
@@ -77,7 +77,7 @@ ConfigurationReadResult ReadConfiguration(const std::string& folder, Configurati
     return {ConfigurationRead::Read, {}};
 }
 
-FileResult WriteConfiguration(const std::string& folder, const Configuration& config) {
+Status WriteConfiguration(const std::string& folder, const Configuration& config) {
     return WriteFileSafely(folder + std::string(config_file::kFileName),
                            EncodeConfiguration(config));
 }

@@ -55,6 +55,6 @@ inline constexpr std::string_view kNotConfigurationMessage =
 ConfigurationReadResult ReadConfiguration(const std::string& folder, Configuration& config);
 
 // Writes folder + "elq.cfg" through a temporary file, so a failed write keeps the old one.
-FileResult WriteConfiguration(const std::string& folder, const Configuration& config);
+Status WriteConfiguration(const std::string& folder, const Configuration& config);
 
 }  // namespace elq

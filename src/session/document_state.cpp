@@ -1,6 +1,6 @@
 #include "session/document_state.h"
 
-#include "lang/file_walk.h"
+#include "lang/runtime/file_walk.h"
 
 namespace elq {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "lang/program_document.h"
+#include "lang/documents/program_document.h"
 
 namespace elq {
 

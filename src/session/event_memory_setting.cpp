@@ -38,11 +38,11 @@ std::optional<int64_t> ReadEventMemory(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::exists(Path(folder), error)) return std::nullopt;
     std::string text;
-    if (!ReadFileBytes(Path(folder), text).ok) return std::nullopt;
+    if (!ReadFileBytes(Path(folder), text).ok()) return std::nullopt;
     return DecodeEventMemory(text);
 }
 
-FileResult WriteEventMemory(const std::string& folder, int64_t maxEvents) {
+Status WriteEventMemory(const std::string& folder, int64_t maxEvents) {
     return WriteFileSafely(Path(folder), EncodeEventMemory(maxEvents));
 }
 

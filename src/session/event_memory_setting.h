@@ -22,6 +22,6 @@ std::optional<int64_t> DecodeEventMemory(std::string_view text);
 // Nothing when the folder has no such file or it cannot be read.
 std::optional<int64_t> ReadEventMemory(const std::string& folder);
 // Written through a temporary file, so a failed write keeps the old one.
-FileResult WriteEventMemory(const std::string& folder, int64_t maxEvents);
+Status WriteEventMemory(const std::string& folder, int64_t maxEvents);
 
 }  // namespace elq

@@ -1,6 +1,6 @@
 #include "session/file_dialogs.h"
 
-#include "lang/file_walk.h"
+#include "lang/runtime/file_walk.h"
 
 namespace elq {
 

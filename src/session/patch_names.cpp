@@ -22,9 +22,9 @@ PatchNamesLoad LoadPatchNames(const std::string& folder, std::string_view shippe
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         std::string bytes;
-        FileResult read = ReadFileBytes(path, bytes);
-        if (read.ok) return {ParsePatchNames(bytes), {}};
-        return {ParsePatchNames(shippedText), read.message};
+        Status read = ReadFileBytes(path, bytes);
+        if (read.ok()) return {ParsePatchNames(bytes), {}};
+        return {ParsePatchNames(shippedText), read.message()};
     }
     return {ParsePatchNames(shippedText), {}};
 }

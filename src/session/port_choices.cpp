@@ -45,11 +45,11 @@ std::optional<PortChoices> ReadPortChoices(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::exists(Path(folder), error)) return std::nullopt;
     std::string text;
-    if (!ReadFileBytes(Path(folder), text).ok) return std::nullopt;
+    if (!ReadFileBytes(Path(folder), text).ok()) return std::nullopt;
     return DecodePortChoices(text);
 }
 
-FileResult WritePortChoices(const std::string& folder, const PortChoices& choices) {
+Status WritePortChoices(const std::string& folder, const PortChoices& choices) {
     return WriteFileSafely(Path(folder), EncodePortChoices(choices));
 }
 

@@ -30,6 +30,6 @@ PortChoices DecodePortChoices(std::string_view text);
 // all there is.
 std::optional<PortChoices> ReadPortChoices(const std::string& folder);
 // Written through a temporary file, so a failed write keeps the old one.
-FileResult WritePortChoices(const std::string& folder, const PortChoices& choices);
+Status WritePortChoices(const std::string& folder, const PortChoices& choices);
 
 }  // namespace elq

@@ -37,11 +37,11 @@ void RecentPrograms::Decode(std::string_view text) {
 
 void RecentPrograms::Read(const std::string& folder) {
     std::string text;
-    if (!ReadFileBytes(folder + std::string(kRecentProgramsFileName), text).ok) text.clear();
+    if (!ReadFileBytes(folder + std::string(kRecentProgramsFileName), text).ok()) text.clear();
     Decode(text);
 }
 
-FileResult RecentPrograms::Write(const std::string& folder) const {
+Status RecentPrograms::Write(const std::string& folder) const {
     return WriteFileSafely(folder + std::string(kRecentProgramsFileName), Encode());
 }
 

@@ -23,7 +23,7 @@ class RecentPrograms {
     // Reads folder's file; a missing or unreadable file leaves the list empty.
     void Read(const std::string& folder);
     // Written through a temporary file, so a failed write keeps the old one.
-    FileResult Write(const std::string& folder) const;
+    Status Write(const std::string& folder) const;
 
     // Puts path first, dropping an older entry of it and the eleventh.
     void Add(const std::string& path);

@@ -14,7 +14,7 @@
 #include "base/safe_file.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 
 namespace elq {
 
@@ -104,7 +104,7 @@ int TryLock(const std::string& folder) {
 bool ReadLeftWork(const std::string& folder, LeftWork& left) {
     left.folder = folder;
     std::string manifest;
-    if (ReadFileBytes(folder + kManifestName, manifest).ok && ParseManifest(manifest, left))
+    if (ReadFileBytes(folder + kManifestName, manifest).ok() && ParseManifest(manifest, left))
         return left.hasProgram || !left.chains.empty();
     std::error_code error;
     bool onlyLock = true;
@@ -162,8 +162,8 @@ std::string RecoveryKeeper::Keep(const UnsavedWork& work, ChainStore& store) {
     UnsavedWork listed = work;
     if (work.program) {
         std::string bytes;
-        if (std::string encoded = lang::EncodeProgramFile(*work.program, bytes); !encoded.empty())
-            note(encoded);
+        if (Status encoded = lang::EncodeProgramFile(*work.program, bytes); !encoded.ok())
+            note(encoded.message());
         else
             note(WriteIfChanged(kProgramName, bytes, program_written_));
         if (!program_written_) listed.program = nullptr;
@@ -212,8 +212,8 @@ std::string RecoveryKeeper::WriteIfChanged(const std::string& name, const std::s
                                            std::optional<size_t>& written) {
     const size_t hash = HashOf(bytes);
     if (written == hash) return {};
-    const FileResult result = WriteFileSafely(folder_ + name, bytes);
-    if (!result.ok) return result.message;
+    const Status result = WriteFileSafely(folder_ + name, bytes);
+    if (!result.ok()) return result.message();
     written = hash;
     return {};
 }
@@ -280,11 +280,11 @@ RestoredWork RecoveryKeeper::Restore(const LeftWork& left, ChainStore& store) {
     };
     if (left.hasProgram) {
         lang::ProgramDocument document = lang::NewProgramDocument();
-        const std::string error = lang::ReadProgramFile(left.folder + kProgramName, document);
-        if (error.empty()) {
+        const Status read = lang::ReadProgramFile(left.folder + kProgramName, document);
+        if (read.ok()) {
             restored.program = document;
         } else {
-            note(error);
+            note(read.message());
         }
     }
     for (size_t i = 0; i < left.chains.size(); ++i) {

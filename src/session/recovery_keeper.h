@@ -20,7 +20,7 @@
 
 #include "base/clock.h"
 #include "chains/chain_store.h"
-#include "lang/program_document.h"
+#include "lang/documents/program_document.h"
 
 namespace elq {
 

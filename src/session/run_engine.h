@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
 
 namespace elq {
 

@@ -1,6 +1,8 @@
 // Session: what it owns, the start-up and shut-down order, the settings, Run and Stop.
 #include "session/session.h"
 
+#include "midi/midi_errors.h"
+
 #include "session/event_memory_setting.h"
 #include "session/port_choices.h"
 
@@ -13,7 +15,7 @@ Session::Session(const SessionSetup& setup)
       dialogs_(setup.dialogs),
       clock_(setup.clock),
       shippedPatches_(setup.shippedPatches),
-      ports_(std::make_unique<MidiPorts>(*setup.backend, *setup.prompts)),
+      ports_(std::make_unique<MidiPorts>(*setup.backend)),
       recovery_(setup.recoveryFolder, *setup.clock) {}
 
 Session::~Session() = default;
@@ -24,7 +26,7 @@ bool Session::EngineBusy() const {
 
 void Session::StartUp() {
     ReadSettings();
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
     document_.NewProgram();
     store_.InitStore();
 }
@@ -77,8 +79,8 @@ void Session::WriteSettings() {
     }
     config.ProgramFolder = programFolder_;
     config.MidiFileFolder = midiFileFolder_;
-    const FileResult written = WriteConfiguration(configFolder_, config);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteConfiguration(configFolder_, config);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
     PortChoices chosen;
     for (int d = 0; d < ports_->Inputs().DeviceCount(); ++d) {
         if (ports_->Inputs().Selected(d)) chosen.inputs.push_back(ports_->Inputs().DeviceName(d));
@@ -88,7 +90,7 @@ void Session::WriteSettings() {
             chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
     }
     // elq.cfg's message says enough when the folder cannot be written.
-    if (written.ok) WritePortChoices(configFolder_, chosen);
+    if (written.ok()) WritePortChoices(configFolder_, chosen);
 }
 
 bool Session::ShutDown() {
@@ -103,7 +105,7 @@ bool Session::ShutDown() {
     view_->Closing();
     recovery_.Close();
     WriteSettings();
-    ports_->CloseAllPorts();
+    ShowFailures(*prompts_, ports_->CloseAllPorts(), kMidiErrorTitle);
     return true;
 }
 
@@ -143,13 +145,13 @@ void Session::RunFinished() {
 void Session::ToggleInPort(int device) {
     InputPorts& inputs = ports_->Inputs();
     inputs.SetSelected(device, !inputs.Selected(device));
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
 }
 
 void Session::ToggleOutPort(int device) {
     OutputPorts& outputs = ports_->Outputs();
     outputs.SetSelected(device, !outputs.Selected(device));
-    ports_->ApplyPortSelection();
+    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
 }
 
 // During a run the engine thread owns the ports and follows them itself.
@@ -161,8 +163,8 @@ bool Session::FollowDevices() {
 
 void Session::SetEventMemory(int64_t events) {
     store_.SetMaxEvents(events);
-    const FileResult written = WriteEventMemory(configFolder_, events);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteEventMemory(configFolder_, events);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 
 }  // namespace elq

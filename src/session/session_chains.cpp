@@ -4,9 +4,10 @@
 #include "base/text_lines.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/file_walk.h"
-#include "lang/program_load.h"
-#include "lang/program_text.h"
+#include "lang/documents/program_load.h"
+#include "lang/documents/program_text.h"
+#include "lang/runtime/file_walk.h"
+#include "lang/runtime/midi_files.h"
 #include "session/paths.h"
 #include "session/session.h"
 
@@ -75,7 +76,7 @@ void Session::LoadChain(int chain) {
 
 // True when the chain holds the file's events; the reader has shown what went wrong.
 bool Session::LoadChainFile(int chain, const std::string& path) {
-    const bool loaded = ReadMidiFile(store_, chain, path, *prompts_);
+    const bool loaded = lang::ReadMidiFile(store_, chain, path, *prompts_);
     history_.Drop(chain);
     store_.Header(chain).Changed = false;
     midiFileFolder_ = lang::SplitPath(path).folderName;
@@ -93,7 +94,7 @@ void Session::SaveChain(int chain) {
 // save is offered again at exit.
 bool Session::WriteChain(int chain, const std::string& path) {
     const SmfWriteResult result =
-        WriteMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
     if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
     if (result.status != SmfWriteStatus::kWritten) return false;
     store_.Header(chain).Changed = false;
@@ -132,7 +133,7 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
     std::string programBytes;
     for (const std::string& path : paths) {
         std::string bytes;
-        const FileResult read = ReadFileBytes(path, bytes);
+        const Status read = ReadFileBytes(path, bytes);
         if (IsMidiFile(path, bytes)) {
             const std::string name = lang::SplitPath(path).fileName;
             const int chain = FirstEmptyChain();
@@ -141,8 +142,8 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
             } else if (LoadChainFile(chain, path)) {
                 view_->ShowNote(name + " loaded into chain " + std::to_string(chain) + ".");
             }
-        } else if (!read.ok) {
-            prompts_->ShowMessage(read.message, "");
+        } else if (!read.ok()) {
+            prompts_->ShowMessage(read.message(), "");
         } else if (!IsProgram(bytes)) {
             prompts_->ShowMessage(path + " is neither a program nor a MIDI file.", "");
         } else if (program.empty()) {
@@ -157,8 +158,8 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
     // Read in either form, as the command line's run does, before the question: a file that
     // is no program leaves the changed one alone.
     lang::ProgramDocument read = lang::NewProgramDocument();
-    if (std::string error = lang::LoadProgram(program, read); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status loaded = lang::LoadProgram(program, read); !loaded.ok()) {
+        prompts_->ShowMessage(loaded.message(), "");
         return;
     }
     if (!SettleProgram()) return;

@@ -1,10 +1,10 @@
 // Session: the program document commands of the File menu, the question before changes are
 // lost, the recent programs and the folder list files.
 #include "base/safe_file.h"
-#include "lang/file_walk.h"
-#include "lang/folder_list_file.h"
-#include "lang/program_file.h"
-#include "lang/program_text.h"
+#include "lang/documents/folder_list_file.h"
+#include "lang/documents/program_file.h"
+#include "lang/documents/program_text.h"
+#include "lang/runtime/file_walk.h"
 #include "session/paths.h"
 #include "session/session.h"
 
@@ -83,8 +83,8 @@ bool Session::AskSaveChanged() {
 
 bool Session::WriteDocument(const std::string& path, DocumentState::TitleForm form) {
     TakeEditorText();
-    if (std::string error = lang::WriteProgramFile(path, document_.Document()); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::WriteProgramFile(path, document_.Document()); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return false;
     }
     document_.Saved(path, form);
@@ -107,8 +107,8 @@ void Session::OpenProgram() {
 
 bool Session::OpenProgramFile(const std::string& path) {
     lang::ProgramDocument read;
-    if (std::string error = lang::ReadProgramFile(path, read); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::ReadProgramFile(path, read); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return false;
     }
     TakeOpened(read, path);
@@ -164,13 +164,13 @@ void Session::ImportText() {
     const auto chosen = Chosen(dialogs_->OpenFileName(request));
     if (!chosen) return;
     std::string bytes;
-    if (FileResult read = ReadFileBytes(*chosen, bytes); !read.ok) {
-        prompts_->ShowMessage(read.message, "");
+    if (const Status read = ReadFileBytes(*chosen, bytes); !read.ok()) {
+        prompts_->ShowMessage(read.message(), "");
         return;
     }
     lang::ProgramDocument imported = lang::NewProgramDocument();
-    if (std::string error = lang::ProgramFromText(bytes, imported); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::ProgramFromText(bytes, imported); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return;
     }
     TakeImported(imported);
@@ -184,12 +184,12 @@ void Session::ExportText() {
     if (!chosen) return;
     TakeEditorText();
     std::string text;
-    if (std::string error = lang::ProgramToText(document_.Document(), text); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::ProgramToText(document_.Document(), text); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return;
     }
-    const FileResult written = WriteFileSafely(WithDefaultExtension(*chosen, ".txt"), text);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    const Status written = WriteFileSafely(WithDefaultExtension(*chosen, ".txt"), text);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 
 FileDialogRequest Session::FolderListDialog(const char* caption) const {
@@ -217,8 +217,8 @@ bool Session::OpenFolderListFile(const std::string& fileName) {
         return false;
     }
     std::vector<std::string> folders;
-    if (std::string error = lang::ReadFolderListFile(path, folders); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::ReadFolderListFile(path, folders); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return false;
     }
     folders_.Replace(folders);
@@ -228,8 +228,8 @@ bool Session::OpenFolderListFile(const std::string& fileName) {
 
 bool Session::SaveFolderListFile(const std::string& fileName) {
     const std::string path = AbsolutePath(fileName);
-    if (std::string error = lang::WriteFolderListFile(path, folders_.Entries()); !error.empty()) {
-        prompts_->ShowMessage(error, "");
+    if (const Status failed = lang::WriteFolderListFile(path, folders_.Entries()); !failed.ok()) {
+        prompts_->ShowMessage(failed.message(), "");
         return false;
     }
     return true;

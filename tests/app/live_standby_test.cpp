@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "chains/chain_store.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
-#include "lang/program_input_sink.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
+#include "lang/runtime/program_input_sink.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
@@ -89,7 +89,7 @@ class LiveStandbyTest : public ::testing::Test {
     SystemClock clock;
     QuietPrompts prompts;
     VirtualMidiBackend backend{clock, {"Elqworks In", "Keys"}, {"Elqworks Out", "Synth"}};
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
 };
 
 TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
@@ -153,7 +153,7 @@ TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {
 TEST_F(LiveStandbyTest, StandbyGoesOnWhileDevicesAreReplugged) {
     using Direction = MidiBackend::Direction;
     VirtualMidiBackend alsa{clock, {"Elqworks In", "Keys 20:0"}, {"Elqworks Out", "Synth 24:0"}};
-    MidiPorts alsaPorts{alsa, prompts};
+    MidiPorts alsaPorts{alsa};
     alsaPorts.Inputs().SetSelected(1, true);
     alsaPorts.Outputs().SetSelected(1, true);
     alsaPorts.ApplyPortSelection();

@@ -51,7 +51,7 @@ class OpenNamedPortsTest : public ::testing::Test {
     FakeClock unused;
     VirtualMidiBackend backend{unused, {"Elqworks In"}, {"Elqworks Out", "Synth 24:0"}};
     QuietPrompts prompts;
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
 };
 
 TEST_F(OpenNamedPortsTest, WaitsForANamedPortThatIsNotThereYet) {
@@ -59,7 +59,7 @@ TEST_F(OpenNamedPortsTest, WaitsForANamedPortThatIsNotThereYet) {
     MidiOptions options;
     options.outputs = {"keys", "synth"};
     options.waitSeconds = 5;
-    ASSERT_EQ(OpenNamedPorts(ports, options, clock), "");
+    ASSERT_EQ(OpenNamedPorts(ports, options, clock, prompts), "");
     EXPECT_TRUE(ports.Outputs().IsOpen(2));
     EXPECT_TRUE(ports.Outputs().IsOpen(1));
     EXPECT_EQ(clock.NowUs(), 2'000'000);
@@ -71,7 +71,7 @@ TEST_F(OpenNamedPortsTest, GivesUpAfterTheWaitAndAtOnceWithoutIt) {
     for (const int seconds : {0, 3}) {
         PluggingClock clock(backend, 1000);
         options.waitSeconds = seconds;
-        EXPECT_EQ(OpenNamedPorts(ports, options, clock),
+        EXPECT_EQ(OpenNamedPorts(ports, options, clock, prompts),
                   "MIDI out: no port is named 'keys' (see 'elqworks ports')");
         EXPECT_EQ(clock.NowUs(), seconds * 1'000'000);
     }
@@ -85,7 +85,7 @@ TEST_F(OpenNamedPortsTest, DoesNotWaitForWhatCannotAppear) {
     options.waitSeconds = 10;
     for (const char* text : {"9", "synth"}) {  // no such number; two match
         options.outputs = {text};
-        EXPECT_NE(OpenNamedPorts(ports, options, clock), "");
+        EXPECT_NE(OpenNamedPorts(ports, options, clock, prompts), "");
     }
     EXPECT_EQ(clock.sleeps_, 0);
 }

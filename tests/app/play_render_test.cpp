@@ -21,13 +21,13 @@ class PlayRenderTest : public ::testing::Test {
             test::Add(store, 1, tick, 0x90, 60, 100);
             test::Add(store, 1, tick + 240, 0x80, 60, 0);
         }
-        ASSERT_TRUE(WriteFileSafely(midiFile, BuildMidiBytes(store, 1)).ok);
-        ASSERT_TRUE(WriteFileSafely(wavFile, "old").ok);
+        ASSERT_TRUE(WriteFileSafely(midiFile, BuildMidiBytes(store, 1)).ok());
+        ASSERT_TRUE(WriteFileSafely(wavFile, "old").ok());
     }
     int Play(const Args& args) { return CmdPlay(args, out, err); }
     std::string Wav() {
         std::string bytes;
-        EXPECT_TRUE(ReadFileBytes(wavFile, bytes).ok);
+        EXPECT_TRUE(ReadFileBytes(wavFile, bytes).ok());
         return bytes;
     }
 

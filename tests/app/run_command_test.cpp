@@ -6,7 +6,7 @@
 #include "chains/chain_store.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_writer.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 #include "lang/scratch_folder.h"
 
 namespace elq {
@@ -71,7 +71,7 @@ TEST_F(RunCommandTest, BinaryProgramsRunToo) {
     lang::ProgramDocument document = lang::NewProgramDocument();
     document.SectionTexts[0] = "DISPLAY ControlValue@2";
     document.ControlSettings[1].Initial = 17;
-    ASSERT_EQ(lang::WriteProgramFile(folder / "p.elq", document), "");
+    ASSERT_EQ(lang::WriteProgramFile(folder / "p.elq", document).message(), "");
     EXPECT_EQ(RunElqworks({"run", "-q", folder / "p.elq"}).out, "17 \n");
 }
 

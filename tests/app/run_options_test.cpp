@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/folder_list_file.h"
+#include "lang/documents/folder_list_file.h"
 #include "lang/scratch_folder.h"
 
 namespace elq::app {

@@ -40,7 +40,7 @@ TEST_P(ChainHistoryTest, UndoAndRedoBringBackEveryLinkExactly) {
     ASSERT_TRUE(h.CanUndo(1));
     s.Header(1).Changed = false;
 
-    ASSERT_TRUE(h.Undo(s, 1));
+    ASSERT_TRUE(h.Undo(s, 1).value());
     EXPECT_EQ(ChainHistory::Take(s, 1), before);
     EXPECT_TRUE(s.Header(1).Changed);
     EXPECT_FALSE(h.CanUndo(1));
@@ -52,7 +52,7 @@ TEST_P(ChainHistoryTest, UndoAndRedoBringBackEveryLinkExactly) {
     const Pointer twin = s.First(21);
     EXPECT_EQ(s.Event(s.Event(twin).Partner).Partner, twin);
 
-    ASSERT_TRUE(h.Redo(s, 1));
+    ASSERT_TRUE(h.Redo(s, 1).value());
     EXPECT_EQ(ChainHistory::Take(s, 1), after);
     EXPECT_FALSE(h.CanRedo(1));
     test::ExpectConsistent(s);
@@ -87,16 +87,16 @@ TEST(ChainHistory, NothingChangedMakesNoStepAndANewEditEndsRedo) {
     h.Begin(s, 1);
     s.AddNote(1, 0, 0, 10, 70, 1, 1);
     h.Commit(s, 1);
-    ASSERT_TRUE(h.Undo(s, 1));
+    ASSERT_TRUE(h.Undo(s, 1).value());
     EXPECT_TRUE(h.CanRedo(1));
     h.Begin(s, 1);
     s.AddNote(1, 0, 0, 10, 71, 1, 1);
     h.Commit(s, 1);
     EXPECT_FALSE(h.CanRedo(1));
-    EXPECT_FALSE(h.Undo(s, 2));  // chains keep histories of their own
+    EXPECT_FALSE(h.Undo(s, 2).value());  // chains keep histories of their own
     h.Drop(1);
     EXPECT_FALSE(h.CanUndo(1));
-    EXPECT_FALSE(h.Undo(s, 1));
+    EXPECT_FALSE(h.Undo(s, 1).value());
 }
 
 TEST(ChainHistory, OldestStepsGoWhenTheBoundIsReached) {
@@ -109,7 +109,7 @@ TEST(ChainHistory, OldestStepsGoWhenTheBoundIsReached) {
         h.Commit(s, 1);
     }
     int undone = 0;
-    while (h.Undo(s, 1))
+    while (h.Undo(s, 1).value())
         ++undone;
     // No step fits in 10 bytes: only the newest is kept.
     EXPECT_EQ(undone, 1);
@@ -172,14 +172,14 @@ TEST(ChainHistory, LongRandomHistoryReplaysEveryState) {
     }
     ASSERT_GT(states.size(), 30u);
     for (size_t i = states.size() - 1; i > 0; --i) {
-        ASSERT_TRUE(h.Undo(s, 1)) << i;
+        ASSERT_TRUE(h.Undo(s, 1).value()) << i;
         ASSERT_EQ(ChainHistory::Take(s, 1), states[i - 1]) << "undo to state " << i - 1;
         s.AddNote(2, 1, 0, 5, 61, 1, 1);
     }
     EXPECT_FALSE(h.CanUndo(1));
     test::ExpectConsistent(s);
     for (size_t i = 1; i < states.size(); ++i) {
-        ASSERT_TRUE(h.Redo(s, 1)) << i;
+        ASSERT_TRUE(h.Redo(s, 1).value()) << i;
         ASSERT_EQ(ChainHistory::Take(s, 1), states[i]) << "redo to state " << i;
     }
     test::ExpectConsistent(s);
@@ -197,7 +197,7 @@ TEST(ChainHistory, OneEditOfALargeChainKeepsLessThanAKilobyte) {
     h.Commit(s, 1);
     EXPECT_GT(h.Bytes(), 0u);
     EXPECT_LT(h.Bytes(), 1024u);
-    ASSERT_TRUE(h.Undo(s, 1));
+    ASSERT_TRUE(h.Undo(s, 1).value());
     EXPECT_EQ(s.Event(on).Data2, 100);
 }
 
@@ -221,11 +221,11 @@ TEST(ChainHistory, BudgetDropsTheOldestStepOfAnyChain) {
     edit(h, 1, 4);
     edit(h, 2, 5);
     EXPECT_EQ(h.Bytes(), 3 * step);
-    ASSERT_TRUE(h.Undo(s, 1));
+    ASSERT_TRUE(h.Undo(s, 1).value());
     EXPECT_FALSE(h.CanUndo(1));
     EXPECT_EQ(s.Event(s.First(1)).Data2, 2);
-    ASSERT_TRUE(h.Undo(s, 2));
-    ASSERT_TRUE(h.Undo(s, 2));
+    ASSERT_TRUE(h.Undo(s, 2).value());
+    ASSERT_TRUE(h.Undo(s, 2).value());
     EXPECT_EQ(s.Event(s.First(2)).Data2, 100);
 }
 
@@ -241,7 +241,7 @@ TEST(ChainHistory, ChainChangedOutsideTheHistoryIsLeftAlone) {
     Pointer gone = on;
     s.RemoveEvent(gone, true, true);
     const ChainHistory::Snapshot now = ChainHistory::Take(s, 1);
-    EXPECT_FALSE(h.Undo(s, 1));
+    EXPECT_FALSE(h.Undo(s, 1).value());
     EXPECT_EQ(ChainHistory::Take(s, 1), now);
     EXPECT_FALSE(h.CanUndo(1));
     test::ExpectConsistent(s);
@@ -258,11 +258,13 @@ TEST(ChainHistory, UndoBeyondTheCeilingChangesNothing) {
     for (int i = 0; i < 5; ++i)
         s.AddNote(2, 0, i, i + 1, 60, 1, 1);
     s.SetMaxEvents(s.PoolTop() - kFreeListHead);
-    EXPECT_THROW(h.Undo(s, 1), PoolFullError);
+    const Result<bool> refused = h.Undo(s, 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.status().message(), kOutOfEventsMessage);
     EXPECT_TRUE(test::Events(s, 1).empty());
     test::ExpectConsistent(s);
     s.SetMaxEvents(1000);
-    ASSERT_TRUE(h.Undo(s, 1));
+    ASSERT_TRUE(h.Undo(s, 1).value());
     EXPECT_EQ(test::Events(s, 1).size(), 5u);
 }
 

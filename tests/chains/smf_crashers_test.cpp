@@ -20,7 +20,7 @@ TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
          std::filesystem::directory_iterator(ELQ_TEST_DATA_DIR "/smf-crashers")) {
         SCOPED_TRACE(entry.path().string());
         std::string bytes;
-        ASSERT_TRUE(ReadFileBytes(entry.path().string(), bytes).ok);
+        ASSERT_TRUE(ReadFileBytes(entry.path().string(), bytes).ok());
         ChainStore store;
         const SmfReadResult result = ReadMidiBytes(store, 1, bytes, "crasher.mid");
         test::ExpectConsistent(store);

@@ -196,7 +196,7 @@ TEST(SmfKeepsMusic, EveryFileOfTheOpenMsxSet) {
     EXPECT_EQ(files.size(), 31u);
     for (const std::filesystem::path& path : files) {
         std::string bytes;
-        ASSERT_TRUE(ReadFileBytes(path.string(), bytes).ok) << path;
+        ASSERT_TRUE(ReadFileBytes(path.string(), bytes).ok()) << path;
         ExpectKeepsMusic(bytes, path.filename().string());
     }
 }

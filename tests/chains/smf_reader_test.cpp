@@ -15,6 +15,7 @@
 #include "chains/chain_test_util.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
+#include "lang/runtime/midi_files.h"
 
 namespace elq {
 namespace {
@@ -254,7 +255,7 @@ TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
         test::Add(store, 1, 9, kMetaTimeSignature, 3, 4);
         test::TempFile file(c.file);
         test::ScriptedPrompts prompts;
-        EXPECT_FALSE(ReadMidiFile(store, 1, file.Path(), prompts));
+        EXPECT_FALSE(lang::ReadMidiFile(store, 1, file.Path(), prompts));
         EXPECT_EQ(LoadMidiFile(store, 1, file.Path()).status, c.status);
         if (c.message.empty()) {
             EXPECT_THAT(prompts.messages, IsEmpty());
@@ -283,7 +284,7 @@ TEST(SmfReader, MissingFileIsRefusedQuietlyWithAReasonForTheCaller) {
     ChainStore store;
     test::Add(store, 1, 0, 0xC0, 1);
     test::ScriptedPrompts prompts;
-    EXPECT_FALSE(ReadMidiFile(store, 1, "/no/such/file.mid", prompts));
+    EXPECT_FALSE(lang::ReadMidiFile(store, 1, "/no/such/file.mid", prompts));
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_THAT(ChainRows(store, 1), IsEmpty());
     const SmfReadResult result = LoadMidiFile(store, 1, "/no/such/file.mid");
@@ -356,7 +357,7 @@ TEST(SmfReader, LoadingReplacesWhatTheChainHeld) {
     store.Header(1).Changed = true;
     test::TempFile file(MidiFile(0, 120, {Bytes({5, 0xC0, 2}) + kEndOfTrack}));
     test::ScriptedPrompts prompts;
-    EXPECT_TRUE(ReadMidiFile(store, 1, file.Path(), prompts));
+    EXPECT_TRUE(lang::ReadMidiFile(store, 1, file.Path(), prompts));
     EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{5, 1, 0xC0, 2, 0}));
     EXPECT_EQ(store.Header(1).FileName, file.Path());
     EXPECT_EQ(store.Header(1).Division, 120);

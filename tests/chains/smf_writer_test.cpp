@@ -13,6 +13,7 @@
 #include "chains/smf_reader.h"
 #include "chains/smf_rows.h"
 #include "chains/smf_test_files.h"
+#include "lang/runtime/midi_files.h"
 
 namespace elq {
 namespace {
@@ -291,8 +292,8 @@ class WriteFileTest : public ::testing::Test {
   protected:
     WriteFileTest() { AddEvent(store, 0, 0xC0, 5); }
 
-    SmfWriteResult Write(const std::string& name, OverwriteMemory* memory = nullptr) {
-        return WriteMidiFile(store, 1, folder.Path() + name, prompts, memory);
+    SmfWriteResult Write(const std::string& name, lang::OverwriteMemory* memory = nullptr) {
+        return lang::SaveMidiFile(store, 1, folder.Path() + name, prompts, memory);
     }
     std::string Contents(const std::string& name) {
         std::string bytes;
@@ -315,12 +316,12 @@ TEST_F(WriteFileTest, WritesNewFileAndRecordsItsName) {
 }
 
 TEST_F(WriteFileTest, BlankPathDoesNothing) {
-    EXPECT_EQ(WriteMidiFile(store, 1, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
+    EXPECT_EQ(lang::SaveMidiFile(store, 1, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
     EXPECT_EQ(store.Header(1).FileName, "");
 }
 
 TEST_F(WriteFileTest, OutsideARunEveryOverwriteIsAsked) {
-    ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok);
+    ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok());
     prompts.answers = {false, true};
     EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kDeclined);
     EXPECT_EQ(Contents("a.mid"), "old");
@@ -332,11 +333,11 @@ TEST_F(WriteFileTest, OutsideARunEveryOverwriteIsAsked) {
 
 TEST_F(WriteFileTest, InARunTheFirstAnswerHoldsForEveryLaterSave) {
     for (const bool answer : {false, true}) {
-        ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok);
-        ASSERT_TRUE(WriteFileSafely(folder.File("b.mid"), "old").ok);
+        ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok());
+        ASSERT_TRUE(WriteFileSafely(folder.File("b.mid"), "old").ok());
         prompts.questions.clear();
         prompts.answers = {answer};
-        OverwriteMemory memory;
+        lang::OverwriteMemory memory;
         const SmfWriteStatus expected =
             answer ? SmfWriteStatus::kWritten : SmfWriteStatus::kDeclined;
         EXPECT_EQ(Write("a.mid", &memory).status, expected);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "lang/host.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
 #include "midi/midi_sender.h"
 
 namespace elq::test {

@@ -8,9 +8,9 @@
 
 #include "chains/chain_store.h"
 #include "fake_host.h"
-#include "lang/interpreter.h"
-#include "lang/variables.h"
-#include "lang/words.h"
+#include "lang/compiler/variables.h"
+#include "lang/compiler/words.h"
+#include "lang/interpreter/interpreter.h"
 
 namespace elq::test {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
+#include "midi/midi_errors.h"
 #include "midi/midi_input_sink.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
@@ -31,7 +32,7 @@ class FollowDevicesTest : public ::testing::Test {
     void Select(int input, int output) {
         ports.Inputs().SetSelected(input, true);
         ports.Outputs().SetSelected(output, true);
-        ports.ApplyPortSelection();
+        ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
         ports.Outputs().SetCurrentOutPort(output);
     }
     Bytes LastSent() const {
@@ -41,7 +42,7 @@ class FollowDevicesTest : public ::testing::Test {
     FakeClock clock;
     VirtualMidiBackend backend{clock, {"Elqworks In", "Keys 20:0"}, {"Elqworks Out", "Synth 24:0"}};
     test::RecordingPrompts prompts;
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
     RecordingSink sink;
 };
 

@@ -37,13 +37,13 @@ class InputPortsTest : public ::testing::Test {
     InputPorts& In() { return ports.Inputs(); }
     void Open(int device) {
         In().SetSelected(device, true);
-        ports.ApplyPortSelection();
+        ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     }
 
     FakeClock clock;
     VirtualMidiBackend backend{clock, {"Elqworks In", "Keys", "Pads"}, {"Elqworks Out"}};
     test::RecordingPrompts prompts;
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
     RecordingSink sink;
 
     void SetUp() override { ports.UseClock(clock); }
@@ -72,7 +72,7 @@ TEST_F(InputPortsTest, MessagesQueuedForAClosedInputAreDropped) {
     Open(1);
     backend.Inject(1, {0x90, 60, 1});
     In().SetSelected(1, false);
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_FALSE(In().IsOpen(1));
     Open(1);  // opened again: only what arrives from now on counts
     backend.Inject(1, {0x90, 60, 2});
@@ -89,10 +89,10 @@ TEST_F(InputPortsTest, OpenAndCloseFailuresAreShown) {
     EXPECT_EQ(prompts.shown[0].text, "Unable to open MIDI in");
     EXPECT_EQ(prompts.shown[0].title, "MIDI ERROR");
 
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     ASSERT_TRUE(In().IsOpen(1));
     backend.FailNextClose(1, kMidiInvalidHandle);
-    ports.CloseAllPorts();
+    ShowFailures(prompts, ports.CloseAllPorts(), kMidiErrorTitle);
     EXPECT_FALSE(In().IsOpen(1));
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1].text, "Invalid Device Handle!");
@@ -101,10 +101,10 @@ TEST_F(InputPortsTest, OpenAndCloseFailuresAreShown) {
 TEST_F(InputPortsTest, OnlyTheFirstTwentyOneDevicesOpen) {
     std::vector<std::string> names(30, "In");
     VirtualMidiBackend many(clock, names, {});
-    MidiPorts manyPorts(many, prompts);
+    MidiPorts manyPorts(many);
     manyPorts.Inputs().SetSelected(20, true);
     manyPorts.Inputs().SetSelected(21, true);
-    manyPorts.ApplyPortSelection();
+    ShowFailures(prompts, manyPorts.ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_TRUE(manyPorts.Inputs().IsOpen(20));
     EXPECT_FALSE(manyPorts.Inputs().IsOpen(21));
     EXPECT_TRUE(manyPorts.Inputs().Selected(21));

@@ -19,7 +19,7 @@ class OutputPortsTest : public ::testing::Test {
     OutputPorts& Out() { return ports.Outputs(); }
     void Open(int device) {
         Out().SetSelected(device, true);
-        ports.ApplyPortSelection();
+        ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
         Out().SetCurrentOutPort(device);
     }
     std::vector<Bytes> SentBytes() const {
@@ -32,7 +32,7 @@ class OutputPortsTest : public ::testing::Test {
     FakeClock clock;
     VirtualMidiBackend backend{clock, {"Elqworks In"}, {"Elqworks Out", "Synth", "Drums"}};
     test::RecordingPrompts prompts;
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
 };
 
 TEST_F(OutputPortsTest, MenuCaptionsCountFromOne) {
@@ -59,7 +59,7 @@ TEST_F(OutputPortsTest, SilenceSendsFortyEightMessagesChannelByChannel) {
 TEST_F(OutputPortsTest, SilenceAllOpenReachesEveryOpenOutput) {
     Out().SetSelected(0, true);
     Out().SetSelected(2, true);
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     Out().SetCurrentOutPort(1);
     Out().SilenceAllOpen();
     ASSERT_EQ(backend.Sent().size(), 96u);
@@ -112,16 +112,16 @@ TEST_F(OutputPortsTest, HexTextAndLongSystemExclusiveReachTheCurrentPort) {
 TEST_F(OutputPortsTest, ApplyPortSelectionOpensAndClosesByTheSelectedFlags) {
     Out().SetSelected(1, true);
     Out().SetSelected(2, true);
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_TRUE(Out().IsOpen(1) && backend.OutputOpen(1));
     EXPECT_TRUE(Out().IsOpen(2) && backend.OutputOpen(2));
     EXPECT_EQ(Out().FirstSelectedOutPort(), 1);
     Out().SetSelected(1, false);
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_FALSE(Out().IsOpen(1) || backend.OutputOpen(1));
     EXPECT_TRUE(Out().IsOpen(2));
     EXPECT_EQ(Out().FirstSelectedOutPort(), 2);
-    ports.CloseAllPorts();
+    ShowFailures(prompts, ports.CloseAllPorts(), kMidiErrorTitle);
     EXPECT_FALSE(backend.OutputOpen(2));
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -129,14 +129,14 @@ TEST_F(OutputPortsTest, ApplyPortSelectionOpensAndClosesByTheSelectedFlags) {
 TEST_F(OutputPortsTest, AFailedOpenShowsTheErrorAndKeepsTheSelection) {
     backend.FailNextOpen(1, kMidiAllocated);
     Out().SetSelected(1, true);
-    ports.ApplyPortSelection();
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_EQ(
         prompts.shown,
         (std::vector<test::RecordingPrompts::Shown>{{"Device already allocated!", "MIDI ERROR"}}));
     EXPECT_FALSE(Out().IsOpen(1));
     EXPECT_TRUE(Out().Selected(1));
     EXPECT_EQ(Out().LastResult(), kMidiAllocated);
-    ports.ApplyPortSelection();  // the next try succeeds
+    ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);  // the next try succeeds
     EXPECT_TRUE(Out().IsOpen(1));
 }
 

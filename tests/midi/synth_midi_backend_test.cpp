@@ -61,7 +61,7 @@ TEST(SynthMidiBackend, TheSystemsDevicesKeepTheirOwnNumbersBehindIt) {
     backend.CloseOutput(3);
     EXPECT_FALSE(system.OutputOpen(2));
     // The synthesizer is never the system's: sending to it while closed fails quietly.
-    EXPECT_EQ(backend.Send(1, noteOn).code, kMidiInvalidHandle);
+    EXPECT_EQ(backend.Send(1, noteOn).code(), kMidiInvalidHandle);
     EXPECT_EQ(system.Sent().size(), 2u);
 }
 
@@ -69,7 +69,7 @@ class SynthPortsTest : public ::testing::Test {
   protected:
     void Build(SynthSettings settings) {
         backend = std::make_unique<SynthMidiBackend>(system, std::move(settings));
-        ports = std::make_unique<MidiPorts>(*backend, prompts);
+        ports = std::make_unique<MidiPorts>(*backend);
     }
     OutputPorts& Out() { return ports->Outputs(); }
 
@@ -85,7 +85,7 @@ TEST_F(SynthPortsTest, WithoutAudioOutputTheSynthIsNotPresentAndTheRestGoesOn) {
     Build(WithoutAudio());
     Out().SetSelected(0, true);
     Out().SetSelected(1, true);
-    ports->ApplyPortSelection();
+    ShowFailures(prompts, ports->ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_EQ(prompts.shown,
               (std::vector<test::RecordingPrompts::Shown>{{"Device not present!", "MIDI ERROR"}}));
     EXPECT_EQ(Out().LastResult(), kMidiNoDevice);
@@ -114,15 +114,16 @@ TEST_F(SynthPortsTest, TheSoundFontLoadsAtTheFirstOpeningOnly) {
     Build(std::move(settings));
     EXPECT_TRUE(loading.empty());
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_EQ(backend->OpenOutput(1).code, kMidiNoDevice);
+        EXPECT_EQ(backend->OpenOutput(1).code(), kMidiNoDevice);
     EXPECT_EQ(loading, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SynthPortsTest, AMissingSoundFontIsADriverNotFound) {
     Build(WithoutAudio("/no such folder/none.sf2"));
-    EXPECT_EQ(backend->OpenOutput(1).detail, "cannot load the SoundFont /no such folder/none.sf2");
+    EXPECT_EQ(backend->OpenOutput(1).message(),
+              "cannot load the SoundFont /no such folder/none.sf2");
     Out().SetSelected(1, true);
-    ports->ApplyPortSelection();
+    ShowFailures(prompts, ports->ApplyPortSelection(), kMidiErrorTitle);
     EXPECT_EQ(prompts.shown,
               (std::vector<test::RecordingPrompts::Shown>{{"Driver not found!", "MIDI ERROR"}}));
     EXPECT_FALSE(Out().IsOpen(1));

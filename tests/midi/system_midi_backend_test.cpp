@@ -14,8 +14,8 @@ TEST(SystemMidiBackend, AlsaListsOwnPortsFirstOrNothingAtAll) {
     if (!backend.Available()) {
         EXPECT_TRUE(backend.InputNames().empty());
         EXPECT_TRUE(backend.OutputNames().empty());
-        EXPECT_EQ(backend.OpenOutput(0).code, kMidiNoDriver);
-        EXPECT_EQ(backend.Send(0, std::vector<uint8_t>{0x90, 60, 1}).code, kMidiInvalidHandle);
+        EXPECT_EQ(backend.OpenOutput(0).code(), kMidiNoDriver);
+        EXPECT_EQ(backend.Send(0, std::vector<uint8_t>{0x90, 60, 1}).code(), kMidiInvalidHandle);
         return;
     }
     ASSERT_FALSE(backend.InputNames().empty());
@@ -23,7 +23,7 @@ TEST(SystemMidiBackend, AlsaListsOwnPortsFirstOrNothingAtAll) {
     EXPECT_EQ(backend.OutputNames()[0], "Elqworks Out");
     ASSERT_TRUE(backend.OpenOutput(0).ok());
     EXPECT_TRUE(backend.Send(0, std::vector<uint8_t>{0x90, 60, 1}).ok());
-    EXPECT_EQ(backend.OpenOutput(0).code, kMidiAllocated);
+    EXPECT_EQ(backend.OpenOutput(0).code(), kMidiAllocated);
 }
 
 TEST(SystemMidiBackend, ParsesApiNames) {

@@ -55,7 +55,7 @@ TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
     FakeClock clock;
     VirtualMidiBackend backend{clock, {}, {"Synth"}};
     test::RecordingPrompts prompts;
-    MidiPorts ports{backend, prompts};
+    MidiPorts ports{backend};
     ports.Outputs().SetSelected(0, true);
     ports.ApplyPortSelection();
     // A GM reset, an escape packet holding a whole SysEx and a message split into two

@@ -35,7 +35,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 TEST(Configuration, RoundTripsThroughTheFile) {
     TempFolder folder;
-    ASSERT_TRUE(WriteConfiguration(folder.Path(), Sample()).ok);
+    ASSERT_TRUE(WriteConfiguration(folder.Path(), Sample()).ok());
     Configuration read = StartConfiguration(kStart);
     const ConfigurationReadResult result = ReadConfiguration(folder.Path(), read);
     EXPECT_EQ(result.outcome, ConfigurationRead::Read);
@@ -152,10 +152,10 @@ TEST(Configuration, UnreadableFileIsReportedAndStartGoesOn) {
 
 TEST(Configuration, FailedWriteKeepsTheOldFile) {
     TempFolder folder;
-    ASSERT_TRUE(WriteConfiguration(folder.Path(), Sample()).ok);
-    const FileResult failed = WriteConfiguration(folder.File("missing/"), Sample());
-    EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.message, "");
+    ASSERT_TRUE(WriteConfiguration(folder.Path(), Sample()).ok());
+    const Status failed = WriteConfiguration(folder.File("missing/"), Sample());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.message(), "");
     Configuration read = StartConfiguration(kStart);
     ReadConfiguration(folder.Path(), read);
     EXPECT_EQ(read, Sample());
@@ -203,7 +203,7 @@ TEST(PortChoices, RoundTripAndForeignLines) {
               (PortChoices{{"C"}, {"A B", "E"}}));
     test::TempFolder folder;
     EXPECT_FALSE(ReadPortChoices(folder.Path()));  // none kept: elq.cfg's numbers count
-    ASSERT_TRUE(WritePortChoices(folder.Path(), {}).ok);
+    ASSERT_TRUE(WritePortChoices(folder.Path(), {}).ok());
     EXPECT_EQ(ReadPortChoices(folder.Path()), PortChoices{});  // kept, and nothing chosen
 }
 
@@ -217,7 +217,7 @@ TEST(EventMemory, RoundTripAndForeignLines) {
     }
     test::TempFolder folder;
     EXPECT_FALSE(ReadEventMemory(folder.Path()));
-    ASSERT_TRUE(WriteEventMemory(folder.Path(), 1234).ok);
+    ASSERT_TRUE(WriteEventMemory(folder.Path(), 1234).ok());
     EXPECT_EQ(ReadEventMemory(folder.Path()), 1234);
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 #include "session/session_fixture.h"
 
 namespace elq::test {
@@ -35,7 +35,7 @@ TEST_F(SessionTest, SavingAsWritesTheProgramAndShowsItsTitle) {
     EXPECT_EQ(S().Document().Title(), "Elqworks - tune");
     EXPECT_EQ(view_.titlesShown, 1);
     lang::ProgramDocument read;
-    ASSERT_EQ(lang::ReadProgramFile(folder_.File("tune.elq"), read), "");
+    ASSERT_TRUE(lang::ReadProgramFile(folder_.File("tune.elq"), read).ok());
     EXPECT_EQ(read.SectionTexts[0], "PRINT 1");
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     VirtualMidiBackend backend(clock, {}, {"Synth A", "Synth B"});
     QuietPrompts prompts;
-    OutputPorts ports(backend, prompts);
+    OutputPorts ports(backend);
     ports.SetSelected(0, true);
     ChainStore store;
     store.InitStore();

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "chains/chain_test_util.h"
-#include "chains/smf_writer.h"
+#include "lang/runtime/midi_files.h"
 #include "ui/events/frm_seq_events.h"
 #include "ui/pianoroll/frm_piano_roll.h"
 #include "window_fixture.h"
@@ -107,7 +107,8 @@ TEST_F(ChainEditorsTest, LoadingAChainAndRunningAProgramDropUndoSteps) {
     };
     AddNote(4, 60);
     const std::string file = config_ / "four.mid";
-    ASSERT_EQ(WriteMidiFile(Store(), 4, file, prompts_, nullptr).status, SmfWriteStatus::kWritten);
+    ASSERT_EQ(lang::SaveMidiFile(Store(), 4, file, prompts_, nullptr).status,
+              SmfWriteStatus::kWritten);
     step(3);
     dialogs_.paths = {file};
     Find<QMenu>("mnuChainLoad")->actions().at(2)->trigger();

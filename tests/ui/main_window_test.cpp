@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "chains/chain_store.h"
-#include "lang/program_file.h"
+#include "lang/documents/program_file.h"
 #include "lang/scratch_folder.h"
 #include "session/configuration.h"
 #include "ui/main/twips.h"
@@ -209,10 +209,10 @@ TEST_F(WindowTest, ChosenPortsAreFoundByNameAfterARestartInAnotherOrder) {
     window_->ToggleInPort(1);   // In B
     window_->close();
     std::string chosen;
-    ASSERT_TRUE(ReadFileBytes(config_ / "midi-ports.txt", chosen).ok);
+    ASSERT_TRUE(ReadFileBytes(config_ / "midi-ports.txt", chosen).ok());
     EXPECT_TRUE(chosen.ends_with("in\tIn B\nout\tOut B\n")) << chosen;
     std::string cfg;
-    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
+    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok());
     EXPECT_EQ(cfg.size(), EncodeConfiguration(StartConfiguration(config_ / "")).size());
 
     otherBackend_ = std::make_unique<VirtualMidiBackend>(
@@ -231,18 +231,18 @@ TEST_F(WindowTest, EventMemorySettingSetsTheCeilingAtStart) {
     EXPECT_EQ(window_->Store().MaxEvents(), DefaultMaxEvents());
     ASSERT_NE(window_->findChild<QAction*>("mnuEventMemory"), nullptr);
     window_->close();
-    ASSERT_TRUE(WriteFileSafely(config_ / "event-memory.txt", "max-events=5000\n").ok);
+    ASSERT_TRUE(WriteFileSafely(config_ / "event-memory.txt", "max-events=5000\n").ok());
     OpenWindow();
     EXPECT_EQ(window_->Store().MaxEvents(), 5000);
     window_->close();
     std::string cfg;
-    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
+    ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok());
     EXPECT_EQ(cfg.size(), EncodeConfiguration(StartConfiguration(config_ / "")).size());
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(WindowTest, AnAbsentChosenPortIsListedAndFollowsItsDevice) {
-    ASSERT_TRUE(WriteFileSafely(config_ / "midi-ports.txt", "out\tKeys 20:0\n").ok);
+    ASSERT_TRUE(WriteFileSafely(config_ / "midi-ports.txt", "out\tKeys 20:0\n").ok());
     OpenWindow();
     QMenu* out = Find<QMenu>("mnuMidiOut");
     EXPECT_EQ(Captions(out),

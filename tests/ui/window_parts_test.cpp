@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "lang/console.h"
+#include "lang/runtime/console.h"
 #include "ui/main/console_buffer.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/virtual_keys.h"

@@ -91,7 +91,8 @@ class EventPage {
     void KeyPageUp();
     void KeyInsert();
     void KeyDelete();
-    // Undo and redo of the chain's edits, shared with the other editors of the chain.
+    // Undo and redo of the chain's edits, shared with the other editors of the chain. True
+    // when the page must be shown again: after a step, or a step that did not fit (TakeFailure).
     bool UndoEdit();
     bool RedoEdit();
 

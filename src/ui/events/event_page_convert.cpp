@@ -220,7 +220,13 @@ Pointer EventPage::FirstAtOrAfter(int32_t ticks) {
 bool EventPage::UndoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    if (!history_.Undo(store_, chain_)) return false;
+    const Result<bool> moved = history_.Undo(store_, chain_);
+    if (!moved.ok()) {
+        failure_ = "The undo could not be made: " + moved.status().message() +
+                   ". The chain is as it was before it.";
+        return true;  // the page shows why
+    }
+    if (!moved.value()) return false;
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }
@@ -228,7 +234,13 @@ bool EventPage::UndoEdit() {
 bool EventPage::RedoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    if (!history_.Redo(store_, chain_)) return false;
+    const Result<bool> moved = history_.Redo(store_, chain_);
+    if (!moved.ok()) {
+        failure_ = "The redo could not be made: " + moved.status().message() +
+                   ". The chain is as it was before it.";
+        return true;  // the page shows why
+    }
+    if (!moved.value()) return false;
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }

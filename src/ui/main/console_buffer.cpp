@@ -1,6 +1,6 @@
 #include "ui/main/console_buffer.h"
 
-#include "lang/console.h"
+#include "lang/runtime/console.h"
 
 namespace elq::ui {
 

@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "lang/console.h"
+#include "lang/runtime/console.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {

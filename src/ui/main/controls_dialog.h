@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "lang/program_document.h"
+#include "lang/documents/program_document.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,12 +5,12 @@
 #include <QString>
 #include <optional>
 
-#include "lang/expression.h"
-#include "lang/functions.h"
-#include "lang/opcodes.h"
-#include "lang/program_text.h"
-#include "lang/variables.h"
-#include "lang/words.h"
+#include "lang/compiler/expression.h"
+#include "lang/compiler/functions.h"
+#include "lang/compiler/opcodes.h"
+#include "lang/compiler/variables.h"
+#include "lang/compiler/words.h"
+#include "lang/documents/program_text.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {

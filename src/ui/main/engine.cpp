@@ -4,7 +4,7 @@
 
 #include <QEventLoop>
 
-#include "lang/standby.h"
+#include "lang/runtime/standby.h"
 #include "midi/midi_input_sink.h"
 #include "ui/main/engine_worker.h"
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/prompts.h"
 #include "chains/chain_store.h"
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
 #include "midi/midi_ports.h"
 #include "session/run_engine.h"
 #include "ui/main/console_buffer.h"

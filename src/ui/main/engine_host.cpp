@@ -1,7 +1,7 @@
 #include "ui/main/engine_host.h"
 
-#include "lang/program_input_sink.h"
-#include "lang/standby.h"
+#include "lang/runtime/program_input_sink.h"
+#include "lang/runtime/standby.h"
 
 namespace elq::ui {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/host.h"
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/runtime/host.h"
 #include "midi/midi_ports.h"
 #include "ui/main/console_buffer.h"
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "lang/interpreter.h"
+#include "lang/interpreter/interpreter.h"
 #include "midi/input_waking_clock.h"
 #include "ui/main/engine.h"
 #include "ui/main/engine_host.h"

@@ -21,7 +21,8 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
+#include "midi/midi_errors.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "lang/compiler.h"
+#include "lang/compiler/compiler.h"
 #include "session/session.h"
 #include "ui/events/event_filter.h"
 #include "ui/main/engine.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "lang/program_document.h"
+#include "lang/documents/program_document.h"
 
 namespace elq::ui {
 

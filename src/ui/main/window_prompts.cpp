@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "lang/runtime/file_walk.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {

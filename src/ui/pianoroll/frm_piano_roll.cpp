@@ -571,12 +571,19 @@ void frmPianoRoll::reject() {
     OnExit();
 }
 
+void frmPianoRoll::ShowEditFailure() {
+    if (const std::string failure = logic_.Editor().TakeFailure(); !failure.empty())
+        QMessageBox::warning(this, QStringLiteral("Elqworks"), QString::fromStdString(failure));
+}
+
 void frmPianoRoll::OnUndo() {
     if (logic_.Undo()) Refresh();
+    ShowEditFailure();
 }
 
 void frmPianoRoll::OnRedo() {
     if (logic_.Redo()) Refresh();
+    ShowEditFailure();
 }
 
 void frmPianoRoll::hideEvent(QHideEvent* event) {

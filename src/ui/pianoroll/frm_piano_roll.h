@@ -114,6 +114,7 @@ class frmPianoRoll : public QDialog {
     void OnPlay();
     void ShowPlayCaption();
     void OnExit();
+    void ShowEditFailure();
     void OnUndo();
     void OnRedo();
     void OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gridX);

@@ -112,6 +112,8 @@ class NoteEditor {
     // Why the last edit could not be made (the chain was put back); empty when it was made.
     // Taking it empties it.
     std::string TakeFailure();
+    // A failure of a change made elsewhere (undo, redo), shown as the editor's own are.
+    void ReportFailure(std::string text) { failure_ = std::move(text); }
 
   private:
     enum class Capture { None, Grid, Note, Ignore, Band };

@@ -234,7 +234,13 @@ void PianoRollLogic::PlaybackStarting() {
 // Undone and redone notes come back as new records, so the selection no longer names them.
 bool PianoRollLogic::Undo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    if (!history_.Undo(store_, view_.chain)) return false;
+    const Result<bool> moved = history_.Undo(store_, view_.chain);
+    if (!moved.ok()) {
+        editor_.ReportFailure("The undo could not be made: " + moved.status().message() +
+                              ". The chain is as it was before it.");
+        return false;
+    }
+    if (!moved.value()) return false;
     selection_.Clear();
     FillNotes();
     return true;
@@ -242,7 +248,13 @@ bool PianoRollLogic::Undo() {
 
 bool PianoRollLogic::Redo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    if (!history_.Redo(store_, view_.chain)) return false;
+    const Result<bool> moved = history_.Redo(store_, view_.chain);
+    if (!moved.ok()) {
+        editor_.ReportFailure("The redo could not be made: " + moved.status().message() +
+                              ". The chain is as it was before it.");
+        return false;
+    }
+    if (!moved.value()) return false;
     selection_.Clear();
     FillNotes();
     return true;

@@ -74,7 +74,8 @@ class PianoRollLogic {
     // A played event recolours its note: the label's number, or 0.
     int LightNote(Pointer p) { return layout_.LightNote(p); }
 
-    // Undo and redo of the chain's edits; false when there was nothing to do or a chain plays.
+    // Undo and redo of the chain's edits; false when there was nothing to do, a chain plays or
+    // the step did not fit (the editor then has the failure to show).
     bool Undo();
     bool Redo();
 

@@ -30,14 +30,14 @@ std::string RollWindowSizeText(const RollWindowSize& size) {
 
 std::optional<RollWindowSize> ReadRollWindowSize(const std::string& path) {
     std::string bytes;
-    if (path.empty() || !ReadFileBytes(path, bytes).ok) return std::nullopt;
+    if (path.empty() || !ReadFileBytes(path, bytes).ok()) return std::nullopt;
     return ParseRollWindowSize(bytes);
 }
 
 std::string WriteRollWindowSize(const std::string& path, const RollWindowSize& size) {
     if (path.empty()) return "";
-    if (const FileResult made = CreateFoldersFor(path); !made.ok) return made.message;
-    return WriteFileSafely(path, RollWindowSizeText(size)).message;
+    if (const Status made = CreateFoldersFor(path); !made.ok()) return made.message();
+    return WriteFileSafely(path, RollWindowSizeText(size)).message();
 }
 
 }  // namespace elq::pianoroll

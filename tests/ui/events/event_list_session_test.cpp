@@ -65,7 +65,7 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
     FakeClock clock;
     VirtualMidiBackend backend(clock, {}, {"Synth"});
     QuietPrompts prompts;
-    OutputPorts ports(backend, prompts);
+    OutputPorts ports(backend);
     EventFilter filter;
     const std::vector<std::string> names = test::PatchNames();
     ChainHistory history;

@@ -208,6 +208,23 @@ TEST_F(PageTest, AnEditThatRunsOutOfRecordsLeavesTheChainAsItWas) {
     elq::test::ExpectConsistent(store);
 }
 
+// An undo whose events no longer fit says why and leaves the chain as it is.
+TEST_F(PageTest, AnUndoThatDoesNotFitIsReportedNotThrown) {
+    AddNote(0, 480, 60, 100);
+    page.Activate();
+    page.KeyDelete();
+    ASSERT_TRUE(elq::test::TicksOf(store, kChain).empty());
+    store.AddNote(1, 0, 0, 480, 60, 1, 1);  // takes the freed records
+    store.SetMaxEvents(store.PoolTop() - kFreeListHead);
+    EXPECT_TRUE(page.UndoEdit());  // the page is shown again, with the reason
+    EXPECT_EQ(page.TakeFailure(),
+              "The undo could not be made: Out of memory for events. The chain is as it was "
+              "before it.");
+    EXPECT_TRUE(elq::test::TicksOf(store, kChain).empty());
+    EXPECT_TRUE(history.CanUndo(kChain));
+    elq::test::ExpectConsistent(store);
+}
+
 TEST_F(PageTest, TextsAreWrittenBackByteForByte) {
     const Pointer p = Add(0, kMetaMarker, 0, 0, "Verse");
     page.Activate();

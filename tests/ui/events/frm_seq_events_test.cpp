@@ -72,7 +72,7 @@ class EventListWindowTest : public ::testing::Test {
     elq::test::WindowStepClock clock{1'000'000};
     VirtualMidiBackend backend{clock, {}, {"Synth A", "Synth B"}};
     ScriptedPrompts prompts;
-    OutputPorts ports{backend, prompts};
+    OutputPorts ports{backend};
     ChainStore store;
     EventFilter filter;
     std::vector<std::string> names = test::PatchNames();

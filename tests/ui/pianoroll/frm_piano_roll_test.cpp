@@ -102,7 +102,7 @@ class PianoRollWindowTest : public ::testing::Test {
     elq::test::WindowStepClock clock;
     VirtualMidiBackend backend{clock, {}, {"Elqworks Out", "Synth", "Drums"}};
     QuietPrompts prompts;
-    OutputPorts ports{backend, prompts};
+    OutputPorts ports{backend};
     ChainStore store;
     ChainHistory history;
     elq::test::PlayerThread playing{store, ports, clock};

@@ -1,0 +1,37 @@
+// Compiling DISPLAY and INPUT.
+#include "lang/compiler/compile_routines.h"
+
+namespace elq::lang {
+
+std::string CompileDisplay(CompileContext& ctx) {
+    if (ctx.Word(2).empty()) return "Constant or variablename missing";
+    const int32_t display = ctx.Emit(Op::kDisplay);
+    std::string error;
+    for (int k = 1; k <= kMaxOperands; ++k) {
+        const std::string word = ctx.Word(k + 1);
+        if (word.empty()) continue;
+        const OperandRef ref = ResolveOperand(ctx.vars, word);
+        if (ref.slot == kConstantOpenQuote) {
+            error = "End quote (') missing: " + word;
+        } else if (ref.slot == kConstantNotAConstant) {
+            error = "Unknown variable name: " + word;
+        } else {
+            ctx.code[display].SetOperand(k, ref);
+        }
+    }
+    return error;
+}
+
+std::string CompileInput(CompileContext& ctx) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Missing variable name";
+    const OperandRef ref = LookupVariable(ctx.vars, name);
+    if (ref.slot == 0) return "Unknown variable name";
+    ctx.code[ctx.Emit(Op::kInput)].SetOperand(1, ref);
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    return "";
+}
+
+}  // namespace elq::lang

@@ -1,0 +1,312 @@
+// Compiling the blocks: IF/ENDIF, DOWHILE/LOOP, LABEL/GOTO and FOREACHFILE/NEXTFILE.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/compiler/compile_routines.h"
+#include "lang/compiler/expression.h"
+
+namespace elq::lang {
+
+namespace {
+
+// The words from 2 to the end of the line, trimmed.
+std::vector<std::string> WordsAfterKeyword(const CompileContext& ctx) {
+    std::vector<std::string> words;
+    for (int k = 2; k <= kMaxWords; ++k)
+        words.push_back(ctx.Word(k));
+    return words;
+}
+
+// IF, ELSEIF and DOWHILE: a single comparison keeps the classic form (and its shortcut); any
+// other condition becomes steps of the instruction.
+std::string CompileTest(CompileContext& ctx, Op op) {
+    CompiledExpr expr;
+    const std::string error = CompileCondition(ctx.vars, SplitTokens(WordsAfterKeyword(ctx)), expr);
+    if (!error.empty()) return error;
+    Instruction& ins = ctx.code[ctx.Emit(op)];
+    OperandRef left;
+    OperandRef right;
+    if (IsOneComparison(expr, left, right, ins.Compare, ins.CompareOperator)) {
+        ins.SetOperand(1, left);
+        ins.SetOperand(2, right);
+    } else {
+        ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
+    }
+    return "";
+}
+
+// The innermost IF before instruction before, in the same section, that no ENDIF has closed;
+// 0 when there is none.
+int32_t FindOpenIf(const CompileContext& ctx, int32_t before) {
+    int depth = 0;
+    for (int32_t i = before - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
+        const Op op = ctx.code[i].Opcode;
+        if (op == Op::kEndIf) {
+            ++depth;
+        } else if (op == Op::kIf && depth > 0) {
+            --depth;
+        } else if (op == Op::kIf) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// The last test (the IF or its latest ELSEIF) of the IF at index open, or 0 when the IF has
+// an ELSE already. Each test links to the ELSE before the next branch.
+int32_t LastTest(const InstructionList& code, int32_t open) {
+    int32_t test = open;
+    while (code[test].Link != 0) {
+        const int32_t branch = code[test].Link;
+        if (code[branch + 1].Opcode != Op::kElseIf) return 0;
+        test = branch + 1;
+    }
+    return test;
+}
+
+// ELSE, and the ELSE that starts an ELSEIF: the branch before it jumps here when its test
+// fails, and the branch that ran jumps on from here to the ENDIF.
+std::string CompileBranch(CompileContext& ctx, bool elseIf) {
+    if (!elseIf) {
+        if (const std::string extra = ctx.Word(2); !extra.empty()) {
+            return "Unexpected extra word: " + extra;
+        }
+    }
+    const int32_t branch = ctx.Emit(Op::kElse);
+    const int32_t open = FindOpenIf(ctx, branch);
+    if (open == 0) return "Preceding If is missing";
+    const int32_t test = LastTest(ctx.code, open);
+    if (test == 0) return elseIf ? "ELSEIF after ELSE" : "Second ELSE in one IF";
+    if (elseIf) {
+        if (std::string error = CompileTest(ctx, Op::kElseIf); !error.empty()) return error;
+    }
+    ctx.code[test].Link = branch;
+    return "";
+}
+
+// ENDIF: every ELSE of the IF jumps here, and the last test jumps past it when it fails.
+std::string CompileEndIfChain(CompileContext& ctx) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    const int32_t close = ctx.Emit(Op::kEndIf);
+    const int32_t open = FindOpenIf(ctx, close);
+    if (open == 0) return "Preceding If is missing";
+    for (int32_t test = open;;) {
+        const int32_t branch = ctx.code[test].Link;
+        if (branch == 0) {
+            ctx.code[test].Link = close;
+            break;
+        }
+        ctx.code[branch].Link = close;
+        if (ctx.code[branch + 1].Opcode != Op::kElseIf) break;
+        test = branch + 1;
+    }
+    ctx.code[close].Link = open;
+    return "";
+}
+
+// Appends the closing instruction and links it with the nearest open opener before it in its
+// own section: a block never reaches back over a SectionEnd.
+std::string CompileClose(CompileContext& ctx, Op opener, Op closer, const char* missing) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    const int32_t close = ctx.Emit(closer);
+    int depth = 0;
+    for (int32_t i = close - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
+        const Op op = ctx.code[i].Opcode;
+        if (op == closer) {
+            ++depth;
+        } else if (op == opener && depth > 0) {
+            --depth;
+        } else if (op == opener) {
+            ctx.code[i].Link = close;
+            ctx.code[close].Link = i;
+            return "";
+        }
+    }
+    return missing;
+}
+
+std::string CompileLabelName(CompileContext& ctx, Op op) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Missing label name";
+    ctx.code[ctx.Emit(op)].LabelName = name;
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    return "";
+}
+
+// The SectionEnd that closes the section holding instruction i.
+int32_t SectionEndAfter(const InstructionList& code, int32_t i) {
+    while (i < code.Count() && code[i].Opcode != Op::kSectionEnd)
+        ++i;
+    return i;
+}
+
+int32_t FindLabel(const InstructionList& code, const std::string& name, int32_t last) {
+    for (int32_t j = 1; j <= last; ++j) {
+        if (code[j].Opcode == Op::kLabel && EqualsNoCase(code[j].LabelName, name)) return j;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string CompileIf(CompileContext& ctx) {
+    return CompileTest(ctx, Op::kIf);
+}
+std::string CompileDoWhile(CompileContext& ctx) {
+    return CompileTest(ctx, Op::kDoWhile);
+}
+std::string CompileElse(CompileContext& ctx) {
+    return CompileBranch(ctx, false);
+}
+std::string CompileElseIf(CompileContext& ctx) {
+    return CompileBranch(ctx, true);
+}
+
+std::string CompileEndIf(CompileContext& ctx) {
+    return CompileEndIfChain(ctx);
+}
+
+std::string CompileLoop(CompileContext& ctx) {
+    return CompileClose(ctx, Op::kDoWhile, Op::kLoop, "Preceding DoWhile is missing");
+}
+
+std::string CompileLabel(CompileContext& ctx) {
+    return CompileLabelName(ctx, Op::kLabel);
+}
+std::string CompileGoto(CompileContext& ctx) {
+    return CompileLabelName(ctx, Op::kGoto);
+}
+
+std::string CompileForEachFile(CompileContext& ctx) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word" + extra;
+    }
+    if (!ctx.foldersSelected) return "No folders selected";
+    ctx.Emit(Op::kForEachFile);
+    return "";
+}
+
+std::string CompileNextFile(CompileContext& ctx) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    const int32_t next = ctx.Emit(Op::kNextFile);
+    // No depth counting: walks cannot be nested.
+    for (int32_t i = next - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
+        if (ctx.code[i].Opcode == Op::kForEachFile) {
+            ctx.code[i].Link = next;
+            ctx.code[next].Link = i;
+            return "";
+        }
+    }
+    return "Preceding ForEachFile is missing";
+}
+
+std::string CompileSub(CompileContext& ctx) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Missing SUB name";
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    if (ctx.section != kMainSection) return "SUB belongs in the Main section";
+    if (ctx.openSub != 0) return "SUB inside a SUB (ENDSUB is missing)";
+    if (FindUnclosedBlock(ctx.code, ctx.sectionStart).instruction != 0) {
+        return "SUB inside a block";
+    }
+    for (int32_t i = 1; i <= ctx.code.Count(); ++i) {
+        if (ctx.code[i].Opcode == Op::kSub && EqualsNoCase(ctx.code[i].LabelName, name)) {
+            return "SUB already exists: " + name;
+        }
+    }
+    ctx.openSub = ctx.Emit(Op::kSub);
+    ctx.code[ctx.openSub].LabelName = name;
+    return "";
+}
+
+std::string CompileEndSub(CompileContext& ctx) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    if (ctx.openSub == 0) return "Preceding SUB is missing";
+    if (const UnclosedBlock open = FindUnclosedBlock(ctx.code, ctx.openSub + 1);
+        open.instruction != 0) {
+        return open.message;
+    }
+    const int32_t close = ctx.Emit(Op::kEndSub);
+    ctx.code[ctx.openSub].Link = close;
+    ctx.code[close].Link = ctx.openSub;
+    ctx.openSub = 0;
+    return "";
+}
+
+std::string CompileReturn(CompileContext& ctx) {
+    if (ctx.openSub == 0) return "RETURN outside a SUB";
+    return CompileNoWords(ctx, Op::kReturn);
+}
+
+std::string CompileCall(CompileContext& ctx) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Missing SUB name";
+    ctx.code[ctx.Emit(Op::kCall)].LabelName = name;
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    return "";
+}
+
+int32_t ResolveCalls(InstructionList& code) {
+    for (int32_t i = 1; i <= code.Count(); ++i) {
+        if (code[i].Opcode != Op::kCall) continue;
+        for (int32_t j = 1; j <= code.Count() && code[i].Link == 0; ++j) {
+            if (code[j].Opcode == Op::kSub && EqualsNoCase(code[j].LabelName, code[i].LabelName))
+                code[i].Link = j;
+        }
+        if (code[i].Link == 0) return i;
+    }
+    return 0;
+}
+
+std::string ResolveLabels(InstructionList& code) {
+    for (int32_t i = 1; i <= code.Count(); ++i) {
+        if (code[i].Opcode != Op::kGoto) continue;
+        const int32_t label = FindLabel(code, code[i].LabelName, SectionEndAfter(code, i));
+        if (label == 0) return code[i].LabelName;
+        code[i].Link = label;
+    }
+    return "";
+}
+
+UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from) {
+    for (int32_t i = from; i <= code.Count(); ++i) {
+        const int32_t link = code[i].Link;
+        // An IF is closed once its ENDIF has linked its ELSEs too.
+        if (code[i].Opcode == Op::kIf && link != 0 && code[link].Opcode == Op::kElse &&
+            code[link].Link == 0) {
+            return {i, "Closing ENDIF is missing"};
+        }
+        if (link != 0) continue;
+        switch (code[i].Opcode) {
+            case Op::kIf:
+                return {i, "Closing ENDIF is missing"};
+            case Op::kSub:
+                return {i, "Closing ENDSUB is missing"};
+            case Op::kDoWhile:
+                return {i, "Closing LOOP is missing"};
+            case Op::kForEachFile:
+                return {i, "Closing NEXTFILE is missing"};
+            default:
+                break;
+        }
+    }
+    return {};
+}
+
+}  // namespace elq::lang

@@ -1,0 +1,147 @@
+// Compiling DECLARE and the plain form of LET.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lang/compiler/compile_routines.h"
+#include "lang/compiler/expression.h"
+#include "lang/compiler/functions.h"
+
+namespace elq::lang {
+
+namespace {
+
+constexpr int32_t kMaxDeclareCount = 32767;  // the count is a 16-bit number
+
+std::string CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& source) {
+    const VarType targetType = ctx.vars[ctx.code[let].OperandSlot[1]].Type;
+    const std::string upper = ToUpper(source);
+    const OperandRef variable = LookupVariable(ctx.vars, source);
+    const bool isVariable = variable.slot != 0;
+    OperandRef operand = variable;
+    if (!isVariable) {
+        const int32_t constant = AddConstant(ctx.vars, source);
+        if (constant == kConstantOpenQuote) return "End quote (') missing: " + upper;
+        if (constant == kConstantNotAConstant) return "Unknown variable or function: " + upper;
+        operand = {constant, 0};
+    }
+    ctx.code[let].SetOperand(2, operand);
+    if (const std::string extra = ctx.Word(5); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    const VarType sourceType = ctx.vars[operand.slot].Type;
+    if (targetType == VarType::kString && sourceType == VarType::kNumeric) {
+        return "Can't assign a numeric value to a string variable";
+    }
+    if (targetType == VarType::kNumeric && sourceType == VarType::kString) {
+        return isVariable ? "Can't assign a string value to a numeric variable"
+                          : "Can't Let a string value to a numeric variable";
+    }
+    return "";
+}
+
+// The words from k to the end of the line, trimmed.
+std::vector<std::string> WordsFrom(const CompileContext& ctx, int k) {
+    std::vector<std::string> words;
+    for (; k <= kMaxWords; ++k)
+        words.push_back(ctx.Word(k));
+    return words;
+}
+
+FunctionCode FunctionOfOperation(ExprOp op) {
+    switch (op) {
+        case ExprOp::kAdd:
+            return kFnAdd;
+        case ExprOp::kSubtract:
+            return kFnSubtract;
+        case ExprOp::kMultiply:
+            return kFnMultiply;
+        case ExprOp::kDivide:
+            return kFnDivide;
+        default:
+            return kFnModulus;
+    }
+}
+
+// LET target = expression. A lone operand and a single operation compile to the classic forms.
+std::string CompileExpressionSource(CompileContext& ctx, int32_t let) {
+    CompiledExpr expr;
+    const std::string error =
+        CompileNumber(ctx.vars, SplitTokens(WordsFrom(ctx, 4)), WordCase::kUpper, expr);
+    if (!error.empty()) return error;
+    Instruction& ins = ctx.code[let];
+    const VarType targetType = ctx.vars[ins.OperandSlot[1]].Type;
+    const bool text = expr.kind == ExprKind::kText;
+    if (targetType == VarType::kString && !text) {
+        return "Can't assign a numeric value to a string variable";
+    }
+    if (targetType == VarType::kNumeric && text) {
+        return "Can't assign a string value to a numeric variable";
+    }
+    OperandRef left;
+    OperandRef right;
+    ExprOp op = ExprOp::kEnd;
+    if (IsLoneOperand(expr, left)) {
+        ins.SetOperand(2, left);
+    } else if (IsOneOperation(expr, left, right, op)) {
+        ins.FunctionCode = FunctionOfOperation(op);
+        ins.SetOperand(2, left);
+        ins.SetOperand(3, right);
+    } else {
+        ins.FunctionCode = kFnExpression;
+        ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
+    }
+    return "";
+}
+
+// More than one word, or one that opens a parenthesis or negates a name, is an expression.
+bool IsExpression(const CompileContext& ctx, const std::string& source) {
+    return !ctx.Word(5).empty() || SplitTokens({source}).size() > 1;
+}
+
+}  // namespace
+
+std::string CompileDeclare(CompileContext& ctx) {
+    const std::string name = ctx.Word(2);
+    if (name.empty()) return "Variablename not specified";
+    if (LookupVariable(ctx.vars, ctx.words[2]).slot != 0) {
+        return "Variablename already exists: " + ctx.words[2];
+    }
+    if (IsReservedWord(ToUpper(name))) return "Reserved word: " + name;
+    const std::string typeWord = ToUpper(ctx.Word(3));
+    if (typeWord.empty()) return "Variabletype not specified";
+    VarType type = VarType::kNumeric;
+    if (typeWord == kStringTypeWord) {
+        type = VarType::kString;
+    } else if (typeWord != kNumericTypeWord) {
+        return "Unknown variabletype: " + typeWord;
+    }
+    const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
+    for (int32_t i = 0; i < count; ++i)
+        ctx.vars.Add(name, type);
+    return "";
+}
+
+std::string CompileLet(CompileContext& ctx) {
+    if (ToUpper(ctx.Word(2)) == "POINTER") {
+        return "You can't assign a value to Pointer this way, use instruction SetEvent";
+    }
+    const int32_t let = ctx.Emit(Op::kLet);
+    const OperandRef target = LookupVariable(ctx.vars, ctx.words[2]);
+    ctx.code[let].SetOperand(1, target);
+    if (target.slot == 0) return "Unknown variablename: " + ToUpper(ctx.words[2]);
+    if (ctx.Word(3) != "=") return "Expected = instead of " + ctx.words[3];
+    const std::string source = ctx.Word(4);
+    if (source.empty())
+        return "Missing constant, variable or function to assign to " + ctx.words[2];
+    if (const std::string name = ToUpper(source); IsFunctionName(name)) {
+        // The newer function names give way to a variable of that name.
+        if (!GivesWayToVariable(name) || LookupVariable(ctx.vars, source).slot == 0) {
+            return CompileFunction(ctx, let, name);
+        }
+    }
+    if (IsExpression(ctx, source)) return CompileExpressionSource(ctx, let);
+    return CompilePlainSource(ctx, let, source);
+}
+
+}  // namespace elq::lang

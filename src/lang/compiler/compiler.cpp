@@ -1,0 +1,160 @@
+#include "lang/compiler/compiler.h"
+
+#include <vector>
+
+#include "lang/compiler/compile_routines.h"
+#include "lang/compiler/format_section.h"
+#include "lang/interpreter/shortcuts.h"
+#include "lang/runtime/event_instructions.h"
+#include "lang/runtime/standby.h"
+
+namespace elq::lang {
+
+const std::array<const char*, kSectionCount> kSectionNames = {"Main", "MIDI In", "MIDI Clocks",
+                                                              "PC Key", "Mouse"};
+
+namespace {
+
+// Compile routine of each opcode; the keyword is OpcodeName(opcode). kNone and kSectionEnd
+// have no keyword.
+constexpr std::array<CompileRoutine, kOpcodeCount> kCompileRoutines = {
+    nullptr,                  // kNone
+    CompileLet,               // kLet
+    CompileForEachFile,       // kForEachFile
+    CompileNextFile,          // kNextFile
+    CompileSetEvent,          // kSetEvent
+    CompileSetNextEvent,      // kSetNextEvent
+    CompileSetPreviousEvent,  // kSetPreviousEvent
+    CompileInsertEvent,       // kInsertEvent
+    CompileUpdateEvent,       // kUpdateEvent
+    CompileDeleteEvent,       // kDeleteEvent
+    CompileIf,                // kIf
+    CompileEndIf,             // kEndIf
+    CompileDisplay,           // kDisplay
+    CompileDoWhile,           // kDoWhile
+    CompileLoop,              // kLoop
+    CompileSaveFile,          // kSaveFile
+    CompileLoadFile,          // kLoadFile
+    CompileUpdateChains,      // kUpdateChains
+    CompileClearChain,        // kClearChain
+    CompileLabel,             // kLabel
+    CompileGoto,              // kGoto
+    CompileInput,             // kInput
+    CompileSendEvent,         // kSendEvent
+    CompileStartClock,        // kStartClock
+    CompileStartStandby,      // kStartStandby
+    CompileStopStandby,       // kStopStandby
+    nullptr,                  // kSectionEnd
+    CompileElse,              // kElse
+    CompileElseIf,            // kElseIf
+    CompileSub,               // kSub
+    CompileEndSub,            // kEndSub
+    CompileCall,              // kCall
+    CompileReturn,            // kReturn
+    CompileRandomize,         // kRandomize
+};
+static_assert(kCompileRoutines.size() == kOpcodeCount);
+
+CompileRoutine FindRoutine(const std::string& keyword) {
+    if (keyword == kDeclareKeyword) return CompileDeclare;
+    for (size_t op = 0; op < kCompileRoutines.size(); ++op) {
+        if (kCompileRoutines[op] && keyword == OpcodeName(static_cast<Op>(op)))
+            return kCompileRoutines[op];
+    }
+    return nullptr;
+}
+
+CompileError LineError(std::string message, int section, const LineSpan& span) {
+    return {std::move(message), section, true, span.offset, span.length};
+}
+
+// Compiles the lines of one formatted section and records the source line of every
+// instruction. False, with error set, at the first faulty line.
+bool CompileSectionLines(CompileContext& ctx, const std::string& text, int section,
+                         std::vector<SourceLine>& sources, CompileError& error) {
+    int number = 0;
+    for (const LineSpan& span : SplitLines(text)) {
+        ++number;
+        const std::string_view line =
+            TrimLeftBlanks(std::string_view(text).substr(span.offset, span.length));
+        if (line.empty() || line.front() == ';') continue;
+        std::string message = CompileLine(ctx, line);
+        sources.resize(static_cast<size_t>(ctx.code.Count()) + 1,
+                       SourceLine{section, number, span});
+        if (!message.empty()) {
+            error = LineError(message, section, span);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Compiles section s and closes it with its SectionEnd. False, with error set, when a line is
+// faulty or a block of the section is left open.
+bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, CompileError& error) {
+    const int32_t start = out.code.Count() + 1;
+    out.SectionStart[static_cast<size_t>(s)] = start;
+    ctx.section = s;
+    ctx.sectionStart = start;
+    const std::string& text = out.texts[static_cast<size_t>(s)];
+    if (!CompileSectionLines(ctx, text, s, out.sources, error)) return false;
+    if (const UnclosedBlock open = FindUnclosedBlock(out.code, start); open.instruction != 0) {
+        const SourceLine& source = out.sources[static_cast<size_t>(open.instruction)];
+        error = LineError(open.message, source.section, source.span);
+        return false;
+    }
+    ctx.Emit(Op::kSectionEnd);
+    out.sources.resize(static_cast<size_t>(out.code.Count()) + 1, SourceLine{s, 0, {}});
+    return true;
+}
+
+}  // namespace
+
+std::string CompileLine(CompileContext& ctx, std::string_view line) {
+    if (std::string error = SplitWords(line, ctx.words); !error.empty()) return error;
+    if (ctx.words[1].empty()) return "";
+    const CompileRoutine routine = FindRoutine(ToUpper(Trim(ctx.words[1])));
+    if (!routine) return "Unknown instruction: " + ctx.words[1];
+    return routine(ctx);
+}
+
+std::string CompileNoWords(CompileContext& ctx, Op op) {
+    if (const std::string extra = ctx.Word(2); !extra.empty()) {
+        return "Unexpected extra word: " + extra;
+    }
+    ctx.Emit(op);
+    return "";
+}
+
+CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
+                              CompiledProgram& out) {
+    CompileResult result;
+    result.formatted = texts;  // sections after a faulty one stay as they were
+    out.vars.Reset();
+    out.code.Reset();
+    out.SectionStart.fill(0);
+    out.texts = texts;
+    out.sources.assign(1, SourceLine{});
+    CompileContext ctx{{}, out.vars, out.code, foldersSelected};
+    for (int s = 0; s < kSectionCount; ++s) {
+        const auto at = static_cast<size_t>(s);
+        out.texts[at] = FormatSection(texts[at]);
+        result.formatted[at] = out.texts[at];
+        if (!CompileOneSection(ctx, out, s, result.error)) return result;
+    }
+    if (const std::string label = ResolveLabels(out.code); !label.empty()) {
+        result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};
+        return result;
+    }
+    if (const int32_t call = ResolveCalls(out.code); call != 0) {
+        const SourceLine& source = out.sources[static_cast<size_t>(call)];
+        result.error =
+            LineError("SUB not found: " + out.code[call].LabelName, source.section, source.span);
+        return result;
+    }
+    ChooseShortcuts(out.code, out.vars);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace elq::lang

@@ -1,0 +1,96 @@
+// The compiler: five section texts in, the instruction list and variable table out.
+//
+// CompileSections re-indents each section (FormatSection), compiles it line by line through the
+// keyword table, checks that every IF, DOWHILE and FOREACHFILE of the section was closed in it
+// and appends a SectionEnd; then it resolves the GOTO labels. The first error ends the compile.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/compiler/instruction.h"
+#include "lang/compiler/variables.h"
+#include "lang/compiler/words.h"
+
+namespace elq::lang {
+
+using SectionTexts = std::array<std::string, kSectionCount>;
+
+// The names of the sections, in order: "Main", "MIDI In", "MIDI Clocks", "PC Key", "Mouse".
+extern const std::array<const char*, kSectionCount> kSectionNames;
+
+// The line that compiled an instruction: its section, its number (from 1) and its place in the
+// section's re-indented text. A SectionEnd has line 0 and an empty span.
+struct SourceLine {
+    int section = 0;
+    int line = 0;
+    LineSpan span;
+};
+
+struct CompiledProgram {
+    VariableTable vars;
+    InstructionList code;
+    SectionStarts SectionStart{};
+    SectionTexts texts;               // the re-indented texts that were compiled
+    std::vector<SourceLine> sources;  // the source line of each instruction; [0] unused
+};
+
+// Where a compile failed. section is the section to show (0..4); when hasLine, offset and
+// length (in bytes of the re-indented text of that section) select the faulty line, leading
+// spaces included, CR LF excluded. A missing GOTO label has no line.
+struct CompileError {
+    std::string message;  // the console shows "***Error*** " + message
+    int section = 0;
+    bool hasLine = false;
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+struct CompileResult {
+    bool ok = false;
+    // The texts for the editors to show afterwards: re-indented up to the section that failed,
+    // the later ones unchanged.
+    SectionTexts formatted;
+    CompileError error;  // when !ok
+};
+
+// Compiles the program into out (which is reset first). foldersSelected tells FOREACHFILE
+// whether the folder list is empty.
+CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
+                              CompiledProgram& out);
+
+// What a compile routine works on: the words of the line and the tables it appends to.
+struct CompileContext {
+    Words words;
+    VariableTable& vars;
+    InstructionList& code;
+    bool foldersSelected = true;
+    int section = kMainSection;  // the section being compiled
+    int32_t sectionStart = 1;    // its first instruction
+    int32_t openSub = 0;         // the SUB whose ENDSUB has not come yet
+
+    // Word k (1..13) with surrounding spaces removed.
+    std::string Word(int k) const { return Trim(words[static_cast<size_t>(k)]); }
+    // Appends an instruction with the opcode and returns its index.
+    int32_t Emit(Op op) {
+        const int32_t index = code.NewInstruction();
+        code[index].Opcode = op;
+        return index;
+    }
+};
+
+// A compile routine reads the words and appends zero or one instruction; it returns the
+// line's error text, empty for success.
+using CompileRoutine = std::string (*)(CompileContext&);
+
+// Splits the line into words and runs the compile routine of its keyword.
+std::string CompileLine(CompileContext& ctx, std::string_view line);
+
+// The shared routine of instructions without words after the keyword: an extra word is an
+// error; otherwise one instruction with the opcode is appended.
+std::string CompileNoWords(CompileContext& ctx, Op op);
+
+}  // namespace elq::lang

@@ -1,0 +1,27 @@
+#include "lang/runtime/internal_clock.h"
+
+#include <cmath>
+
+namespace elq::lang {
+
+bool InternalClock::TakeTick(int64_t nowUs, int32_t tempo) {
+    const double interval = IntervalUs(tempo);
+    const auto now = static_cast<double>(nowUs);
+    if (!anchored_ || interval <= 0) {
+        anchored_ = true;
+        lastDueUs_ = now;
+        return true;
+    }
+    const double due = lastDueUs_ + interval;
+    if (now < due) return false;
+    lastDueUs_ = (now - due > kMaxLagTicks * interval) ? now : due;
+    return true;
+}
+
+int64_t InternalClock::NextDueUs(int64_t nowUs, int32_t tempo) const {
+    const double interval = IntervalUs(tempo);
+    if (!anchored_ || interval <= 0) return nowUs;
+    return static_cast<int64_t>(std::ceil(lastDueUs_ + interval));
+}
+
+}  // namespace elq::lang
