@@ -1,6 +1,7 @@
 #include "ui/main/configuration.h"
 #include "ui/main/event_memory_setting.h"
 #include "ui/main/port_choices.h"
+#include "ui/main/window_size_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,22 @@ TEST(EventMemory, RoundTripAndForeignLines) {
     EXPECT_FALSE(ReadEventMemory(folder.Path()));
     ASSERT_TRUE(WriteEventMemory(folder.Path(), 1234).ok);
     EXPECT_EQ(ReadEventMemory(folder.Path()), 1234);
+}
+
+// An editor's size: a damaged or foreign file gives nothing, and the window its starting size.
+TEST(WindowSizeSetting, RoundTripAndDamagedFiles) {
+    const WindowSize size{1200, 800, true};
+    EXPECT_EQ(DecodeWindowSize(EncodeWindowSize(size)), size);
+    EXPECT_EQ(DecodeWindowSize("height=300\r\nwidth=400\n"), (WindowSize{400, 300, false}));
+    for (const char* bad : {"", "width=400\n", "width=0\nheight=300\n", "width=4x\nheight=3\n",
+                            "width=400\nheight=100001\n", "width=-5\nheight=300\n"}) {
+        EXPECT_FALSE(DecodeWindowSize(bad)) << bad;
+    }
+    test::TempFolder folder;
+    EXPECT_FALSE(ReadWindowSize(folder.Path(), kEventListSizeFileName));
+    ASSERT_TRUE(WriteWindowSize(folder.Path(), kEventListSizeFileName, size).ok);
+    EXPECT_EQ(ReadWindowSize(folder.Path(), kEventListSizeFileName), size);
+    EXPECT_FALSE(ReadWindowSize("", kEventListSizeFileName));
 }
 
 }  // namespace

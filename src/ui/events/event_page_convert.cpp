@@ -206,7 +206,7 @@ void EventPage::KeyDelete() {
 }
 
 void EventPage::ShowEmptyPage() {
-    for (int row = 0; row < kRows; ++row)
+    for (int row = 0; row < RowCount(); ++row)
         DisplayEvent(row, kNoPointer);
     SetCursor(0);
 }
@@ -221,6 +221,7 @@ bool EventPage::UndoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
     if (!history_.Undo(store_, chain_)) return false;
+    selection_.Clear();
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }
@@ -229,6 +230,7 @@ bool EventPage::RedoEdit() {
     if (playing_) return false;
     const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
     if (!history_.Redo(store_, chain_)) return false;
+    selection_.Clear();
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }

@@ -17,6 +17,7 @@
 #include "chains/chain_store.h"
 #include "lang/compiler.h"
 #include "midi/midi_ports.h"
+#include "ui/events/event_clipboard.h"
 #include "ui/events/event_filter.h"
 #include "ui/main/configuration.h"
 #include "ui/main/document_state.h"
@@ -204,6 +205,7 @@ class frmElq : public QMainWindow {
     ChainStore store_;
     ChainHistory history_;  // undo steps of the event list and the piano roll
     EventFilter eventFilter_;
+    EventClipboard eventClipboard_;  // the event list's copied events, from chain to chain
     std::unique_ptr<MidiPorts> ports_;
     std::unique_ptr<Engine> engine_;
     DocumentState document_;

@@ -28,7 +28,9 @@ void frmElq::EventListCommand(int chain) {
                                    history_,
                                    engine_->Player(),
                                    *prompts_,
-                                   [this](int topic) { ShowHelpTopic(topic); }};
+                                   [this](int topic) { ShowHelpTopic(topic); },
+                                   &eventClipboard_,
+                                   configFolder_};
     ExecEventList(context, this);
 }
 
@@ -38,13 +40,16 @@ void frmElq::PianoRollCommand(int chain) {
     pianoRoll_->ShowChain(chain);
 }
 
-// A modal editor blocks every other window; help asked for from there is made modal over it, so
-// that it can be read and scrolled, and returns to an ordinary window afterwards.
+// An editor modal over the main window only (the event list) leaves the help window free beside
+// it. One modal over the whole application blocks every other window; help asked for from there
+// is made modal over it, so that it can be read and scrolled, and returns to an ordinary window
+// afterwards.
 void frmElq::ShowHelpTopic(int topic) {
     HelpViewer& help = Help();
     QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality wanted =
-        (modal != nullptr && modal != &help) ? Qt::ApplicationModal : Qt::NonModal;
+    const bool blocksHelp = modal != nullptr && modal != &help &&
+                            modal->windowModality() == Qt::ApplicationModal;
+    const Qt::WindowModality wanted = blocksHelp ? Qt::ApplicationModal : Qt::NonModal;
     if (help.windowModality() != wanted) {
         help.hide();
         help.setWindowModality(wanted);
