@@ -306,7 +306,8 @@ void FrmSeqEvents::resizeEvent(QResizeEvent* event) {
 void FrmSeqEvents::done(int result) {
     if (!config_folder_.empty()) {
         const bool maximised = isMaximized();
-        const QSize size = maximised ? normalGeometry().size() : this->size();
+        QSize size = maximised ? normalGeometry().size() : this->size();
+        if (size.isEmpty()) size = minimumSize();
         WriteWindowSize(config_folder_, kEventListSizeFileName,
                         {size.width(), size.height(), maximised});
     }
@@ -617,11 +618,8 @@ void FrmSeqEvents::ScrollAction(int action) {
         default:
             return;
     }
-    for (int row = 0; row < page_.RowCount(); ++row)
-        ShowRow(row);
-    jump_time_->setText(ToQString(page_.JumpText()));
     // The thumb follows the mouse while it is dragged, and the page otherwise.
-    if (!scroll_->isSliderDown()) scroll_->setSliderPosition(page_.Scroll().value);
+    ShowPage();
 }
 
 void FrmSeqEvents::mousePressEvent(QMouseEvent* event) {

@@ -46,7 +46,7 @@ struct EventListContext {
     Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
     EventClipboard* clipboard = nullptr;      // shared between openings; null: the window's own
-    std::string configFolder;                 // where the window's size is kept; empty: nowhere
+    std::string configFolder = {};            // where the window's size is kept; empty: nowhere
 };
 
 inline constexpr int kEventListHelpTopic = 186;

@@ -11,6 +11,7 @@
 #include "ui/events/button_pictures.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
+#include "ui/events/in_place_editor.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
 

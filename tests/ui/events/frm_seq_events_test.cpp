@@ -348,7 +348,7 @@ TEST_F(EventListWindowTest, CopyAndPasteWithTheKeys) {
 }
 
 TEST_F(EventListWindowTest, ResizingShowsMoreRowsAndTheSizeIsKept) {
-    test::TempFolder config;
+    elq::test::TempFolder config;
     context.configFolder = config.Path();
     AddControllers(store, kChain, 100);
     Open();
