@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTextBrowser>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 

@@ -68,8 +68,9 @@ std::vector<Pointer> PasteEvents(ChainStore& store, int chain, int32_t at, Point
             const int channel = c.status % 16;
             const Pointer place =
                 store.NotePlace(store.FindPosition(end, chain), end, 128 + channel, c.data1, p);
-            store.Event(p).Partner = store.InsertAfter(chain, place, end, c.offStatus, c.data1,
-                                                       c.offData2, std::string(), p, c.track, false);
+            store.Event(p).Partner =
+                store.InsertAfter(chain, place, end, c.offStatus, c.data1, c.offData2,
+                                  std::string(), p, c.track, false);
         }
         pasted.push_back(p);
         previous = p;

@@ -91,7 +91,8 @@ void EventPage::ScrollToEnd() {
 ScrollPosition EventPage::Scroll() const {
     if (Row(0).Empty()) return {};
     ScrollPosition s;
-    s.minimum = std::min(store_.Event(store_.First(chain_)).Ticks, store_.Event(Row(0).pointer).Ticks);
+    s.minimum =
+        std::min(store_.Event(store_.First(chain_)).Ticks, store_.Event(Row(0).pointer).Ticks);
     s.maximum = std::max(store_.Event(store_.Last(chain_)).Ticks, s.minimum);
     const int32_t first = store_.Event(Row(0).pointer).Ticks;
     s.pageStep = std::max(1, store_.Event(Row(LastFilledRow()).pointer).Ticks - first);

@@ -49,14 +49,16 @@ void EventPage::SelectRow(int row, SelectGesture gesture, Pointer from) {
         return;
     }
     const bool extend = gesture == SelectGesture::Extend || gesture == SelectGesture::ExtendAdd;
-    if (extend && selection_.Anchor() == kNoPointer) selection_.Apply(SelectGesture::Plain, kNoPointer, current, {});
+    if (extend && selection_.Anchor() == kNoPointer)
+        selection_.Apply(SelectGesture::Plain, kNoPointer, current, {});
     selection_.Apply(gesture, current, target,
                      extend ? RangeTo(current, target) : std::vector<Pointer>{});
 }
 
 void EventPage::SelectAll() {
     std::vector<Pointer> all;
-    for (Pointer p = store_.First(chain_); ChainStore::IsEventPointer(p); p = store_.Event(p).Next) {
+    for (Pointer p = store_.First(chain_); ChainStore::IsEventPointer(p);
+         p = store_.Event(p).Next) {
         if (ListedEvent(p)) all.push_back(p);
     }
     selection_.Set(all, all.empty() ? kNoPointer : all.front());

@@ -21,8 +21,7 @@ class EventSelection {
 
     // current is the event the cursor was on before the gesture, target the event it reaches;
     // range holds the listed events from the anchor to target (used by the Extend gestures).
-    void Apply(Gesture gesture, Pointer current, Pointer target,
-               const std::vector<Pointer>& range);
+    void Apply(Gesture gesture, Pointer current, Pointer target, const std::vector<Pointer>& range);
     // Every event of events, with anchor as the anchor.
     void Set(const std::vector<Pointer>& events, Pointer anchor);
     // Nothing selected and no anchor: after an edit, whose pointers may have been reused.

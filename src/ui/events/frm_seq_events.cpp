@@ -253,7 +253,8 @@ void FrmSeqEvents::LayOut() {
     jump_time_->resize(TwipsToPixels(1215) + jumpGrowth, jump_time_->height());
     for (const Anchored& a : anchored_) {
         const int moveX = (a.right ? dx : 0) + (a.afterJump ? jumpGrowth : 0);
-        a.widget->move(a.place + QPoint(moveX, a.place.y() >= TwipsToPixels(kBottomBarTop) ? dy : 0));
+        a.widget->move(a.place +
+                       QPoint(moveX, a.place.y() >= TwipsToPixels(kBottomBarTop) ? dy : 0));
     }
     find_->resize(port_out_->x() - find_->x() - 8, find_->height());
     page_.SetRowCount(rows);
@@ -272,8 +273,8 @@ void FrmSeqEvents::anchorControls() {
             continue;
         const QPoint place = widget->pos();
         const bool below = place.y() >= barTop;
-        const bool right = place.x() >= panelLeft + TwipsToPixels(1000) ||
-                           (!below && place.x() >= panelLeft);
+        const bool right =
+            place.x() >= panelLeft + TwipsToPixels(1000) || (!below && place.x() >= panelLeft);
         if (!below && !right) continue;
         anchored_.push_back({widget, place, right, below && !right && place.x() > jumpRight});
     }
@@ -443,7 +444,8 @@ void FrmSeqEvents::DefaultFilter() {
 
 bool FrmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
     // The wheel scrolls the rows wherever it turns over them, the scroll bar included.
-    if (event->type() == QEvent::Wheel && (watched == scroll_ || watched->property("index").isValid())) {
+    if (event->type() == QEvent::Wheel &&
+        (watched == scroll_ || watched->property("index").isValid())) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
@@ -547,9 +549,9 @@ void FrmSeqEvents::NavigationKey(int key, Qt::KeyboardModifiers modifiers) {
     // Moving with Shift selects from the anchor to the cursor; moving without it, the cursor
     // row alone.
     if (!page_.Playing()) {
-        page_.SelectRow(page_.CursorLine(),
-                        modifiers & Qt::ShiftModifier ? SelectGesture::Extend : SelectGesture::Plain,
-                        from);
+        page_.SelectRow(
+            page_.CursorLine(),
+            modifiers & Qt::ShiftModifier ? SelectGesture::Extend : SelectGesture::Plain, from);
     }
     ShowPage();
 }

@@ -47,8 +47,8 @@ void frmElq::PianoRollCommand(int chain) {
 void frmElq::ShowHelpTopic(int topic) {
     HelpViewer& help = Help();
     QWidget* modal = QApplication::activeModalWidget();
-    const bool blocksHelp = modal != nullptr && modal != &help &&
-                            modal->windowModality() == Qt::ApplicationModal;
+    const bool blocksHelp =
+        modal != nullptr && modal != &help && modal->windowModality() == Qt::ApplicationModal;
     const Qt::WindowModality wanted = blocksHelp ? Qt::ApplicationModal : Qt::NonModal;
     if (help.windowModality() != wanted) {
         help.hide();

@@ -43,15 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"ShiftAgainMovesTheEndNotTheAnchor",
                    {{Gesture::Plain, 3}, {Gesture::Extend, 6}, {Gesture::Extend, 2}},
                    {2, 3}},
-        SelectCase{"CtrlKeepsTheCursorRowAndAdds", {{Gesture::Plain, 2}, {Gesture::Toggle, 5}}, {2, 5}},
-        SelectCase{"CtrlTakesOut",
-                   {{Gesture::Plain, 2}, {Gesture::Toggle, 5}, {Gesture::Toggle, 2}},
-                   {5}},
+        SelectCase{
+            "CtrlKeepsTheCursorRowAndAdds", {{Gesture::Plain, 2}, {Gesture::Toggle, 5}}, {2, 5}},
+        SelectCase{
+            "CtrlTakesOut", {{Gesture::Plain, 2}, {Gesture::Toggle, 5}, {Gesture::Toggle, 2}}, {5}},
         SelectCase{"ShiftDropsWhatCtrlChose",
                    {{Gesture::Plain, 2}, {Gesture::Toggle, 8}, {Gesture::Extend, 9}},
                    {8, 9}},
         SelectCase{"CtrlShiftAddsARange",
-                   {{Gesture::Plain, 2}, {Gesture::Toggle, 7}, {Gesture::ExtendAdd, 9},
+                   {{Gesture::Plain, 2},
+                    {Gesture::Toggle, 7},
+                    {Gesture::ExtendAdd, 9},
                     {Gesture::ExtendAdd, 8}},
                    {2, 7, 8}},
         SelectCase{"PlainClearsAll",
@@ -217,20 +219,20 @@ TEST_P(SearchTest, QueryMatchesCells) {
         << c.query << " / " << c.type << " " << c.value1 << " " << c.value2;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, SearchTest,
-    ::testing::Values(SearchCase{"piano", "Patch", "Acoustic Grand Piano", "", true},
-                      SearchCase{" TEMPO ", "Tempo", "120", "", true},
-                      SearchCase{"c#4", "Note", "C#4", "100", true},
-                      SearchCase{"c4", "Note", "C#4", "100", false},
-                      SearchCase{"64", "Controller", "64", "0", true},
-                      SearchCase{"64", "Note", "C5", "64", true},
-                      SearchCase{"6", "Controller", "64", "0", false},
-                      SearchCase{"-8192", "PitchBend", "-8192", "", true},
-                      SearchCase{"43", "SysEx", "F0 43 10 ", "", true},
-                      SearchCase{"5", "Text", "Take 5", "", true},
-                      SearchCase{"", "Text", "anything", "", false},
-                      SearchCase{"   ", "Text", "anything", "", false}));
+INSTANTIATE_TEST_SUITE_P(Cells, SearchTest,
+                         ::testing::Values(SearchCase{"piano", "Patch", "Acoustic Grand Piano", "",
+                                                      true},
+                                           SearchCase{" TEMPO ", "Tempo", "120", "", true},
+                                           SearchCase{"c#4", "Note", "C#4", "100", true},
+                                           SearchCase{"c4", "Note", "C#4", "100", false},
+                                           SearchCase{"64", "Controller", "64", "0", true},
+                                           SearchCase{"64", "Note", "C5", "64", true},
+                                           SearchCase{"6", "Controller", "64", "0", false},
+                                           SearchCase{"-8192", "PitchBend", "-8192", "", true},
+                                           SearchCase{"43", "SysEx", "F0 43 10 ", "", true},
+                                           SearchCase{"5", "Text", "Take 5", "", true},
+                                           SearchCase{"", "Text", "anything", "", false},
+                                           SearchCase{"   ", "Text", "anything", "", false}));
 
 TEST_F(SelectPageTest, FindGoesToTheNextMatchAndRoundTheChain) {
     AddControllers(40);  // values 1..40

@@ -365,7 +365,8 @@ TEST_F(EventListWindowTest, ResizingShowsMoreRowsAndTheSizeIsKept) {
     EXPECT_EQ(Cell(0, Column::Value1)->width(), valuesWidth + 30);
     EXPECT_EQ(find->y(), findTop + 2 * 17);  // the bottom bar stays at the bottom
     auto* scroll = window->findChild<QScrollBar*>(QStringLiteral("scrEvents"));
-    EXPECT_EQ(scroll->geometry().bottom(), Cell(Page().LastRow(), Column::Length)->geometry().bottom());
+    EXPECT_EQ(scroll->geometry().bottom(),
+              Cell(Page().LastRow(), Column::Length)->geometry().bottom());
     QTest::mouseClick(Child("Image1"), Qt::LeftButton);
     const auto kept = ReadWindowSize(config.Path(), kEventListSizeFileName);
     ASSERT_TRUE(kept);
@@ -381,7 +382,8 @@ TEST_F(EventListWindowTest, WheelScrollBarAndEndScrollTheWholeChain) {
     QWheelEvent down(QPointF(5, 5), Cell(3, Column::Type)->mapToGlobal(QPointF(5, 5)), {},
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Cell(3, Column::Type), &down);
-    EXPECT_EQ(Cell(0, Column::Value2)->text(), QString::number(1 + QApplication::wheelScrollLines()));
+    EXPECT_EQ(Cell(0, Column::Value2)->text(),
+              QString::number(1 + QApplication::wheelScrollLines()));
     auto* scroll = window->findChild<QScrollBar*>(QStringLiteral("scrEvents"));
     EXPECT_EQ(scroll->value(), 10 * (1 + QApplication::wheelScrollLines()));
     scroll->triggerAction(QAbstractSlider::SliderToMaximum);
