@@ -15,9 +15,9 @@
 #include "chains/smf_reader.h"
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
+#include "session/patch_names.h"
 #include "ui/events/frm_seq_events.h"
 #include "ui/main/engine_player.h"
-#include "ui/main/patch_names.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/pianoroll/frm_piano_roll.h"
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grab_windows: cannot read %s\n", argv[1]);
         return 1;
     }
-    const ui::PatchNames names = ui::ParsePatchNames(ui::ShippedPatchesText());
+    const PatchNames names = ParsePatchNames(ui::ShippedPatchesText());
     ui::EventFilter filter;
     ui::ResetEventFilter(filter);
     ChainHistory history;

@@ -12,31 +12,31 @@
 namespace elq::ui {
 
 void frmElq::createPianoRoll() {
-    pianoRoll_ = std::make_unique<frmPianoRoll>(store_, ports_->Outputs(), history_,
+    pianoRoll_ = std::make_unique<frmPianoRoll>(Store(), Ports().Outputs(), History(),
                                                 engine_->Player(), this);
     connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 
 void frmElq::EventListCommand(int chain) {
     if (engine_->IsRunning()) return;
-    store_.SetCurrentChain(chain);
-    const EventListContext context{store_,
+    Store().SetCurrentChain(chain);
+    const EventListContext context{Store(),
                                    chain,
-                                   ports_->Outputs(),
-                                   patchNames_,
+                                   Ports().Outputs(),
+                                   Patches(),
                                    eventFilter_,
-                                   history_,
+                                   History(),
                                    engine_->Player(),
                                    *prompts_,
                                    [this](int topic) { ShowHelpTopic(topic); },
                                    &eventClipboard_,
-                                   configFolder_};
+                                   session_.ConfigFolder()};
     ExecEventList(context, this);
 }
 
 void frmElq::PianoRollCommand(int chain) {
     if (engine_->IsRunning()) return;
-    store_.SetCurrentChain(chain);
+    Store().SetCurrentChain(chain);
     pianoRoll_->ShowChain(chain);
 }
 

@@ -59,7 +59,7 @@ class frmPianoRoll::PlayView : public PlaybackView {
     }
     void PlaybackStopped() override {
         form_.logic_.SetPlaying(false);
-        form_.btnPlay_->setText("Play");
+        form_.ShowPlayCaption();
         form_.FillNotes();
     }
 
@@ -244,7 +244,7 @@ void frmPianoRoll::OpenChain(int chain) {
 
 void frmPianoRoll::Activate() {
     CentreOverMainWindow();
-    btnPlay_->setText(Playing() ? "Stop" : "Play");
+    ShowPlayCaption();
     SyncScrollBars();
     FillPortList();
     const QSignalBlocker blockChannel(channel_);
@@ -381,17 +381,22 @@ void frmPianoRoll::OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gr
 
 // Playing goes on after the click; the view puts the caption back when it stops.
 void frmPianoRoll::OnPlay() {
-    if (btnPlay_->text() == "Stop") {
-        btnPlay_->setText("Play");
+    if (logic_.PlayPressed()) {
+        logic_.AskStop();
+        ShowPlayCaption();
         player_.Stop();
         return;
     }
     if (Playing()) return;  // still stopping
-    btnPlay_->setText("Stop");
     logic_.SetPlaying(true);
+    ShowPlayCaption();
     if (player_.Play(logic_.View().chain, *play_view_)) return;
     logic_.SetPlaying(false);
-    btnPlay_->setText("Play");
+    ShowPlayCaption();
+}
+
+void frmPianoRoll::ShowPlayCaption() {
+    btnPlay_->setText(logic_.PlayPressed() ? "Stop" : "Play");
 }
 
 void frmPianoRoll::OnExit() {

@@ -96,6 +96,7 @@ class frmPianoRoll : public QDialog {
     void OnSmaller();
     void OnLarger();
     void OnPlay();
+    void ShowPlayCaption();
     void OnExit();
     void OnUndo();
     void OnRedo();

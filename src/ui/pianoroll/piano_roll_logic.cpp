@@ -127,6 +127,7 @@ void PianoRollLogic::SelectChannel(int channel) {
 
 void PianoRollLogic::SetPlaying(bool playing) {
     view_.playing = playing;
+    stop_asked_ = false;
 }
 
 void PianoRollLogic::FillNotes() {

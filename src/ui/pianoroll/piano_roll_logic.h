@@ -48,6 +48,10 @@ class PianoRollLogic {
     void SelectTrack(int track);      // 1..127
     void SelectChannel(int channel);  // 0..15
     void SetPlaying(bool playing);
+    // Play was pressed and neither Stop nor the chain's end came yet: the button offers Stop.
+    bool PlayPressed() const { return view_.playing && !stop_asked_; }
+    // Stop was pressed; playing goes on until the player has stopped.
+    void AskStop() { stop_asked_ = true; }
 
     void FillNotes();
     // The playing time in the time field.
@@ -86,6 +90,7 @@ class PianoRollLogic {
     ScrollState scroll_;
     int scroll_time_scale_ = 480;
     bool loaded_ = false;
+    bool stop_asked_ = false;
 };
 
 }  // namespace elq::pianoroll

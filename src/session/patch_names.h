@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace elq::ui {
+namespace elq {
 
 constexpr int kPatchCount = 128;
 using PatchNames = std::array<std::string, kPatchCount>;
@@ -27,4 +27,4 @@ struct PatchNamesLoad {
 // The names from folder + "patches.ini" when that file exists, else from shippedText.
 PatchNamesLoad LoadPatchNames(const std::string& folder, std::string_view shippedText);
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -1,4 +1,4 @@
-#include "ui/main/configuration.h"
+#include "session/configuration.h"
 
 #include <filesystem>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include "base/byte_fields.h"
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -82,4 +82,4 @@ FileResult WriteConfiguration(const std::string& folder, const Configuration& co
                            EncodeConfiguration(config));
 }
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -1,4 +1,4 @@
-#include "ui/main/recovery_keeper.h"
+#include "session/recovery_keeper.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@
 #include "chains/smf_writer.h"
 #include "lang/program_file.h"
 
-namespace elq::ui {
+namespace elq {
 
 namespace fs = std::filesystem;
 
@@ -317,4 +317,4 @@ void RecoveryKeeper::Discard(const LeftWork& left) {
     }
 }
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -1,10 +1,8 @@
-// frmElq: recovery copies of unsaved work, and the offer to restore what a lost window left.
-// What to keep and when lives in RecoveryKeeper; the window only drives it with a timer.
-#include <QTimer>
+// Session: recovery copies of unsaved work, and the offer to restore what a lost window left.
+// What to keep and when lives in RecoveryKeeper; the view only runs the timer it asks for.
+#include "session/session.h"
 
-#include "ui/main/frm_elq.h"
-
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -17,29 +15,34 @@ std::string ChainList(const std::vector<int>& chains) {
     return list;
 }
 
+std::string RecoveryQuestion(const LeftWork& left) {
+    std::string kept;
+    if (left.hasProgram) {
+        kept = left.programTitle.empty() ? std::string("a new program, never saved")
+                                         : "the program \"" + left.programTitle + "\"";
+    }
+    if (!left.chains.empty()) {
+        if (!kept.empty()) kept += " and ";
+        kept += (left.chains.size() == 1 ? "chain " : "chains ") + ChainList(left.chains);
+    }
+    return "Elqworks was not closed normally last time. Unsaved work was kept: " + kept +
+           ".\n\nRestore it? (No deletes the kept copy.)";
+}
+
 }  // namespace
 
-void frmElq::createRecovery() {
-    recoveryTimer_.setSingleShot(true);
-    connect(&recoveryTimer_, &QTimer::timeout, this, &frmElq::OnRecoveryTimer);
-    if (!recovery_.Enabled()) return;
-    // Asked once the window is on the screen, not before it.
-    QMetaObject::invokeMethod(this, &frmElq::OfferRecovery, Qt::QueuedConnection);
-}
-
 // Something may have changed: the copy follows a few seconds after changes pause.
-void frmElq::NoteChange() {
+void Session::NoteChange() {
     if (!recovery_.Enabled()) return;
     recovery_.Touched();
-    if (const std::optional<int64_t> ms = recovery_.MsUntilDue())
-        recoveryTimer_.start(static_cast<int>(*ms));
+    if (const std::optional<int64_t> ms = recovery_.MsUntilDue()) view_->RecoveryDueIn(*ms);
 }
 
-void frmElq::OnRecoveryTimer() {
+void Session::RecoveryDue() {
     const std::optional<int64_t> ms = recovery_.MsUntilDue();
     if (!ms) return;
     if (*ms > 0) {
-        recoveryTimer_.start(static_cast<int>(*ms));
+        view_->RecoveryDueIn(*ms);
         return;
     }
     KeepRecoveryCopy();
@@ -47,12 +50,11 @@ void frmElq::OnRecoveryTimer() {
 
 // Writing a chain moves its Cursor, which belongs to the engine while a run goes or a chain
 // plays; the copy waits for the run's end or the playback's.
-void frmElq::KeepRecoveryCopy() {
-    if (!recovery_.Enabled() || engine_->IsRunning() || engine_->Player().Playing() || shutDown_)
-        return;
+void Session::KeepRecoveryCopy() {
+    if (!recovery_.Enabled() || EngineBusy() || shutDown_) return;
     UnsavedWork work;
     if (document_.Changed()) {
-        document_.StoreEditor(EditorText());
+        TakeEditorText();
         work.program = &document_.Document();
         work.programPath = document_.Path();
         work.programTitle = document_.TitleName();
@@ -67,21 +69,7 @@ void frmElq::KeepRecoveryCopy() {
     prompts_->ShowMessage("No recovery copy of the unsaved work could be kept. " + error, "");
 }
 
-std::string frmElq::RecoveryQuestion(const LeftWork& left) const {
-    std::string kept;
-    if (left.hasProgram) {
-        kept = left.programTitle.empty() ? std::string("a new program, never saved")
-                                         : "the program \"" + left.programTitle + "\"";
-    }
-    if (!left.chains.empty()) {
-        if (!kept.empty()) kept += " and ";
-        kept += (left.chains.size() == 1 ? "chain " : "chains ") + ChainList(left.chains);
-    }
-    return "Elqworks was not closed normally last time. Unsaved work was kept: " + kept +
-           ".\n\nRestore it? (No deletes the kept copy.)";
-}
-
-void frmElq::OfferRecovery() {
+void Session::OfferRecovery() {
     const std::optional<LeftWork> left = recovery_.FindLeftWork();
     if (!left) return;
     if (!prompts_->AskYesNo(RecoveryQuestion(*left))) {
@@ -91,9 +79,7 @@ void frmElq::OfferRecovery() {
     const RestoredWork restored = recovery_.Restore(*left, store_);
     if (restored.program) {
         document_.Restore(*restored.program, restored.programPath, restored.programTitle);
-        ShowDocumentView();
-        ShowControlSettings();
-        UpdateTitle();
+        view_->ShowDocument();
     }
     for (int chain : restored.chains)
         history_.Drop(chain);
@@ -101,4 +87,4 @@ void frmElq::OfferRecovery() {
     KeepRecoveryCopy();
 }
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace elq::ui {
+namespace elq {
 
 // "$XDG_CONFIG_HOME/elqworks/" when xdgConfigHome is an absolute path, otherwise
 // "home/.config/elqworks/". Either argument may be null. Empty when no home is known.
@@ -21,4 +21,4 @@ std::string RecoveryFolder();
 // Creates folder and its parents when missing. Returns an error text, empty on success.
 std::string CreateConfigurationFolder(const std::string& folder);
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -8,7 +8,7 @@
 
 #include "lang/program_document.h"
 
-namespace elq::ui {
+namespace elq {
 
 // The Editor separates lines with LF, the document with CR LF.
 std::string SectionFromEditor(const std::string& editorText);
@@ -72,4 +72,4 @@ class DocumentState {
     std::string titleName_;
 };
 
-}  // namespace elq::ui
+}  // namespace elq

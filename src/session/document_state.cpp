@@ -1,8 +1,8 @@
-#include "ui/main/document_state.h"
+#include "session/document_state.h"
 
 #include "lang/file_walk.h"
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string DocumentState::Title() const {
     return "Elqworks - " + (titleName_.empty() ? std::string("New program") : titleName_);
 }
 
-}  // namespace elq::ui
+}  // namespace elq

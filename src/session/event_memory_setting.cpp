@@ -1,4 +1,4 @@
-#include "ui/main/event_memory_setting.h"
+#include "session/event_memory_setting.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "base/text_lines.h"
 #include "chains/event_ceiling.h"
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -46,4 +46,4 @@ FileResult WriteEventMemory(const std::string& folder, int64_t maxEvents) {
     return WriteFileSafely(Path(folder), EncodeEventMemory(maxEvents));
 }
 
-}  // namespace elq::ui
+}  // namespace elq

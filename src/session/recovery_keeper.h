@@ -22,7 +22,7 @@
 #include "chains/chain_store.h"
 #include "lang/program_document.h"
 
-namespace elq::ui {
+namespace elq {
 
 // What is unsaved now. program is null when the program is saved.
 struct UnsavedWork {
@@ -112,4 +112,4 @@ class RecoveryKeeper {
     std::array<std::optional<size_t>, kLastUserChain + 1> chain_written_{};
 };
 
-}  // namespace elq::ui
+}  // namespace elq

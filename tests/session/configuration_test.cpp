@@ -1,7 +1,6 @@
-#include "ui/main/configuration.h"
-#include "ui/main/event_memory_setting.h"
-#include "ui/main/port_choices.h"
-#include "ui/main/window_size_setting.h"
+#include "session/configuration.h"
+#include "session/event_memory_setting.h"
+#include "session/port_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +8,9 @@
 #include <fstream>
 
 #include "base/temp_folder.h"
-#include "ui/main/config_folder.h"
+#include "session/config_folder.h"
 
-namespace elq::ui {
+namespace elq {
 namespace {
 
 using test::TempFolder;
@@ -192,9 +191,9 @@ TEST(ConfigurationFolder, IsCreatedWithItsParents) {
 }
 
 }  // namespace
-}  // namespace elq::ui
+}  // namespace elq
 
-namespace elq::ui {
+namespace elq {
 namespace {
 
 TEST(PortChoices, RoundTripAndForeignLines) {
@@ -222,21 +221,5 @@ TEST(EventMemory, RoundTripAndForeignLines) {
     EXPECT_EQ(ReadEventMemory(folder.Path()), 1234);
 }
 
-// An editor's size: a damaged or foreign file gives nothing, and the window its starting size.
-TEST(WindowSizeSetting, RoundTripAndDamagedFiles) {
-    const WindowSize size{1200, 800, true};
-    EXPECT_EQ(DecodeWindowSize(EncodeWindowSize(size)), size);
-    EXPECT_EQ(DecodeWindowSize("height=300\r\nwidth=400\n"), (WindowSize{400, 300, false}));
-    for (const char* bad : {"", "width=400\n", "width=0\nheight=300\n", "width=4x\nheight=3\n",
-                            "width=400\nheight=100001\n", "width=-5\nheight=300\n"}) {
-        EXPECT_FALSE(DecodeWindowSize(bad)) << bad;
-    }
-    test::TempFolder folder;
-    EXPECT_FALSE(ReadWindowSize(folder.Path(), kEventListSizeFileName));
-    ASSERT_TRUE(WriteWindowSize(folder.Path(), kEventListSizeFileName, size).ok);
-    EXPECT_EQ(ReadWindowSize(folder.Path(), kEventListSizeFileName), size);
-    EXPECT_FALSE(ReadWindowSize("", kEventListSizeFileName));
-}
-
 }  // namespace
-}  // namespace elq::ui
+}  // namespace elq

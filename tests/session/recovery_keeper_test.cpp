@@ -1,6 +1,6 @@
 // Recovery copies without a window: when they are due, what they hold, which folders a new
 // start offers, and what goes when work is settled.
-#include "ui/main/recovery_keeper.h"
+#include "session/recovery_keeper.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 namespace elq::test {
 namespace {
 
-using ui::LeftWork;
-using ui::RecoveryKeeper;
-using ui::UnsavedWork;
 namespace fs = std::filesystem;
 
 using Note = std::tuple<int32_t, int, int, int>;
@@ -110,7 +107,7 @@ TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
 
     ChainStore restoredStore;
     restoredStore.InitStore();
-    const ui::RestoredWork restored = next.Restore(*left, restoredStore);
+    const RestoredWork restored = next.Restore(*left, restoredStore);
     EXPECT_EQ(restored.message, "");
     ASSERT_TRUE(restored.program);
     EXPECT_EQ(*restored.program, program_);

@@ -10,7 +10,7 @@
 
 #include "base/safe_file.h"
 
-namespace elq::ui {
+namespace elq {
 
 inline constexpr std::string_view kPortChoicesFileName = "midi-ports.txt";
 
@@ -32,4 +32,4 @@ std::optional<PortChoices> ReadPortChoices(const std::string& folder);
 // Written through a temporary file, so a failed write keeps the old one.
 FileResult WritePortChoices(const std::string& folder, const PortChoices& choices);
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -10,7 +10,7 @@
 
 #include "base/safe_file.h"
 
-namespace elq::ui {
+namespace elq {
 
 inline constexpr std::string_view kEventMemoryFileName = "event-memory.txt";
 
@@ -24,4 +24,4 @@ std::optional<int64_t> ReadEventMemory(const std::string& folder);
 // Written through a temporary file, so a failed write keeps the old one.
 FileResult WriteEventMemory(const std::string& folder, int64_t maxEvents);
 
-}  // namespace elq::ui
+}  // namespace elq

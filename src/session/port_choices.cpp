@@ -1,11 +1,11 @@
-#include "ui/main/port_choices.h"
+#include "session/port_choices.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "base/text_lines.h"
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -53,4 +53,4 @@ FileResult WritePortChoices(const std::string& folder, const PortChoices& choice
     return WriteFileSafely(Path(folder), EncodePortChoices(choices));
 }
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace elq::ui::config_file {
+namespace elq::config_file {
 
 constexpr std::string_view kSignature = "ELQ config";
 constexpr int16_t kFormat = 1;
@@ -24,4 +24,4 @@ constexpr size_t kFixedBytes = 622;
 constexpr size_t kMaxFolderBytes = 32767;
 constexpr std::string_view kFileName = "elq.cfg";
 
-}  // namespace elq::ui::config_file
+}  // namespace elq::config_file

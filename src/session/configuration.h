@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/safe_file.h"
-#include "ui/main/configuration_format.h"
+#include "session/configuration_format.h"
 
-namespace elq::ui {
+namespace elq {
 
 struct Configuration {
     // Indexed by the device's 0-based index; any value other than 0 means checked (-1 is
@@ -57,4 +57,4 @@ ConfigurationReadResult ReadConfiguration(const std::string& folder, Configurati
 // Writes folder + "elq.cfg" through a temporary file, so a failed write keeps the old one.
 FileResult WriteConfiguration(const std::string& folder, const Configuration& config);
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -1,4 +1,4 @@
-#include "ui/main/config_folder.h"
+#include "session/config_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string CreateConfigurationFolder(const std::string& folder) {
     return {};
 }
 
-}  // namespace elq::ui
+}  // namespace elq

@@ -1,4 +1,4 @@
-#include "ui/main/patch_names.h"
+#include "session/patch_names.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "base/safe_file.h"
 #include "base/text_lines.h"
 
-namespace elq::ui {
+namespace elq {
 
 PatchNames ParsePatchNames(std::string_view text) {
     PatchNames names;
@@ -29,4 +29,4 @@ PatchNamesLoad LoadPatchNames(const std::string& folder, std::string_view shippe
     return {ParsePatchNames(shippedText), {}};
 }
 
-}  // namespace elq::ui
+}  // namespace elq
