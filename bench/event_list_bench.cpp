@@ -57,6 +57,49 @@ void BM_PageDownAllListed(benchmark::State& state) {
 
 BENCHMARK(BM_PageDownAllListed)->Unit(benchmark::kMillisecond);
 
+// A maximised window's page (60 rows) turned by the wheel, three rows a notch: 10,000 notches.
+void BM_WheelScrollMaximised(benchmark::State& state) {
+    const auto store = BigChain();
+    elq::ui::EventFilter f;
+    const std::vector<std::string> names(128, "Piano");
+    elq::ChainHistory history;
+    elq::ui::EventPage page(*store, 1, f, names, history);
+    page.SetRowCount(60);
+    for (auto _ : state) {
+        page.Activate();
+        for (int step = 0; step < kSteps; ++step)
+            page.ScrollRows(3);
+        benchmark::DoNotOptimize(page.Scroll());
+    }
+    state.counters["us_per_notch"] = benchmark::Counter(
+        kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WheelScrollMaximised)->Unit(benchmark::kMillisecond);
+
+// The scroll bar's thumb dragged from the top to the bottom of the chain in 100 moves (each
+// about 10,000 events on), then thrown back to the top and to the end.
+void BM_ScrollBarDrag(benchmark::State& state) {
+    const auto store = BigChain();
+    elq::ui::EventFilter f;
+    const std::vector<std::string> names(128, "Piano");
+    elq::ChainHistory history;
+    elq::ui::EventPage page(*store, 1, f, names, history);
+    page.SetRowCount(60);
+    page.Activate();
+    constexpr int kMoves = 100;
+    const int32_t last = page.Scroll().maximum;
+    for (auto _ : state) {
+        for (int move = 0; move <= kMoves; ++move)
+            page.ScrollToTicks(static_cast<int32_t>(int64_t{last} * move / kMoves));
+        page.ScrollToTicks(0);
+        page.ScrollToEnd();
+        benchmark::DoNotOptimize(page.Scroll());
+    }
+    state.counters["us_per_move"] = benchmark::Counter(
+        kMoves + 3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScrollBarDrag)->Unit(benchmark::kMillisecond);
+
 // Typing a velocity into the first row: the edit, its undo step, and the row shown again.
 void BM_VelocityEditWithUndoStep(benchmark::State& state) {
     const auto store = BigChain();

@@ -73,9 +73,9 @@ class Session {
     const RecentPrograms& Recent() const { return recent_; }
     const RecoveryKeeper& Recovery() const { return recovery_; }
     const std::string& ProgramFolder() const { return programFolder_; }
-    const std::string& MidiFileFolder() const { return midiFileFolder_; }
-    // Where elq.cfg and the small settings files beside it live; empty when none.
+    // Where elq.cfg and the other settings files live; empty when none is known.
     const std::string& ConfigFolder() const { return configFolder_; }
+    const std::string& MidiFileFolder() const { return midiFileFolder_; }
     // True while a run or a playback owns the chains and the ports.
     bool EngineBusy() const;
 

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     events.show();
     for (int row = 0; row < 3; ++row)
         QTest::keyClick(&events, Qt::Key_Down);
+    // Two more rows selected below the cursor's first.
+    for (int row = 0; row < 2; ++row)
+        QTest::keyClick(&events, Qt::Key_Down, Qt::ShiftModifier);
     bool ok = Save(events, dir, "event_list.png");
     events.hide();
 

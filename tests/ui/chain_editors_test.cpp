@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -135,20 +136,28 @@ TEST_F(ChainEditorsTest, EditorsStayClosedWhileAProgramRuns) {
     EXPECT_TRUE(Find<QMenu>("mnuChain")->menuAction()->isEnabled());
 }
 
-TEST_F(ChainEditorsTest, HelpOverAModalEditorCanBeUsed) {
+TEST_F(ChainEditorsTest, HelpBesideTheEventListCanBeUsed) {
     QWidget* help = nullptr;
     Choose("mnuChainEvents", 1, [&](QDialog& dialog) {
         auto* button = dialog.findChild<QToolButton*>("btnHelp");
         ASSERT_NE(button, nullptr);
         button->click();
-        help = QApplication::activeModalWidget();
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);  // the list stays modal
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == "frmHelp") help = top;
+        }
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(help->objectName(), "frmHelp");
-        EXPECT_TRUE(help->findChild<QTextBrowser*>()->source().toString().contains("event"));
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowModality(), Qt::NonModal);
+        auto* browser = help->findChild<QTextBrowser*>();
+        EXPECT_TRUE(browser->source().toString().contains("event"));
+        // The list does not block it: a click on its Contents button goes through.
+        auto* contents = help->findChild<QAction*>("helpContents");
+        QTest::mouseClick(help->findChild<QToolBar*>()->widgetForAction(contents), Qt::LeftButton);
+        EXPECT_FALSE(browser->source().toString().contains("event"));
         help->close();
     });
     ASSERT_NE(help, nullptr);
-    // Asked for from the main window, it is an ordinary window again.
     Find<QPushButton>("btnHelp")->click();
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowModality(), Qt::NonModal);

@@ -14,7 +14,7 @@ EventCell::EventCell(QWidget* parent) : QLabel(parent) {
 }
 
 void EventCell::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit pressed();
+    if (event->button() == Qt::LeftButton) emit pressed(event->modifiers());
     event->accept();
 }
 

@@ -12,7 +12,8 @@ class EventCell : public QLabel {
     explicit EventCell(QWidget* parent);
 
   signals:
-    void pressed();
+    // modifiers: Shift and Ctrl select several rows.
+    void pressed(Qt::KeyboardModifiers modifiers);
     void doubleClicked();
 
   protected:

@@ -78,13 +78,14 @@ void EventPage::FillEvents(Pointer nFirstPointer) {
         if (!ChainStore::IsEventPointer(p)) p = kNoPointer;
     }
     int lastFilled = 0;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < RowCount(); ++row) {
         DisplayEvent(row, p);
         if (p == kNoPointer) continue;
         lastFilled = row;
         p = NextEvent(p);
         if (p != kNoPointer && !playing_) store_.Header(chain_).Cursor = p;
     }
+    more_after_ = p != kNoPointer;
     if (nCursorLine_ > lastFilled) SetCursor(lastFilled);
 }
 
@@ -99,6 +100,12 @@ void EventPage::DisplayEvent(int row, Pointer p) {
     if (row == 0) jump_text_ = r.Cell(Column::StartTime);
     r.Cell(Column::Track) = std::to_string(e.Track);
     r.Cell(Column::Channel) = e.Status >= 128 ? std::to_string(e.Status % 16 + 1) : "-";
+    DescribeValues(r, p);
+}
+
+// The type, value and length cells, the number behind a name and the colour of p's row.
+void EventPage::DescribeValues(EventRow& r, Pointer p) const {
+    const ChainEvent& e = store_.Event(p);
     r.Cell(Column::Type) = EventTypeName(e.Status);
     std::string& v1 = r.Cell(Column::Value1);
     std::string& v2 = r.Cell(Column::Value2);
@@ -146,8 +153,23 @@ void EventPage::DisplayEvent(int row, Pointer p) {
     }
 }
 
+void EventPage::SetRowCount(int rows) {
+    rows = std::max(rows, kRows);
+    if (rows == RowCount()) return;
+    const Pointer cursorEvent = Row(nCursorLine_).pointer;
+    const Pointer first = Row(0).pointer;
+    rows_.resize(static_cast<size_t>(rows));
+    nCursorLine_ = std::min(nCursorLine_, LastRow());
+    if (first == kNoPointer) {
+        for (int row = 0; row < RowCount(); ++row)
+            DisplayEvent(row, kNoPointer);
+        return;
+    }
+    FillKeepingCursor(first, cursorEvent, false);
+}
+
 void EventPage::SetCursor(int row) {
-    if (row < 0 || row > kLastRow) return;
+    if (row < 0 || row > LastRow()) return;
     if (row != 0 && Row(row).Empty()) return;
     nCursorLine_ = row;
 }
@@ -173,11 +195,11 @@ void EventPage::Activate() {
 
 void EventPage::KeyDown() {
     if (playing_) return;
-    if (nCursorLine_ < kLastRow) {
+    if (nCursorLine_ < LastRow()) {
         if (!Row(nCursorLine_ + 1).Empty()) SetCursor(nCursorLine_ + 1);
         return;
     }
-    if (NextEvent(Row(kLastRow).pointer) != kNoPointer) FillEvents(Row(1).pointer);
+    if (NextEvent(Row(LastRow()).pointer) != kNoPointer) FillEvents(Row(1).pointer);
 }
 
 void EventPage::KeyUp() {
@@ -193,7 +215,7 @@ void EventPage::KeyUp() {
 void EventPage::KeyPageDown() {
     if (playing_) return;
     const int row = nCursorLine_;
-    const Pointer next = NextEvent(Row(kLastRow).pointer);
+    const Pointer next = NextEvent(Row(LastRow()).pointer);
     if (next != kNoPointer) FillEvents(next);
     SetCursor(row);
 }
@@ -202,7 +224,7 @@ void EventPage::KeyPageUp() {
     if (playing_) return;
     const int row = nCursorLine_;
     Pointer start = Row(0).pointer;
-    for (int step = 0; step < kRows && start != kNoPointer; ++step) {
+    for (int step = 0; step < RowCount() && start != kNoPointer; ++step) {
         const Pointer before = PrevEvent(start);
         if (before == kNoPointer) break;
         start = before;

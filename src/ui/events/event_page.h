@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "chains/chain_event.h"
+#include "ui/events/event_clipboard.h"
 #include "ui/events/event_filter.h"
+#include "ui/events/event_selection.h"
 
 namespace elq {
 class ChainHistory;
@@ -25,6 +27,7 @@ class ChainStore;
 
 namespace elq::ui {
 
+// Rows of the page at the window's starting size; a larger window shows more.
 constexpr int kRows = 26;
 constexpr int kLastRow = kRows - 1;
 
@@ -49,6 +52,20 @@ struct EventRow {
     bool Empty() const { return pointer == kNoPointer; }
 };
 
+// Where the scroll bar stands, in ticks: value is the first row's time, maximum when the page
+// shows the chain's last listed event.
+struct ScrollPosition {
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t value = 0;
+    int32_t pageStep = 1;
+    bool operator==(const ScrollPosition&) const = default;
+};
+
+// How a row was clicked or reached: alone, added or taken out (Ctrl), or the rows from the
+// anchor to it (Shift; with Ctrl added to what was selected).
+using SelectGesture = EventSelection::Gesture;
+
 // What a double-click on a cell opens.
 enum class EditorKind { None, Text, TypeList, PitchList, PatchList };
 
@@ -59,6 +76,11 @@ class EventPage {
 
     int Chain() const { return chain_; }
     const EventRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int LastRow() const { return RowCount() - 1; }
+    // The window grew or shrank: at least kRows. The page is refilled from its first event and
+    // the cursor stays on its event when that is still shown.
+    void SetRowCount(int rows);
     int CursorLine() const { return nCursorLine_; }
     const std::string& JumpText() const { return jump_text_; }
     const std::string& DivisionText() const { return division_text_; }
@@ -91,10 +113,43 @@ class EventPage {
     void KeyPageUp();
     void KeyInsert();
     void KeyDelete();
+    // Home and End: the first and last row of the page; with Ctrl, the chain's first and last
+    // listed events.
+    void KeyHome(bool wholeChain);
+    void KeyEnd(bool wholeChain);
     // Undo and redo of the chain's edits, shared with the other editors of the chain. True
     // when the page must be shown again: after a step, or a step that did not fit (TakeFailure).
     bool UndoEdit();
     bool RedoEdit();
+
+    // Scrolling the view (wheel and scroll bar), also while the chain plays: the cursor stays
+    // on its event while that is shown, else on the nearest row.
+    void ScrollRows(int delta);
+    // The page starts at the first event at or after ticks (the last page from the end on).
+    void ScrollToTicks(int32_t ticks);
+    void ScrollToEnd();
+    ScrollPosition Scroll() const;
+
+    // Selecting rows: the cursor goes to row. A plain click or move selects only the cursor
+    // row. from is the event the cursor was on before it moved, which anchors a range when no
+    // anchor is set (none: the cursor row's event now).
+    void SelectRow(int row, SelectGesture gesture, Pointer from = kNoPointer);
+    void SelectAll();
+    bool Selected(int row) const;
+    // The selected events that are listed, in the chain's order; the cursor row's event when
+    // nothing else is selected.
+    std::vector<Pointer> SelectedEvents();
+    // Delete with a selection of several rows: all of them in one undo step.
+    void DeleteSelection();
+    // The selected events as plain events; empty when nothing is shown.
+    EventClipboard CopySelection();
+    // The events of clipboard at the cursor row's time (the chain's start on an empty page),
+    // above the cursor row's event, in one undo step; they become the selection.
+    void Paste(const EventClipboard& clipboard);
+
+    // Search: the next (or previous) listed event after the cursor row whose type or values
+    // match query, going round the chain once. False when none does.
+    bool FindNext(std::string_view query, bool backward);
 
     // Editing in the rows.
     EditorKind EditorFor(int row, Column column) const;
@@ -127,6 +182,12 @@ class EventPage {
 
   private:
     EventRow& MutableRow(int row) { return rows_[static_cast<size_t>(row)]; }
+    void DescribeValues(EventRow& r, Pointer p) const;
+    int LastFilledRow() const;
+    void FillKeepingCursor(Pointer start, Pointer cursorEvent, bool scrolledDown);
+    Pointer LastPageStart();
+    std::vector<Pointer> RangeTo(Pointer from, Pointer target);
+    void ShowFound(Pointer p);
     bool InChain(Pointer p) const;
     void UseChain() const;
     void MarkChanged();
@@ -151,7 +212,9 @@ class EventPage {
     EventFilter& filter_;
     std::span<const std::string> patch_names_;
     ChainHistory& history_;
-    std::array<EventRow, kRows> rows_{};
+    std::vector<EventRow> rows_ = std::vector<EventRow>(kRows);
+    EventSelection selection_;
+    bool more_after_ = false;  // the last fill stopped before the chain's last listed event
     int nCursorLine_ = 0;
     int nSaveCursorLine_ = 0;
     std::string jump_text_;

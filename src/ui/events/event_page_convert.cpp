@@ -206,7 +206,7 @@ void EventPage::KeyDelete() {
 }
 
 void EventPage::ShowEmptyPage() {
-    for (int row = 0; row < kRows; ++row)
+    for (int row = 0; row < RowCount(); ++row)
         DisplayEvent(row, kNoPointer);
     SetCursor(0);
 }
@@ -227,6 +227,7 @@ bool EventPage::UndoEdit() {
         return true;  // the page shows why
     }
     if (!moved.value()) return false;
+    selection_.Clear();
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }
@@ -241,6 +242,7 @@ bool EventPage::RedoEdit() {
         return true;  // the page shows why
     }
     if (!moved.value()) return false;
+    selection_.Clear();
     FillEvents(FirstAtOrAfter(firstTicks));
     return true;
 }

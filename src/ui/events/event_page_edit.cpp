@@ -94,6 +94,8 @@ void EventPage::MarkChanged() {
 }
 
 void EventPage::Recorded(const std::function<void()>& edit) {
+    // An edit may free and reuse the pointers the selection holds.
+    selection_.Clear();
     history_.Begin(store_, chain_);
     try {
         edit();
@@ -217,8 +219,8 @@ void EventPage::EventUpdate(int row) {
         static_cast<int32_t>(std::clamp<int64_t>(newStart + length, INT32_MIN, INT32_MAX));
     // The page's bounds before the edit: the edited event may be one of them.
     const int32_t firstTicks = store_.Event(Row(0).pointer).Ticks;
-    const bool lastShown = !Row(kLastRow).Empty();
-    const int32_t lastTicks = lastShown ? store_.Event(Row(kLastRow).pointer).Ticks : 0;
+    const bool lastShown = !Row(LastRow()).Empty();
+    const int32_t lastTicks = lastShown ? store_.Event(Row(LastRow()).pointer).Ticks : 0;
 
     const bool moved =
         newStart != start || newEnd != end || r.Cell(Column::Type) != EventTypeName(e.Status);
@@ -253,7 +255,7 @@ void EventPage::EventUpdate(int row) {
 }
 
 int EventPage::RowOf(Pointer p) const {
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < RowCount(); ++row) {
         if (p != kNoPointer && Row(row).pointer == p) return row;
     }
     return -1;

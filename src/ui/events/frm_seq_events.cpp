@@ -1,11 +1,14 @@
 #include "ui/events/frm_seq_events.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "base/prompts.h"
@@ -17,6 +20,8 @@
 #include "ui/events/in_place_editor.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
+#include "ui/main/undo_keys.h"
+#include "ui/main/window_size_setting.h"
 
 namespace elq::ui {
 
@@ -24,6 +29,14 @@ namespace {
 
 const QColor kBackground(207, 223, 239);
 const QColor kCursorRow(221, 221, 221);
+const QColor kSelectedRow(184, 208, 236);
+const QColor kCursorInSelection(158, 186, 222);
+
+// The window's starting size, which is also its smallest.
+constexpr int kWidth = 11430;
+constexpr int kHeight = 8550;
+constexpr int kFilterPanelLeft = 8040;
+constexpr int kBottomBarTop = 7500;
 
 struct ColumnLayout {
     const char* heading;
@@ -105,7 +118,8 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
 }  // namespace
 
 FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint),
       store_(c.store),
       chain_(c.chain),
       ports_(c.ports),
@@ -113,10 +127,14 @@ FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
       prompts_(c.prompts),
       open_help_(c.openHelp),
       page_(c.store, c.chain, c.filter, c.patchNames, c.history),
-      player_(c.player) {
+      player_(c.player),
+      clipboard_(c.clipboard != nullptr ? *c.clipboard : own_clipboard_),
+      config_folder_(c.configFolder) {
     setObjectName(QStringLiteral("frmSeqEvents"));
     setWindowTitle(QStringLiteral("Edit events"));
-    setFixedSize(TwipsToPixels(11430), TwipsToPixels(8550));
+    setMinimumSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+    resize(minimumSize());
+    setSizeGripEnabled(true);
     setFocusPolicy(Qt::StrongFocus);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
@@ -125,8 +143,13 @@ FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
     createRows();
     createFilterPanel();
     createBottomBar();
+    createSearch();
+    anchorControls();
+    createScrollBar();
     createInPlaceEditors();
     previewKeysOfChildren();
+    restoreSize();
+    LayOut();
 }
 
 FrmSeqEvents::~FrmSeqEvents() {
@@ -137,39 +160,159 @@ EventCell* FrmSeqEvents::Cell(int row, Column column) const {
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
+// The headings; the cells are made by EnsureCellRows and placed by LayOut.
 void FrmSeqEvents::createRows() {
     // The narrow columns' headings fit only in a plain face.
     QFont headingFont = font();
     headingFont.setPointSizeF(headingFont.pointSizeF() - 0.5);
-    int x = TwipsToPixels(kRowsLeft);
     for (int c = 0; c < kColumns; ++c) {
         const ColumnLayout& layout = kColumnLayout[static_cast<size_t>(c)];
-        const int width = TwipsToPixels(layout.width);
-        if (layout.heading != nullptr) {
-            const bool spansValues = c == static_cast<int>(Column::Value1);
-            auto* heading = new QLabel(QString::fromLatin1(layout.heading), this);
-            heading->setAlignment(Qt::AlignCenter);
-            heading->setFont(headingFont);
-            heading->setGeometry(
-                x, TwipsToPixels(kHeadingTop),
-                spansValues ? width + TwipsToPixels(kColumnLayout[5].width) : width,
-                TwipsToPixels(kRowHeight));
-        }
-        for (int row = 0; row < kRows; ++row) {
+        if (layout.heading == nullptr) continue;
+        auto* heading = new QLabel(QString::fromLatin1(layout.heading), this);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFont(headingFont);
+        headings_[static_cast<size_t>(c)] = heading;
+    }
+    EnsureCellRows(kRows);
+}
+
+void FrmSeqEvents::EnsureCellRows(int rows) {
+    for (int row = static_cast<int>(cells_.size()); row < rows; ++row) {
+        std::array<EventCell*, kColumns>& cells = cells_.emplace_back();
+        for (int c = 0; c < kColumns; ++c) {
+            const ColumnLayout& layout = kColumnLayout[static_cast<size_t>(c)];
             auto* cell = new EventCell(this);
             cell->setObjectName(QString::fromLatin1(layout.name));
             cell->setProperty("index", row);
             if (layout.tooltip != nullptr) cell->setToolTip(QString::fromLatin1(layout.tooltip));
-            cell->setGeometry(x, TwipsToPixels(kRowsTop + row * kRowHeight), width,
-                              TwipsToPixels(kRowHeight));
             const auto column = static_cast<Column>(c);
-            connect(cell, &EventCell::pressed, this, [this, row] { CellPressed(row); });
+            connect(cell, &EventCell::pressed, this,
+                    [this, row](Qt::KeyboardModifiers modifiers) { CellPressed(row, modifiers); });
             connect(cell, &EventCell::doubleClicked, this,
                     [this, row, column] { CellDoubleClicked(row, column); });
-            cells_[static_cast<size_t>(row)][static_cast<size_t>(c)] = cell;
+            cell->installEventFilter(this);
+            // Below the in-place editors, which are laid over the cells.
+            cell->lower();
+            cells[static_cast<size_t>(c)] = cell;
         }
-        x += width;
     }
+}
+
+// Wide enough for any bar up to 32767 in the cells' bold face.
+int FrmSeqEvents::TimeTextWidth() const {
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("32767:12:0000")) + 8;
+}
+
+// The starting widths, the time columns widened to show every bar; the first value column
+// takes what is left over, more as the window grows.
+std::array<int, kColumns> FrmSeqEvents::ColumnWidths(int available) const {
+    std::array<int, kColumns> widths{};
+    int others = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        widths[c] = TwipsToPixels(kColumnLayout[c].width);
+        const auto column = static_cast<Column>(c);
+        if (column == Column::StartTime || column == Column::Length)
+            widths[c] = std::max(widths[c], TimeTextWidth());
+        if (column != Column::Value1) others += widths[c];
+    }
+    const size_t value1 = static_cast<size_t>(Column::Value1);
+    widths[value1] = std::max(available - others, widths[value1] / 2);
+    return widths;
+}
+
+void FrmSeqEvents::LayOut() {
+    const int dx = width() - TwipsToPixels(kWidth);
+    const int dy = height() - TwipsToPixels(kHeight);
+    const int rowHeight = TwipsToPixels(kRowHeight);
+    const int rows = kRows + std::max(dy, 0) / rowHeight;
+    EnsureCellRows(rows);
+    const int left = TwipsToPixels(kRowsLeft);
+    const int scrollWidth = scroll_->sizeHint().width();
+    const int available = TwipsToPixels(kFilterPanelLeft) + dx - left - scrollWidth - 2;
+    const std::array<int, kColumns> widths = ColumnWidths(available);
+    int x = left;
+    for (int c = 0; c < kColumns; ++c) {
+        const int w = widths[static_cast<size_t>(c)];
+        if (QLabel* heading = headings_[static_cast<size_t>(c)]) {
+            const bool spansValues = c == static_cast<int>(Column::Value1);
+            heading->setGeometry(x, TwipsToPixels(kHeadingTop), spansValues ? w + widths[5] : w,
+                                 rowHeight);
+        }
+        for (int row = 0; row < static_cast<int>(cells_.size()); ++row) {
+            EventCell* cell = Cell(row, static_cast<Column>(c));
+            cell->setGeometry(x, TwipsToPixels(kRowsTop) + row * rowHeight, w, rowHeight);
+            cell->setVisible(row < rows);
+        }
+        x += w;
+    }
+    scroll_->setGeometry(x + 1, TwipsToPixels(kRowsTop), scrollWidth, rows * rowHeight);
+    // The jump box shows any bar as well.
+    const int jumpGrowth = std::max(0, TimeTextWidth() - TwipsToPixels(1215));
+    jump_time_->resize(TwipsToPixels(1215) + jumpGrowth, jump_time_->height());
+    for (const Anchored& a : anchored_) {
+        const int moveX = (a.right ? dx : 0) + (a.afterJump ? jumpGrowth : 0);
+        a.widget->move(a.place +
+                       QPoint(moveX, a.place.y() >= TwipsToPixels(kBottomBarTop) ? dy : 0));
+    }
+    find_->resize(port_out_->x() - find_->x() - 8, find_->height());
+    page_.SetRowCount(rows);
+    if (activated_) ShowPage();
+}
+
+// Everything below the rows keeps its distance from the bottom edge; the filter panel and the
+// file type and division keep theirs from the right edge.
+void FrmSeqEvents::anchorControls() {
+    const int panelLeft = TwipsToPixels(kFilterPanelLeft);
+    const int barTop = TwipsToPixels(kBottomBarTop);
+    const int jumpRight = jump_time_->geometry().right();
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->property("index").isValid() || widget == jump_time_)
+            continue;
+        const QPoint place = widget->pos();
+        const bool below = place.y() >= barTop;
+        const bool right =
+            place.x() >= panelLeft + TwipsToPixels(1000) || (!below && place.x() >= panelLeft);
+        if (!below && !right) continue;
+        anchored_.push_back({widget, place, right, below && !right && place.x() > jumpRight});
+    }
+}
+
+void FrmSeqEvents::createScrollBar() {
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("scrEvents"));
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    connect(scroll_, &QScrollBar::actionTriggered, this, &FrmSeqEvents::ScrollAction);
+    connect(scroll_, &QScrollBar::sliderReleased, this, &FrmSeqEvents::ShowScrollBar);
+}
+
+void FrmSeqEvents::restoreSize() {
+    const std::optional<WindowSize> kept = ReadWindowSize(config_folder_, kEventListSizeFileName);
+    if (!kept) return;
+    QSize size(kept->width, kept->height);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSize()));
+    if (kept->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void FrmSeqEvents::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+// Closing by any way keeps the size for the next opening.
+void FrmSeqEvents::done(int result) {
+    if (!config_folder_.empty()) {
+        const bool maximised = isMaximized();
+        QSize size = maximised ? normalGeometry().size() : this->size();
+        if (size.isEmpty()) size = minimumSize();
+        WriteWindowSize(config_folder_, kEventListSizeFileName,
+                        {size.width(), size.height(), maximised});
+    }
+    QDialog::done(result);
 }
 
 void FrmSeqEvents::createFilterPanel() {
@@ -222,7 +365,7 @@ void FrmSeqEvents::showEvent(QShowEvent* event) {
 }
 
 void FrmSeqEvents::activate() {
-    if (!activated_ && parentWidget() != nullptr) {
+    if (!activated_ && parentWidget() != nullptr && !isMaximized()) {
         move(parentWidget()->window()->geometry().center() - rect().center());
     }
     activated_ = true;
@@ -237,8 +380,9 @@ void FrmSeqEvents::activate() {
 }
 
 void FrmSeqEvents::ShowPage() {
-    for (int row = 0; row < kRows; ++row)
+    for (int row = 0; row < page_.RowCount(); ++row)
         ShowRow(row);
+    ShowScrollBar();
     jump_time_->setText(ToQString(page_.JumpText()));
     division_->setText(ToQString(page_.DivisionText()));
     if (const std::string failure = page_.TakeFailure(); !failure.empty())
@@ -249,7 +393,10 @@ void FrmSeqEvents::ShowRow(int row) {
     const EventRow& r = page_.Row(row);
     const Rgb rgb = ColorOf(r.color);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, row == page_.CursorLine() ? kCursorRow : QColor(Qt::white));
+    const bool cursor = row == page_.CursorLine();
+    QColor background = cursor ? kCursorRow : QColor(Qt::white);
+    if (page_.Selected(row)) background = cursor ? kCursorInSelection : kSelectedRow;
+    colours.setColor(QPalette::Window, background);
     colours.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
     for (int c = 0; c < kColumns; ++c) {
         EventCell* cell = Cell(row, static_cast<Column>(c));
@@ -296,7 +443,14 @@ void FrmSeqEvents::DefaultFilter() {
 }
 
 bool FrmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel scrolls the rows wherever it turns over them, the scroll bar included.
+    if (event->type() == QEvent::Wheel &&
+        (watched == scroll_ || watched->property("index").isValid())) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    if (watched == find_) return SearchKey(static_cast<QKeyEvent*>(event));
     if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;
     // The filter and port lists change by mouse only.
     const bool mouseOnly = watched == track_ || watched == channel_ ||
@@ -311,18 +465,57 @@ void FrmSeqEvents::keyPressEvent(QKeyEvent* event) {
 
 bool FrmSeqEvents::PreviewKey(QKeyEvent* event) {
     const int key = event->key();
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
-        LeaveEditors();
-        if (event->matches(QKeySequence::Undo) ? page_.UndoEdit() : page_.RedoEdit()) ShowPage();
-        return true;
-    }
-    if (!IsNavigationKey(key) && key != Qt::Key_Insert && key != Qt::Key_Delete) return false;
+    if (EditKey(event)) return true;
+    const bool homeOrEnd = key == Qt::Key_Home || key == Qt::Key_End;
+    if (!IsNavigationKey(key) && !homeOrEnd && key != Qt::Key_Insert && key != Qt::Key_Delete)
+        return false;
     LeaveEditors();
-    NavigationKey(key);
+    NavigationKey(key, event->modifiers());
     return true;
 }
 
-void FrmSeqEvents::NavigationKey(int key) {
+// Undo, redo and the keys of the selection and the clipboard.
+bool FrmSeqEvents::EditKey(QKeyEvent* event) {
+    const UndoKey undo = UndoKeyOf(*event);
+    if (undo != UndoKey::None) {
+        LeaveEditors();
+        if (undo == UndoKey::Undo ? page_.UndoEdit() : page_.RedoEdit()) ShowPage();
+        return true;
+    }
+    if (event->matches(QKeySequence::Find)) {
+        find_->setFocus();
+        find_->selectAll();
+        return true;
+    }
+    if (event->matches(QKeySequence::FindNext) || event->matches(QKeySequence::FindPrevious)) {
+        Find(event->matches(QKeySequence::FindPrevious));
+        return true;
+    }
+    const bool copy = event->matches(QKeySequence::Copy);
+    const bool cut = event->matches(QKeySequence::Cut);
+    if (copy || cut) {
+        LeaveEditors();
+        if (const EventClipboard copied = page_.CopySelection(); !copied.Empty())
+            clipboard_ = copied;
+        if (cut) page_.DeleteSelection();
+    } else if (event->matches(QKeySequence::Paste)) {
+        LeaveEditors();
+        page_.Paste(clipboard_);
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        LeaveEditors();
+        page_.SelectAll();
+    } else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        page_.SelectRow(page_.CursorLine(), SelectGesture::Plain);
+    } else {
+        return false;
+    }
+    ShowPage();
+    return true;
+}
+
+void FrmSeqEvents::NavigationKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const Pointer from = page_.Row(page_.CursorLine()).pointer;
     switch (key) {
         case Qt::Key_Down:
             page_.KeyDown();
@@ -336,21 +529,98 @@ void FrmSeqEvents::NavigationKey(int key) {
         case Qt::Key_PageUp:
             page_.KeyPageUp();
             break;
+        case Qt::Key_Home:
+            page_.KeyHome(ctrl);
+            break;
+        case Qt::Key_End:
+            page_.KeyEnd(ctrl);
+            break;
         case Qt::Key_Insert:
             page_.KeyInsert();
-            break;
+            ShowPage();
+            return;
         case Qt::Key_Delete:
-            page_.KeyDelete();
-            break;
+            page_.DeleteSelection();
+            ShowPage();
+            return;
         default:
             return;
+    }
+    // Moving with Shift selects from the anchor to the cursor; moving without it, the cursor
+    // row alone.
+    if (!page_.Playing()) {
+        page_.SelectRow(
+            page_.CursorLine(),
+            modifiers & Qt::ShiftModifier ? SelectGesture::Extend : SelectGesture::Plain, from);
     }
     ShowPage();
 }
 
-void FrmSeqEvents::CellPressed(int row) {
+void FrmSeqEvents::CellPressed(int row, Qt::KeyboardModifiers modifiers) {
     LeaveEditors();
-    page_.SetCursor(row);
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    SelectGesture gesture = SelectGesture::Plain;
+    if (shift) {
+        gesture = ctrl ? SelectGesture::ExtendAdd : SelectGesture::Extend;
+    } else if (ctrl) {
+        gesture = SelectGesture::Toggle;
+    }
+    page_.SelectRow(row, gesture);
+    ShowPage();
+}
+
+void FrmSeqEvents::wheelEvent(QWheelEvent* event) {
+    wheel_angle_ += event->angleDelta().y();
+    constexpr int kNotch = 120;
+    const int notches = wheel_angle_ / kNotch;
+    wheel_angle_ -= notches * kNotch;
+    event->accept();
+    if (notches == 0) return;
+    LeaveEditors();
+    page_.ScrollRows(-notches * QApplication::wheelScrollLines());
+    ShowPage();
+}
+
+void FrmSeqEvents::ShowScrollBar() {
+    if (scroll_->isSliderDown()) return;
+    const ScrollPosition at = page_.Scroll();
+    const QSignalBlocker quiet(scroll_);
+    scroll_->setRange(at.minimum, at.maximum);
+    scroll_->setPageStep(at.pageStep);
+    scroll_->setSingleStep(std::max(1, at.pageStep / page_.RowCount()));
+    scroll_->setValue(at.value);
+}
+
+void FrmSeqEvents::ScrollAction(int action) {
+    LeaveEditors();
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderSingleStepSub:
+            page_.ScrollRows(action == QAbstractSlider::SliderSingleStepAdd ? 1 : -1);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderPageStepSub:
+            page_.ScrollRows(action == QAbstractSlider::SliderPageStepAdd ? page_.LastRow()
+                                                                          : -page_.LastRow());
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            page_.ScrollToEnd();
+            break;
+        case QAbstractSlider::SliderToMinimum:
+        case QAbstractSlider::SliderMove: {
+            const int position = scroll_->sliderPosition();
+            if (position >= scroll_->maximum()) {
+                page_.ScrollToEnd();
+            } else {
+                page_.ScrollToTicks(position);
+            }
+            break;
+        }
+        default:
+            return;
+    }
+    // The thumb follows the mouse while it is dragged, and the page otherwise.
     ShowPage();
 }
 
@@ -377,7 +647,8 @@ void FrmSeqEvents::reject() {
 
 void ExecEventList(const EventListContext& context, QWidget* parent) {
     FrmSeqEvents window(context, parent);
-    window.setWindowModality(Qt::ApplicationModal);
+    // Modal over the main window only, so that the help it opens can be read beside it.
+    window.setWindowModality(Qt::WindowModal);
     window.exec();
 }
 

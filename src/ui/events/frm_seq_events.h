@@ -18,6 +18,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QScrollBar;
 class QToolButton;
 
 namespace elq {
@@ -43,6 +45,8 @@ struct EventListContext {
     ChainPlayer& player;                      // plays the chain off this window's thread
     Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
+    EventClipboard* clipboard = nullptr;      // shared between openings; null: the window's own
+    std::string configFolder = {};            // where the window's size is kept; empty: nowhere
 };
 
 inline constexpr int kEventListHelpTopic = 186;
@@ -62,8 +66,11 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
   private:
     // Where the text editor is open.
@@ -74,16 +81,36 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
         Column column = Column::StartTime;
     };
 
+    // A control that keeps its place from the bottom edge, or the bottom right corner, when
+    // the window grows.
+    struct Anchored {
+        QWidget* widget;
+        QPoint place;  // at the starting size
+        bool right;
+        bool afterJump;  // right of the jump box, which widens to show any bar
+    };
+
     void createRows();
     void createFilterPanel();
     void createBottomBar();
+    void createSearch();
+    void createScrollBar();
     void createInPlaceEditors();
     void previewKeysOfChildren();
+    void anchorControls();
+    void restoreSize();
     void activate();
+
+    // Layout: rows and columns fill the window; what lies below or right of them moves.
+    void LayOut();
+    void EnsureCellRows(int rows);
+    std::array<int, kColumns> ColumnWidths(int available) const;
+    int TimeTextWidth() const;
 
     // The page on screen.
     void ShowPage();
     void ShowRow(int row);
+    void ShowScrollBar();
     void DisplayFilterValues();
     void FilterEvents();
     void DefaultFilter();
@@ -91,8 +118,12 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
 
     // Keys and mouse.
     bool PreviewKey(QKeyEvent* event);
-    void NavigationKey(int key);
-    void CellPressed(int row);
+    bool EditKey(QKeyEvent* event);
+    void NavigationKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void CellPressed(int row, Qt::KeyboardModifiers modifiers);
+    void ScrollAction(int action);
+    void Find(bool backward);
+    bool SearchKey(QKeyEvent* event);
     void CellDoubleClicked(int row, Column column);
     void LeaveEditors();
     void HideLists();
@@ -130,7 +161,15 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
     EventPage page_;
     ChainPlayer& player_;
 
-    std::array<std::array<EventCell*, kColumns>, kRows> cells_{};
+    std::vector<std::array<EventCell*, kColumns>> cells_;
+    std::array<QLabel*, kColumns> headings_{};
+    std::vector<Anchored> anchored_;
+    QScrollBar* scroll_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    EventClipboard own_clipboard_;
+    EventClipboard& clipboard_;
+    std::string config_folder_;
+    int wheel_angle_ = 0;  // wheel turns not yet whole rows
     std::array<QCheckBox*, 14> checks_{};
     QComboBox* track_ = nullptr;
     QComboBox* channel_ = nullptr;

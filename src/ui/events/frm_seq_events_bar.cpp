@@ -1,7 +1,9 @@
 // The bottom bar of the event list window: jump, division, file type, output port, help,
 // close, and play and stop with the bar being played.
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "chains/chain_store.h"
@@ -9,6 +11,8 @@
 #include "ui/events/button_pictures.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
+#include "ui/events/in_place_editor.h"
+#include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
 
 namespace elq::ui {
@@ -97,6 +101,49 @@ void FrmSeqEvents::createBottomBar() {
     // Reaching these lists by keyboard ends an open edit, as a press elsewhere does.
     for (QComboBox* list : {port_out_, file_type_})
         list->setFocusPolicy(Qt::StrongFocus);
+}
+
+// The search box, under the jump box.
+void FrmSeqEvents::createSearch() {
+    BarCaption(this, QStringLiteral("Find:"), 120, 8060);
+    find_ = new QLineEdit(this);
+    find_->setObjectName(QStringLiteral("txtFind"));
+    find_->setGeometry(TwipsToPixels(960), TwipsToPixels(8040), TwipsToPixels(2900), 22);
+    find_->setPlaceholderText(QStringLiteral("text, type or value"));
+    find_->setToolTip(
+        QStringLiteral("Enter finds the next event whose type or values show this text "
+                       "(Shift+Enter the one before; Ctrl+F comes here, F3 finds again)."));
+    find_->setClearButtonEnabled(true);
+    connect(find_, &QLineEdit::textEdited, this, [this] { find_->setPalette(QPalette()); });
+}
+
+// Enter and F3 find, Escape goes back to the rows, and the list's movement keys move the rows;
+// every other key is typed.
+bool FrmSeqEvents::SearchKey(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Find(event->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        setFocus();
+        return true;
+    }
+    if (IsNavigationKey(key) || event->matches(QKeySequence::FindNext) ||
+        event->matches(QKeySequence::FindPrevious)) {
+        return PreviewKey(event);
+    }
+    return false;
+}
+
+void FrmSeqEvents::Find(bool backward) {
+    LeaveEditors();
+    const bool found = page_.FindNext(ToUtf8(find_->text()), backward);
+    QPalette colours;
+    // A box that turns red says there is no such event (or nothing to look for).
+    if (!found) colours.setColor(QPalette::Base, QColor(255, 204, 204));
+    find_->setPalette(colours);
+    ShowPage();
 }
 
 void FrmSeqEvents::FillPortList() {

@@ -17,6 +17,7 @@
 #include "base/clock.h"
 #include "lang/compiler/compiler.h"
 #include "session/session.h"
+#include "ui/events/event_clipboard.h"
 #include "ui/events/event_filter.h"
 #include "ui/main/engine.h"
 #include "ui/main/key_repeat_filter.h"
@@ -189,6 +190,7 @@ class frmElq : public QMainWindow, private SessionView {
     Clock* clock_;
     Session session_;  // before the engine and the editors that borrow its store and ports
     EventFilter eventFilter_;
+    EventClipboard eventClipboard_;  // the event list's copied events, from chain to chain
     std::unique_ptr<Engine> engine_;
 
     std::string startFolder_;

@@ -23,10 +23,17 @@ void frmElq::createPianoRoll() {
 void frmElq::EventListCommand(int chain) {
     if (engine_->IsRunning()) return;
     Store().SetCurrentChain(chain);
-    const EventListContext context{
-        Store(),           chain,        Ports().Outputs(),
-        Patches(),         eventFilter_, History(),
-        engine_->Player(), *prompts_,    [this](int topic) { ShowHelpTopic(topic); }};
+    const EventListContext context{Store(),
+                                   chain,
+                                   Ports().Outputs(),
+                                   Patches(),
+                                   eventFilter_,
+                                   History(),
+                                   engine_->Player(),
+                                   *prompts_,
+                                   [this](int topic) { ShowHelpTopic(topic); },
+                                   &eventClipboard_,
+                                   session_.ConfigFolder()};
     ExecEventList(context, this);
 }
 
@@ -36,17 +43,16 @@ void frmElq::PianoRollCommand(int chain) {
     pianoRoll_->ShowChain(chain);
 }
 
-// An editor modal over the whole application blocks every other window; help asked for from
-// there is made modal over it, so that it can be read and scrolled, and returns to an ordinary
-// window afterwards. The piano roll is modal over the main window only: its help stays an
-// ordinary window beside it.
+// An editor modal over the main window only (the event list, the piano roll) leaves the help
+// window free beside it. One modal over the whole application blocks every other window; help
+// asked for from there is made modal over it, so that it can be read and scrolled, and returns
+// to an ordinary window afterwards.
 void frmElq::ShowHelpTopic(int topic) {
     HelpViewer& help = Help();
     QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality wanted =
-        (modal != nullptr && modal != &help && modal->windowModality() == Qt::ApplicationModal)
-            ? Qt::ApplicationModal
-            : Qt::NonModal;
+    const bool blocksHelp =
+        modal != nullptr && modal != &help && modal->windowModality() == Qt::ApplicationModal;
+    const Qt::WindowModality wanted = blocksHelp ? Qt::ApplicationModal : Qt::NonModal;
     if (help.windowModality() != wanted) {
         help.hide();
         help.setWindowModality(wanted);

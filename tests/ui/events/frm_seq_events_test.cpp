@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -14,12 +15,14 @@
 
 #include "base/clock.h"
 #include "base/prompts.h"
+#include "base/temp_folder.h"
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
 #include "page_fixture.h"
 #include "ui/events/event_cell.h"
+#include "ui/main/window_size_setting.h"
 #include "ui/player_thread.h"
 
 namespace elq::ui {
@@ -299,6 +302,123 @@ TEST_F(EventListWindowTest, PlayingToTheEndPutsTheButtonBack) {
     EXPECT_EQ(backend.Sent().size(), 2u + 48u);
     QTest::mouseClick(Child("Image1"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+}
+
+void AddControllers(ChainStore& store, int chain, int count) {
+    for (int i = 1; i <= count; ++i)
+        store.InsertAfter(chain, store.Last(chain), i * 10, 176, 7, i, "", 0, 1, false);
+}
+
+TEST_F(EventListWindowTest, ShiftClickSelectsRowsThatDeleteRemovesInOneUndoStep) {
+    AddControllers(store, kChain, 10);
+    Open();
+    QTest::mouseClick(Cell(2, Column::Type), Qt::LeftButton);
+    QTest::mouseClick(Cell(4, Column::Value1), Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(Cell(7, Column::Track), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Cell(3, Column::Type)->palette().color(QPalette::Window), QColor(184, 208, 236));
+    EXPECT_EQ(Cell(5, Column::Type)->palette().color(QPalette::Window), QColor(Qt::white));
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    std::vector<QString> values;
+    for (int r = 0; r < 6; ++r)
+        values.push_back(Cell(r, Column::Value2)->text());
+    EXPECT_EQ(values, (std::vector<QString>{"1", "2", "6", "7", "9", "10"}));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, Column::Value2)->text(), "3");
+    EXPECT_EQ(Cell(9, Column::Value2)->text(), "10");
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);  // Ctrl+Y redoes
+    EXPECT_EQ(Cell(2, Column::Value2)->text(), "6");
+}
+
+TEST_F(EventListWindowTest, CopyAndPasteWithTheKeys) {
+    Add(0, 176, 7, 1);
+    Add(480, 176, 7, 2);
+    Add(1920, 176, 7, 3);
+    Open();
+    QTest::keyClick(window.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    std::vector<QString> rows;
+    for (int r = 0; r < 5; ++r)
+        rows.push_back(Cell(r, Column::StartTime)->text() + " " + Cell(r, Column::Value2)->text());
+    EXPECT_EQ(rows, (std::vector<QString>{"1:01:0000 1", "1:02:0000 2", "2:01:0000 1",
+                                          "2:01:0000 3", "2:02:0000 2"}));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(3, Column::Value2)->text(), "");
+}
+
+TEST_F(EventListWindowTest, ResizingShowsMoreRowsAndTheSizeIsKept) {
+    elq::test::TempFolder config;
+    context.configFolder = config.Path();
+    AddControllers(store, kChain, 100);
+    Open();
+    // Within the offscreen screen (800 x 600), which bounds a restored size.
+    const QSize start = window->size();
+    const QSize grown = start + QSize(30, 2 * 17);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    const int findTop = find->y();
+    const int valuesWidth = Cell(0, Column::Value1)->width();
+    window->resize(grown);
+    EXPECT_EQ(Page().RowCount(), kRows + 2);
+    EXPECT_EQ(Cell(Page().LastRow(), Column::Value2)->text(), "28");
+    EXPECT_TRUE(Cell(Page().LastRow(), Column::Value2)->isVisible());
+    EXPECT_EQ(Cell(0, Column::Value1)->width(), valuesWidth + 30);
+    EXPECT_EQ(find->y(), findTop + 2 * 17);  // the bottom bar stays at the bottom
+    auto* scroll = window->findChild<QScrollBar*>(QStringLiteral("scrEvents"));
+    EXPECT_EQ(scroll->geometry().bottom(),
+              Cell(Page().LastRow(), Column::Length)->geometry().bottom());
+    QTest::mouseClick(Child("Image1"), Qt::LeftButton);
+    const auto kept = ReadWindowSize(config.Path(), kEventListSizeFileName);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(QSize(kept->width, kept->height), grown);
+    Open();
+    EXPECT_EQ(window->size(), grown);
+    EXPECT_EQ(Page().RowCount(), kRows + 2);
+}
+
+TEST_F(EventListWindowTest, WheelScrollBarAndEndScrollTheWholeChain) {
+    AddControllers(store, kChain, 100);
+    Open();
+    QWheelEvent down(QPointF(5, 5), Cell(3, Column::Type)->mapToGlobal(QPointF(5, 5)), {},
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Cell(3, Column::Type), &down);
+    EXPECT_EQ(Cell(0, Column::Value2)->text(),
+              QString::number(1 + QApplication::wheelScrollLines()));
+    auto* scroll = window->findChild<QScrollBar*>(QStringLiteral("scrEvents"));
+    EXPECT_EQ(scroll->value(), 10 * (1 + QApplication::wheelScrollLines()));
+    scroll->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Cell(kLastRow, Column::Value2)->text(), "100");
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Cell(0, Column::Value2)->text(), "1");
+    EXPECT_EQ(scroll->value(), scroll->minimum());
+}
+
+TEST_F(EventListWindowTest, StartTimeOfBar32767IsShownWhole) {
+    store.Header(kChain).Division = 480;
+    Add(32766 * 4 * 480, 176, 7, 1);
+    Open();
+    EventCell* cell = Cell(0, Column::StartTime);
+    ASSERT_EQ(cell->text(), "32767:01:0000");
+    EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->contentsRect().width());
+    auto* jump = window->findChild<EventCell*>(QStringLiteral("lblJumpTime"));
+    EXPECT_LE(jump->fontMetrics().horizontalAdvance(jump->text()), jump->contentsRect().width());
+}
+
+TEST_F(EventListWindowTest, FindBoxGoesToTheNextMatch) {
+    AddControllers(store, kChain, 40);
+    Add(395, kMetaMarker, 0, 0, "Bridge");
+    Open();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_TRUE(find->hasFocus());
+    QTest::keyClicks(find, "bridge");
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(Cell(Page().CursorLine(), Column::Value1)->text(), "Bridge");
+    QTest::keyClicks(find, "x");
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_NE(find->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(find->text(), "bridgex");  // the keys went into the box, not the list
 }
 
 }  // namespace
