@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The window in a real X server: elqworks without arguments opens "Elqworks - New program"; a
-# program typed into the editor runs with the Run button and its DISPLAY line reaches the
-# console (read back through the clipboard). Skips (77) without Xvfb, xdotool or xclip.
+# The window in a real X server: elqworks without arguments opens "Elqworks - New program";
+# Alt+F opens the File menu (its "a" opens Save as) without typing into the editor; F1 opens the
+# help and Escape closes it; typing marks the title unsaved ("*"); a program typed into the
+# editor runs with the Run button and its DISPLAY line reaches the console (read back through
+# the clipboard). Skips (77) without Xvfb, xdotool or xclip.
 set -euo pipefail
 elqworks="$(realpath "$1")"
 for tool in Xvfb xdotool xclip; do
@@ -22,10 +24,49 @@ clipboard() {
     xclip -selection clipboard -o 2>/dev/null || true
 }
 
+title() {
+    xdotool getwindowname "$wid"
+}
+fail() {
+    echo "FAIL: $*"
+    cat "$work/app.log"
+    exit 1
+}
+
 # Editor below the section box; Run at the top left; the console at the top right.
 xdotool mousemove --window "$wid" 300 420 click 1
 sleep 0.3
+xdotool key --window "$wid" alt+f
+sleep 0.5
+xdotool key a
+dialog="$(timeout 10 xdotool search --sync --name '^Save program as' | head -1)"
+[ -n "$dialog" ] || fail "Alt+F then A did not open 'Save program as'"
+xdotool key --window "$dialog" Escape
+sleep 0.5
+[ "$(title)" = "Elqworks - New program" ] || fail "Alt+F changed the program: '$(title)'"
+
+xdotool windowfocus --sync "$wid"
+xdotool mousemove --window "$wid" 300 420 click 1
+xdotool key F1
+help="$(timeout 10 xdotool search --sync --onlyvisible --name '^Elqworks Help - The main window' | head -1)"
+[ -n "$help" ] || fail "F1 opened no help window"
+xdotool windowfocus --sync "$help"
+xdotool key Escape
+for _ in $(seq 25); do
+    xdotool search --onlyvisible --name '^Elqworks Help' >/dev/null || break
+    sleep 0.2
+done
+! xdotool search --onlyvisible --name '^Elqworks Help' >/dev/null || fail "Escape left the help open"
+
+xdotool windowfocus --sync "$wid"
+xdotool mousemove --window "$wid" 300 420 click 1
+sleep 0.3
 xdotool type --delay 20 "DISPLAY 'hello from x'"
+for _ in $(seq 25); do
+    [ "$(title)" = "Elqworks - New program*" ] && break
+    sleep 0.2
+done
+[ "$(title)" = "Elqworks - New program*" ] || fail "no unsaved marker in the title: '$(title)'"
 xdotool mousemove --window "$wid" 30 50 click 1
 for _ in $(seq 50); do
     xdotool mousemove --window "$wid" 650 100 click 1 key ctrl+a key ctrl+c

@@ -54,13 +54,15 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
       ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
       clock_(setup.clock ? setup.clock : ownClock_.get()),
-      ports_(std::make_unique<MidiPorts>(*setup.backend, *prompts_)),
+      portPrompts_(*prompts_),
+      ports_(std::make_unique<MidiPorts>(*setup.backend, portPrompts_)),
       startFolder_(setup.startFolder),
       configFolder_(setup.configFolder),
       recovery_(setup.recoveryFolder, *clock_) {
     setObjectName(QStringLiteral("frmElq"));
     createControls();
     createMenus();
+    createKeys();
     createEngine();
     createPianoRoll();
     startUp();
@@ -83,23 +85,27 @@ frmElq::~frmElq() {
 void frmElq::createControls() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
-    auto* line1 = new QFrame(central_);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setFrameShape(QFrame::HLine);
-    line1->setGeometry(0, 0, width(), 1);
+    createPanes();
     createButtons();
     createFolderBox();
     createOnScreenControls();
     createSectionBox();
     createEditor();
     createConsole();
-    section_->raise();  // its box reaches a few pixels into the Editor's top
+    arrangePanes();
+    createStatusLine();
+    auto* line1 = new QFrame(central_);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setGeometry(0, 0, width(), 1);
+    line1->raise();
 }
 
 void frmElq::createButtons() {
     const QFont font = ControlFont();
     auto button = [&](const char* name, const char* caption, const TwipBox& rect) {
-        auto* b = PlaceWidget(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
+        auto* b =
+            PlaceWidget(new QPushButton(QString::fromLatin1(caption), upperLeft_), name, rect);
         b->setFont(font);
         return b;
     };
@@ -118,12 +124,12 @@ void frmElq::createButtons() {
 }
 
 void frmElq::createFolderBox() {
-    folderBox_ = new FolderBox(central_);
+    folderBox_ = new FolderBox(upperLeft_);
     folderBox_->setFont(ControlFont());
 }
 
 void frmElq::createOnScreenControls() {
-    controls_ = new ControlPanel(central_);
+    controls_ = new ControlPanel(upperLeft_);
     connect(controls_, &ControlPanel::controlAction, this,
             [this](int control, int action, int value) {
                 engine_->ControlAction(action, control, value);
@@ -139,13 +145,13 @@ void frmElq::createOnScreenControls() {
 
 void frmElq::createSectionBox() {
     label1_ =
-        PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
+        PlaceWidget(new QLabel(QStringLiteral("Section:"), upperLeft_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
     // The bold system font is wider than the box the layout gives: the label keeps its place
     // and takes the width its text needs; the Section box gives way, keeping its right edge
     // clear of the on-screen controls.
     label1_->adjustSize();
-    section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
+    section_ = PlaceWidget(new QComboBox(upperLeft_), "Section", layout::kSection);
     const int sectionRight = section_->geometry().right();
     const int sectionLeft = std::max(section_->x(), label1_->geometry().right() + kLabelGap);
     section_->setGeometry(sectionLeft, section_->y(), sectionRight - sectionLeft + 1,
@@ -156,7 +162,7 @@ void frmElq::createSectionBox() {
 }
 
 void frmElq::createEditor() {
-    editor_ = PlaceWidget(new CodeEditor(central_), "Editor", layout::kEditor);
+    editor_ = PlaceWidget(new CodeEditor(editorPane_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingEditor_) return;
         document_.SetChanged(true);
@@ -165,7 +171,7 @@ void frmElq::createEditor() {
 }
 
 void frmElq::createConsole() {
-    dialog_ = PlaceWidget(new ConsoleView(central_), "Dialog", layout::kDialog);
+    dialog_ = PlaceWidget(new ConsoleView(upperPanes_), "Dialog", layout::kDialog);
     dialog_->setFont(EditorFont());
     consoleFlush_.setSingleShot(true);
     consoleFlush_.setInterval(15);
@@ -211,7 +217,7 @@ void frmElq::startUp() {
     folderBox_->ShowFolder(startFolder_);
     readSettings();
     ResetEventFilter(eventFilter_);
-    ports_->ApplyPortSelection();
+    openStartPorts();
     FillPortMenus();
     ports_->SetDeviceListener([this] {
         QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
@@ -292,18 +298,11 @@ void frmElq::placeCentred() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    restorePaneSizes();
 }
 
 void frmElq::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const ResizedSizes current{TwipsOf(dialog_->width()), TwipsOf(editor_->width()),
-                               TwipsOf(editor_->height())};
-    // The rules speak of the outer size, title bar and borders included.
-    const QRect outer = frameGeometry();
-    const ResizedSizes sizes =
-        ApplyResizeRules(TwipsOf(outer.width()), TwipsOf(outer.height()), current);
-    dialog_->resize(TwipsToPixels(sizes.dialogWidth), dialog_->height());
-    editor_->resize(TwipsToPixels(sizes.editorWidth), TwipsToPixels(sizes.editorHeight));
     if (auto* line1 = central_->findChild<QFrame*>(QStringLiteral("Line1"))) {
         line1->resize(width(), 1);
     }
@@ -328,6 +327,7 @@ bool frmElq::shutDown() {
     shutDown_ = true;
     recovery_.Close();
     writeSettings();
+    keepPaneSizes();
     pianoRoll_->hide();
     if (help_) help_->close();
     ports_->CloseAllPorts();

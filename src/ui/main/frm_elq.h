@@ -21,6 +21,7 @@
 #include "ui/main/configuration.h"
 #include "ui/main/document_state.h"
 #include "ui/main/engine.h"
+#include "ui/main/held_prompts.h"
 #include "ui/main/key_repeat_filter.h"
 #include "ui/main/patch_names.h"
 #include "ui/main/recovery_keeper.h"
@@ -34,6 +35,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 
 namespace elq {
 class MidiBackend;
@@ -41,8 +43,11 @@ class MidiBackend;
 
 namespace elq::ui {
 
+class AnchoredArea;
 class CodeEditor;
 class ConsoleView;
+class FindReplaceBar;
+class StatusLine;
 class ControlPanel;
 class FolderBox;
 class HelpViewer;
@@ -96,6 +101,9 @@ class frmElq : public QMainWindow {
     frmPianoRoll& PianoRoll() { return *pianoRoll_; }
     // Shows a help topic, also over an open event list or piano roll.
     void ShowHelpTopic(int topic);
+    // F1: the help on the part of the window that has the focus.
+    void ShowFocusHelp();
+    FindReplaceBar& FindBar() { return *findBar_; }
 
     // The Chain menu's commands for chain n (1..20), and its captions. The event list and the
     // piano roll return when their window is closed.
@@ -144,6 +152,16 @@ class frmElq : public QMainWindow {
     void createEditor();
     void createConsole();
     void createEngine();
+    // The splitters between the upper area, the console and the editor; the status bar.
+    void createPanes();
+    void arrangePanes();
+    void createStatusLine();
+    void createKeys();
+    void restorePaneSizes();
+    void keepPaneSizes();
+    void showRunState();
+    // Opens the chosen ports; one that fails is told in the console and the status bar.
+    void openStartPorts();
     void startUp();
     void readSettings();
     void selectChosenPorts(const Configuration& config);
@@ -201,6 +219,7 @@ class frmElq : public QMainWindow {
     FileDialogs* dialogs_;
     std::unique_ptr<SystemClock> ownClock_;
     Clock* clock_;
+    HeldPrompts portPrompts_;  // the ports' messages, held back while they open at start-up
     ChainStore store_;
     ChainHistory history_;  // undo steps of the event list and the piano roll
     EventFilter eventFilter_;
@@ -229,6 +248,13 @@ class frmElq : public QMainWindow {
     std::vector<QAction*> midiOutItems_;
 
     QWidget* central_ = nullptr;
+    QSplitter* panes_ = nullptr;       // the upper area over the editor
+    QSplitter* upperPanes_ = nullptr;  // the buttons and folder box beside the console
+    AnchoredArea* upperLeft_ = nullptr;
+    QWidget* editorPane_ = nullptr;
+    FindReplaceBar* findBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    QTimer runStateTimer_;
     QPushButton* btnRun_ = nullptr;
     QPushButton* btnStop_ = nullptr;
     QPushButton* btnSilence_ = nullptr;

@@ -58,8 +58,10 @@ void frmElq::ShowControlSettings() {
     controls_->SetSettings(document_.Document().ControlSettings);
 }
 
+// "[*]" is where the desktop shows the unsaved marker.
 void frmElq::UpdateTitle() {
-    setWindowTitle(ToQString(document_.Title()));
+    setWindowTitle(ToQString(document_.Title()) + QStringLiteral("[*]"));
+    setWindowModified(document_.Changed());
 }
 
 FileDialogRequest frmElq::ProgramDialog(const char* caption, const std::string& proposed) const {

@@ -14,14 +14,15 @@
 #include "ui/main/folder_list_commands.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/key_bindings.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
 
 namespace {
 
-constexpr std::array<const char*, 5> kChainSubmenus{"Events list", "Piano roll", "Clear",
-                                                    "Load MIDI file", "Save MIDI file"};
+constexpr std::array<const char*, 5> kChainSubmenus{"&Events list", "&Piano roll", "&Clear",
+                                                    "&Load MIDI file", "&Save MIDI file"};
 constexpr std::array<const char*, 5> kChainSubmenuNames{
     "mnuChainEvents", "mnuChainPianoRoll", "mnuChainClear", "mnuChainLoad", "mnuChainSave"};
 constexpr size_t kEventsMenu = 0;
@@ -48,30 +49,32 @@ void frmElq::createMenus() {
 }
 
 void frmElq::createFileMenu() {
-    fileMenu_ = NamedMenu(menuBar(), "File", "mnuFile");
-    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand)
-        ->setShortcut(QKeySequence::New);
-    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand)
-        ->setShortcut(QKeySequence::Open);
-    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand)
-        ->setShortcut(QKeySequence::Save);
-    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand)
-        ->setShortcut(QKeySequence::SaveAs);
+    fileMenu_ = NamedMenu(menuBar(), "&File", "mnuFile");
+    fileMenu_->addAction("&New program", this, &frmElq::NewProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    fileMenu_->addAction("&Open program...", this, &frmElq::OpenProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    fileMenu_->addAction("&Save program", this, &frmElq::SaveProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    fileMenu_->addAction("Save program &as...", this, &frmElq::SaveProgramAsCommand)
+        ->setShortcuts(KeysFor(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
-    fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
+    fileMenu_->addAction("&Import text...", this, &frmElq::ImportTextCommand);
+    fileMenu_->addAction("&Export as text...", this, &frmElq::ExportTextCommand);
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Open folder list...", this,
+    fileMenu_->addAction("Open &folder list...", this,
                          [this] { OpenFolderList(this, *prompts_, programFolder_, *folderBox_); });
-    fileMenu_->addAction("Save folder list as...", this, [this] {
+    fileMenu_->addAction("Save folder &list as...", this, [this] {
         SaveFolderListAs(this, *prompts_, programFolder_, *folderBox_);
     });
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Exit", this, &QWidget::close);
+    // Quitting closes the window: the same questions as its close box.
+    fileMenu_->addAction("E&xit", this, &QWidget::close)
+        ->setShortcuts(KeysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 }
 
 void frmElq::createChainMenu() {
-    chainMenu_ = NamedMenu(menuBar(), "Chain", "mnuChain");
+    chainMenu_ = NamedMenu(menuBar(), "&Chain", "mnuChain");
     for (size_t m = 0; m < kChainSubmenus.size(); ++m) {
         QMenu* submenu = chainMenu_->addMenu(QString::fromLatin1(kChainSubmenus[m]));
         submenu->setObjectName(QString::fromLatin1(kChainSubmenuNames[m]));
@@ -100,14 +103,14 @@ void frmElq::createChainMenu() {
 }
 
 void frmElq::createSettingsMenu() {
-    settingsMenu_ = NamedMenu(menuBar(), "Settings", "mnuSettings");
-    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI In"));
+    settingsMenu_ = NamedMenu(menuBar(), "&Settings", "mnuSettings");
+    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &In"));
     midiInMenu_->setObjectName(QStringLiteral("mnuMidiIn"));
-    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI Out"));
+    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &Out"));
     midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
     connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
     settingsMenu_->addSeparator();
-    settingsMenu_->addAction("Event memory...", this, &frmElq::EventMemoryCommand)
+    settingsMenu_->addAction("&Event memory...", this, &frmElq::EventMemoryCommand)
         ->setObjectName(QStringLiteral("mnuEventMemory"));
 }
 
@@ -128,11 +131,11 @@ void frmElq::EventMemoryCommand() {
 }
 
 void frmElq::createHelpMenu() {
-    helpMenu_ = NamedMenu(menuBar(), "Help", "mnuHelp");
-    helpMenu_->addAction("Contents...", this, [this] { Help().ShowContents(); });
-    helpMenu_->addAction("Using Help...", this, [this] { Help().ShowUsingHelp(); });
-    helpMenu_->addAction("About ELQ...", this, [this] { ShowAbout(this); });
-    helpMenu_->addAction("Uninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
+    helpMenu_ = NamedMenu(menuBar(), "&Help", "mnuHelp");
+    helpMenu_->addAction("&Contents...", this, [this] { Help().ShowContents(); });
+    helpMenu_->addAction("&Using Help...", this, [this] { Help().ShowUsingHelp(); });
+    helpMenu_->addAction("&About ELQ...", this, [this] { ShowAbout(this); });
+    helpMenu_->addAction("U&ninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
 }
 
 std::string frmElq::ChainCaption(int chain) const {
@@ -145,7 +148,7 @@ std::string frmElq::ChainCaption(int chain) const {
 
 void frmElq::RefreshChainCaptions() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
-        const QString caption = ToQString(ChainCaption(chain));
+        const QString caption = MenuItemText(ChainCaption(chain));
         for (auto& items : chainItems_)
             items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
@@ -158,7 +161,7 @@ void frmElq::FillPortMenus() {
     midiInItems_.clear();
     const InputPorts& inputs = ports_->Inputs();
     for (int d = 0; d < inputs.DeviceCount(); ++d) {
-        QAction* item = midiInMenu_->addAction(ToQString(inputs.MenuCaption(d)));
+        QAction* item = midiInMenu_->addAction(MenuItemText(inputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
         midiInItems_.push_back(item);
@@ -169,7 +172,7 @@ void frmElq::FillPortMenus() {
     midiOutItems_.clear();
     const OutputPorts& outputs = ports_->Outputs();
     for (int d = 0; d < outputs.DeviceCount(); ++d) {
-        QAction* item = midiOutMenu_->addAction(ToQString(outputs.MenuCaption(d)));
+        QAction* item = midiOutMenu_->addAction(MenuItemText(outputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
         midiOutItems_.push_back(item);

@@ -29,6 +29,7 @@ void frmElq::createRecovery() {
 
 // Something may have changed: the copy follows a few seconds after changes pause.
 void frmElq::NoteChange() {
+    setWindowModified(document_.Changed());
     if (!recovery_.Enabled()) return;
     recovery_.Touched();
     if (const std::optional<int64_t> ms = recovery_.MsUntilDue())

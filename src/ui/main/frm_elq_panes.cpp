@@ -1,0 +1,175 @@
+// frmElq: the panes and their splitters, the pane sizes kept between starts, the status bar,
+// and the note on ports that did not open at start-up.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "ui/main/anchored_area.h"
+#include "ui/main/code_editor.h"
+#include "ui/main/console_view.h"
+#include "ui/main/control_panel.h"
+#include "ui/main/find_replace_bar.h"
+#include "ui/main/folder_box.h"
+#include "ui/main/frm_elq.h"
+#include "ui/main/pane_sizes.h"
+#include "ui/main/qt_text.h"
+#include "ui/main/status_line.h"
+#include "ui/main/window_layout.h"
+
+namespace elq::ui {
+
+namespace {
+
+// The layout table's upper area: the buttons and the folder box end at the console's left
+// edge less the splitter's handle, and the Section box is its lowest control.
+constexpr int kFolderHandle = 7;
+constexpr int kEditorHandle = 5;
+constexpr int kRunStatePollMs = 200;
+
+int UpperLeftWidth() {
+    return layout::kDialog.ToPixels().left() - kFolderHandle;
+}
+
+int UpperHeight() {
+    return layout::kSection.ToPixels().bottom() + 1;
+}
+
+}  // namespace
+
+void frmElq::createPanes() {
+    auto* column = new QVBoxLayout(central_);
+    column->setContentsMargins(0, 0, 0, 0);
+    panes_ = new QSplitter(Qt::Vertical, central_);
+    panes_->setObjectName(QStringLiteral("paneSplitter"));
+    panes_->setChildrenCollapsible(false);
+    panes_->setHandleWidth(kEditorHandle);
+    upperPanes_ = new QSplitter(Qt::Horizontal, panes_);
+    upperPanes_->setObjectName(QStringLiteral("upperSplitter"));
+    upperPanes_->setChildrenCollapsible(false);
+    upperPanes_->setHandleWidth(kFolderHandle);
+    upperLeft_ = new AnchoredArea(QSize(UpperLeftWidth(), UpperHeight()), upperPanes_);
+    upperLeft_->setObjectName(QStringLiteral("upperLeft"));
+    editorPane_ = new QWidget(panes_);
+    editorPane_->setObjectName(QStringLiteral("editorPane"));
+    column->addWidget(panes_);
+}
+
+// Called once the panes' widgets stand at their places in the layout table.
+void frmElq::arrangePanes() {
+    upperLeft_->Grow(folderBox_);
+    upperLeft_->KeepToBottom(label1_);
+    upperLeft_->KeepToBottom(section_);
+    for (int n = 1; n <= lang::kControlCount; ++n) {
+        upperLeft_->KeepToBottom(controls_->CaptionLabel(n));
+        upperLeft_->KeepToBottom(controls_->ValueLabel(n));
+    }
+    upperLeft_->setMinimumSize(upperLeft_->sizeHint().width() / 2, UpperHeight());
+    upperPanes_->addWidget(upperLeft_);
+    upperPanes_->addWidget(dialog_);
+    upperPanes_->setStretchFactor(0, 0);
+    upperPanes_->setStretchFactor(1, 1);
+
+    auto* editorColumn = new QVBoxLayout(editorPane_);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    editorColumn->setSpacing(0);
+    editorColumn->addWidget(editor_);
+    findBar_ = new FindReplaceBar(editorPane_);
+    findBar_->SetTarget(
+        editor_->document(), [this] { return editor_->textCursor(); },
+        [this](const QTextCursor& match) {
+            editor_->setTextCursor(match);
+            editor_->ensureCursorVisible();
+        });
+    connect(findBar_, &FindReplaceBar::closed, editor_, [this] { editor_->setFocus(); });
+    editorColumn->addWidget(findBar_);
+    panes_->setStretchFactor(0, 0);
+    panes_->setStretchFactor(1, 1);
+    const int width = TwipsToPixels(layout::kWindowWidth);
+    upperPanes_->setSizes({UpperLeftWidth(), width - UpperLeftWidth() - kFolderHandle});
+    panes_->setSizes({UpperHeight(), TwipsToPixels(layout::kWindowHeight) - UpperHeight()});
+}
+
+void frmElq::createStatusLine() {
+    statusLine_ = new StatusLine(*statusBar());
+    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = editor_->textCursor();
+        statusLine_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+    });
+    // Standby begins and ends inside the engine; the field looks while a run goes.
+    runStateTimer_.setInterval(kRunStatePollMs);
+    connect(&runStateTimer_, &QTimer::timeout, this, &frmElq::showRunState);
+}
+
+void frmElq::showRunState() {
+    RunState state = RunState::kStopped;
+    if (engine_ && engine_->IsRunning())
+        state = engine_->AcceptsKeys() ? RunState::kStandby : RunState::kRunning;
+    statusLine_->ShowRunState(state);
+    if (state == RunState::kStopped) {
+        runStateTimer_.stop();
+    } else if (!runStateTimer_.isActive()) {
+        runStateTimer_.start();
+    }
+}
+
+// A saved arrangement replaces the starting one; a place no screen shows any more keeps the
+// window centred.
+void frmElq::restorePaneSizes() {
+    const std::optional<PaneSizes> kept = ReadPaneSizes(configFolder_);
+    if (!kept) return;
+    resize(kept->width, kept->height);
+    const QRect frame(kept->x, kept->y, kept->width, kept->height);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(frame)) {
+            move(kept->x, kept->y);
+            break;
+        }
+    }
+    if (kept->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    upperPanes_->setSizes({kept->folderWidth, std::max(1, kept->width - kept->folderWidth)});
+    panes_->setSizes({kept->upperHeight, std::max(1, kept->height - kept->upperHeight)});
+}
+
+void frmElq::keepPaneSizes() {
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    PaneSizes sizes{normal.x(),
+                    normal.y(),
+                    normal.width(),
+                    normal.height(),
+                    isMaximized(),
+                    panes_->sizes().value(0),
+                    upperPanes_->sizes().value(0)};
+    // elq.cfg's message says enough when the folder cannot be written.
+    WritePaneSizes(configFolder_, sizes);
+}
+
+void frmElq::openStartPorts() {
+    portPrompts_.Hold();
+    ports_->ApplyPortSelection();
+    const std::vector<std::string> messages = portPrompts_.Release();
+    std::vector<std::string> failed;
+    const InputPorts& inputs = ports_->Inputs();
+    for (int d = 0; d < inputs.DeviceCount(); ++d) {
+        if (inputs.Selected(d) && inputs.Present(d) && !inputs.IsOpen(d))
+            failed.push_back("MIDI In " + inputs.MenuCaption(d));
+    }
+    const OutputPorts& outputs = ports_->Outputs();
+    for (int d = 0; d < outputs.DeviceCount(); ++d) {
+        if (outputs.Selected(d) && outputs.Present(d) && !outputs.IsOpen(d))
+            failed.push_back("MIDI Out " + outputs.MenuCaption(d));
+    }
+    // The ports open in menu order and each failure gave one message.
+    for (size_t i = 0; i < failed.size() || i < messages.size(); ++i) {
+        std::string note = i < failed.size() ? failed[i] + " did not open" : "A port did not open";
+        if (i < messages.size()) note += ": " + messages[i];
+        dialog_->ShowChunk({false, note + "\r\n"});
+        statusLine_->ShowNote(ToQString(note));
+    }
+}
+
+}  // namespace elq::ui
