@@ -18,6 +18,7 @@
 #include <QShortcut>
 
 #include "lang/compiler.h"
+#include "ui/main/anchored_area.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
@@ -25,6 +26,7 @@
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/pane_splitter.h"
 #include "ui/main/port_choices.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"

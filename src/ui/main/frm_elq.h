@@ -35,7 +35,6 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSplitter;
 
 namespace elq {
 class MidiBackend;
@@ -47,6 +46,7 @@ class AnchoredArea;
 class CodeEditor;
 class ConsoleView;
 class FindReplaceBar;
+class PaneSplitter;
 class StatusLine;
 class ControlPanel;
 class FolderBox;
@@ -248,8 +248,8 @@ class frmElq : public QMainWindow {
     std::vector<QAction*> midiOutItems_;
 
     QWidget* central_ = nullptr;
-    QSplitter* panes_ = nullptr;       // the upper area over the editor
-    QSplitter* upperPanes_ = nullptr;  // the buttons and folder box beside the console
+    PaneSplitter* panes_ = nullptr;       // the upper area over the editor
+    PaneSplitter* upperPanes_ = nullptr;  // the buttons and folder box beside the console
     AnchoredArea* upperLeft_ = nullptr;
     QWidget* editorPane_ = nullptr;
     FindReplaceBar* findBar_ = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/main/folder_box.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/pane_sizes.h"
+#include "ui/main/pane_splitter.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/status_line.h"
 #include "ui/main/window_layout.h"
@@ -44,11 +45,11 @@ int UpperHeight() {
 void frmElq::createPanes() {
     auto* column = new QVBoxLayout(central_);
     column->setContentsMargins(0, 0, 0, 0);
-    panes_ = new QSplitter(Qt::Vertical, central_);
+    panes_ = new PaneSplitter(Qt::Vertical, central_);
     panes_->setObjectName(QStringLiteral("paneSplitter"));
     panes_->setChildrenCollapsible(false);
     panes_->setHandleWidth(kEditorHandle);
-    upperPanes_ = new QSplitter(Qt::Horizontal, panes_);
+    upperPanes_ = new PaneSplitter(Qt::Horizontal, panes_);
     upperPanes_->setObjectName(QStringLiteral("upperSplitter"));
     upperPanes_->setChildrenCollapsible(false);
     upperPanes_->setHandleWidth(kFolderHandle);
@@ -89,9 +90,8 @@ void frmElq::arrangePanes() {
     editorColumn->addWidget(findBar_);
     panes_->setStretchFactor(0, 0);
     panes_->setStretchFactor(1, 1);
-    const int width = TwipsToPixels(layout::kWindowWidth);
-    upperPanes_->setSizes({UpperLeftWidth(), width - UpperLeftWidth() - kFolderHandle});
-    panes_->setSizes({UpperHeight(), TwipsToPixels(layout::kWindowHeight) - UpperHeight()});
+    upperPanes_->SetFirstSize(UpperLeftWidth());
+    panes_->SetFirstSize(UpperHeight());
 }
 
 void frmElq::createStatusLine() {
@@ -131,11 +131,13 @@ void frmElq::restorePaneSizes() {
         }
     }
     if (kept->maximized) setWindowState(windowState() | Qt::WindowMaximized);
-    upperPanes_->setSizes({kept->folderWidth, std::max(1, kept->width - kept->folderWidth)});
-    panes_->setSizes({kept->upperHeight, std::max(1, kept->height - kept->upperHeight)});
+    upperPanes_->SetFirstSize(kept->folderWidth);
+    panes_->SetFirstSize(kept->upperHeight);
 }
 
+// Only what the user saw is kept: a window closed before it was shown has no arrangement.
 void frmElq::keepPaneSizes() {
+    if (!isVisible()) return;
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
     PaneSizes sizes{normal.x(),
                     normal.y(),

@@ -53,8 +53,12 @@ void frmElq::SetRunning(bool running) {
     controls_->setRunning(running);
     editor_->setEnabled(enabled);
     findBar_->SetReplaceAllowed(enabled);
-    if (running) statusLine_->ShowRunState(RunState::kRunning);
-    showRunState();
+    if (running) {
+        statusLine_->ShowRunState(RunState::kRunning);
+        runStateTimer_.start();
+    } else {
+        showRunState();
+    }
 }
 
 void frmElq::OnCompiled(const lang::CompileResult& result) {

@@ -73,6 +73,17 @@ QColor Subdued(const QColor& text, const QColor& background) {
     return text;
 }
 
+// Of the theme's text colours, the one that reads best on background (some themes pair their
+// selection colour with a text that reads poorly on it).
+QColor BestOn(const QPalette& palette, const QColor& background) {
+    QColor best = palette.color(QPalette::Active, QPalette::HighlightedText);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {
+        const QColor other = palette.color(QPalette::Active, role);
+        if (ContrastRatio(other, background) > ContrastRatio(best, background)) best = other;
+    }
+    return best;
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -87,7 +98,7 @@ SyntaxColour SyntaxColourFor(ElqTokenKind kind, const QPalette& palette) {
         case ElqTokenKind::kComment:
             return {Subdued(palette.color(QPalette::Active, QPalette::Text), base), QColor()};
         case ElqTokenKind::kSection:
-            return {palette.color(QPalette::Active, QPalette::HighlightedText),
+            return {BestOn(palette, palette.color(QPalette::Active, QPalette::Highlight)),
                     palette.color(QPalette::Active, QPalette::Highlight)};
         default:
             return {ReadableHue(HueOf(kind), base), QColor()};
