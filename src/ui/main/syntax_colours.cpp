@@ -84,6 +84,21 @@ QColor BestOn(const QPalette& palette, const QColor& background) {
     return best;
 }
 
+// Section headers stand out in the theme's selection colour, made lighter or darker when the
+// theme's text does not read on it.
+SyntaxColour HeaderColours(const QPalette& palette) {
+    QColor background = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = BestOn(palette, background);
+    const bool lighter = IsDark(text);
+    float hue = 0, saturation = 0, lightness = 0;
+    background.getHslF(&hue, &saturation, &lightness);
+    while (ContrastRatio(text, background) < kReadable && lightness > 0 && lightness < 1) {
+        lightness = std::clamp(lightness + (lighter ? 0.04f : -0.04f), 0.0f, 1.0f);
+        background = QColor::fromHslF(std::max(hue, 0.0f), saturation, lightness);
+    }
+    return {text, background};
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -98,8 +113,7 @@ SyntaxColour SyntaxColourFor(ElqTokenKind kind, const QPalette& palette) {
         case ElqTokenKind::kComment:
             return {Subdued(palette.color(QPalette::Active, QPalette::Text), base), QColor()};
         case ElqTokenKind::kSection:
-            return {BestOn(palette, palette.color(QPalette::Active, QPalette::Highlight)),
-                    palette.color(QPalette::Active, QPalette::Highlight)};
+            return HeaderColours(palette);
         default:
             return {ReadableHue(HueOf(kind), base), QColor()};
     }
