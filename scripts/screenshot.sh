@@ -18,7 +18,7 @@ done
 # shellcheck source=tests/scripts/xvfb_session.sh
 source "$here/tests/scripts/xvfb_session.sh"
 xvfb_start >&2 || { echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 
 program="$work/transpose.elq"
 "$elqworks" convert "$here/examples/transpose.txt" "$program" >/dev/null

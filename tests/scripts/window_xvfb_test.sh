@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 xvfb_start || { echo "SKIP: Xvfb did not start"; exit 77; }
 
 mkdir -p "$work/home"
-(cd "$work/home" && XDG_CONFIG_HOME="$work/config" exec "$elqworks" >"$work/app.log" 2>&1) &
+(cd "$work/home" && XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" exec "$elqworks" >"$work/app.log" 2>&1) &
 pids+=($!)
 wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program$' | head -1)"
 [ -n "$wid" ] || { echo "FAIL: no window titled 'Elqworks - New program'"; exit 1; }
@@ -36,19 +36,21 @@ fail() {
 # Editor below the section box; Run at the top left; the console at the top right.
 xdotool mousemove --window "$wid" 300 420 click 1
 sleep 0.3
-xdotool key --window "$wid" alt+f
+xdotool key alt+f
 sleep 0.5
 xdotool key a
-dialog="$(timeout 10 xdotool search --sync --name '^Save program as' | head -1)"
+dialog="$(timeout 10 xdotool search --sync --name '^Save program as' | head -1 || true)"
 [ -n "$dialog" ] || fail "Alt+F then A did not open 'Save program as'"
-xdotool key --window "$dialog" Escape
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
 sleep 0.5
 [ "$(title)" = "Elqworks - New program" ] || fail "Alt+F changed the program: '$(title)'"
 
 xdotool windowfocus --sync "$wid"
 xdotool mousemove --window "$wid" 300 420 click 1
 xdotool key F1
-help="$(timeout 10 xdotool search --sync --onlyvisible --name '^Elqworks Help - The main window' | head -1)"
+help="$(timeout 10 xdotool search --sync --onlyvisible --name '^Elqworks Help - The main window' |
+    head -1 || true)"
 [ -n "$help" ] || fail "F1 opened no help window"
 xdotool windowfocus --sync "$help"
 xdotool key Escape
