@@ -43,7 +43,7 @@ shoot_main() {
     dialog="$(timeout 20 xdotool search --sync --name '^Open program' | head -1)"
     [ -n "$dialog" ] || { echo "screenshot.sh: no Open program dialog" >&2; exit 1; }
     xdotool windowfocus --sync "$dialog"
-    sleep 0.5
+    sleep 1
     xdotool type --delay 10 "$program"
     xdotool key Return
     timeout 20 xdotool search --sync --name '^Elqworks - transpose' >/dev/null ||
@@ -56,7 +56,7 @@ shoot_main() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
     echo "$picture"
     xdotool windowfocus --sync "$wid"
-    xdotool key --window "$wid" ctrl+q
+    xdotool key ctrl+q
     timeout 10 tail --pid="$app" -f /dev/null || kill "$app"
 }
 
@@ -67,8 +67,11 @@ shoot_main "$out"
 dark="${out%.png}_dark.png"
 if [ -f /usr/share/qt6ct/colors/darker.conf ]; then
     mkdir -p "$work/config/qt6ct"
-    printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' \
-        /usr/share/qt6ct/colors/darker.conf >"$work/config/qt6ct/qt6ct.conf"
+    # The fonts as Qt chooses them without qt6ct, so that only the colours differ.
+    printf '%s\n' '[Appearance]' 'color_scheme_path=/usr/share/qt6ct/colors/darker.conf' \
+        'custom_palette=true' 'style=Fusion' '[Fonts]' \
+        'general="Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"' \
+        'fixed="Monospace,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"' >"$work/config/qt6ct/qt6ct.conf"
     shoot_main "$dark" QT_QPA_PLATFORMTHEME=qt6ct
 else
     echo "screenshot.sh: qt6ct is not installed; the dark-theme picture is left out" >&2
