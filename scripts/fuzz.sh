@@ -6,7 +6,9 @@
 # tests/data/smf-crashers/ as regression tests. lang compiles and runs programs, SAVEFILE
 # included: the corpus grows in fuzz/lang-corpus-run/ (seeded from fuzz/lang-corpus/). program
 # reads bytes as a program file and as the text form (seeded and growing as lang does).
-# FUZZ_RUNS=N stops after N executions instead of SECONDS.
+# FUZZ_RUNS=N stops after N executions instead of SECONDS (FUZZ_RUNS=0 replays the corpus only).
+# FUZZ_FAST=1 builds with UBSan but without ASan (build-fuzz-fast/), about twice the executions
+# a second for long runs; replay their corpus in the ASan build afterwards with FUZZ_RUNS=0.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [smf|lang]}"
@@ -15,11 +17,17 @@ target="${2:-smf}"
 source "$here/scripts/deps.sh"
 elq_ensure_packages "${ELQ_BUILD_PACKAGES[@]}" clang libclang-rt-dev
 elq_check_libraries "${ELQ_BUILD_LIBRARIES[@]}"
-build="$here/build-fuzz"
+if [ "${FUZZ_FAST:-0}" = 1 ]; then
+    build="$here/build-fuzz-fast"
+    flags=(-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,undefined -fno-sanitize-recover=all"
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=undefined" -DELQ_SANITIZE=OFF)
+else
+    build="$here/build-fuzz"
+    flags=(-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DELQ_SANITIZE=ON)
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-        -DELQ_SANITIZE=ON -DELQ_TESTS=OFF -DELQ_FUZZ=ON >&2
+        -DCMAKE_CXX_COMPILER=clang++ "${flags[@]}" -DELQ_TESTS=OFF -DELQ_FUZZ=ON >&2
 fi
 case "$target" in
     smf) program=smf_reader_fuzz seeds=corpus max_len=65536 ;;

@@ -47,8 +47,13 @@ class SmfParser {
         if (!cursor_.Number(2, tracks) || !cursor_.Number(2, division)) {
             return SmfReadStatus::kDamaged;
         }
-        header_.Division = static_cast<int32_t>(division);
-        if ((division & smf::kSmpteDivisionBit) != 0) return SmfReadStatus::kSmpteDivision;
+        if ((division & smf::kSmpteDivisionBit) != 0) {
+            header_.Division = static_cast<int32_t>(division);
+            return SmfReadStatus::kSmpteDivision;
+        }
+        // No music has 0 ticks a quarter note; the chain takes the division it will be saved
+        // with, so that bars and time signatures are placed as the saved file will place them.
+        header_.Division = division != 0 ? static_cast<int32_t>(division) : ChainHeader{}.Division;
         std::string_view rest;
         if (headerLength > smf::kHeaderLength &&
             !cursor_.Take(headerLength - smf::kHeaderLength, rest)) {
