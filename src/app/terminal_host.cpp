@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/standby_midi_sink.h"
+#include "lang/program_input_sink.h"
 
 namespace elq::app {
 

@@ -102,6 +102,23 @@ TEST_F(WindowTest, TheStatusBarShowsTheCaretAndTheRunState) {
     EXPECT_EQ(state->text(), "Stopped");
 }
 
+// In standby Escape is the program's PC key; Ctrl+Break stops the run.
+TEST_F(WindowTest, CtrlBreakStopsStandbyWhereEscapeBelongsToTheProgram) {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    SetSection(0, "STARTSTANDBY");
+    SetSection(3, "DISPLAY 'key' KeyNumber KeyAction");
+    StartRun();
+    WaitForStandby();
+    QTest::keyClick(Find<QWidget>("btnStop"), Qt::Key_Escape);
+    WaitForConsole("key 27 2");
+    EXPECT_TRUE(window_->RunEngine().IsRunning());
+    QTest::keyClick(Find<QWidget>("btnStop"), Qt::Key_Pause, Qt::ControlModifier);
+    WaitFinished();
+    EXPECT_TRUE(ConsoleHas("Stopped"));
+}
+
 TEST_F(WindowTest, F1ShowsTheHelpOnThePartThatHasTheFocus) {
     window_->show();
     window_->activateWindow();

@@ -215,6 +215,7 @@ void frmElq::createEngine() {
 
 void frmElq::startUp() {
     placeCentred();
+    restorePaneSizes();
     section_->setCurrentIndex(0);
     folderBox_->ShowFolder(startFolder_);
     readSettings();
@@ -300,7 +301,6 @@ void frmElq::placeCentred() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    restorePaneSizes();
 }
 
 void frmElq::resizeEvent(QResizeEvent* event) {
