@@ -10,11 +10,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/standby_midi_sink.h"
 #include "bench_stats.h"
 #include "chains/chain_store.h"
 #include "lang/host.h"
 #include "lang/interpreter.h"
+#include "lang/program_input_sink.h"
 #include "midi/input_waking_clock.h"
 #include "midi/midi_ports.h"
 #include "midi/virtual_midi_backend.h"
