@@ -6,6 +6,7 @@
 # itself, one through a plain client that copies its input to its output. Prints each peer's
 # losses (and which of them came with no xrun near: "clean"), xruns and latency percentiles in
 # periods, and the server's xrun lines. Uses the build in build-test (./test.sh makes it).
+# ELQ_JACK_REALTIME=1 runs the server real-time, as users run JACK (the tests do not).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 count="${1:-1000000}"

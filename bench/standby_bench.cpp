@@ -28,7 +28,7 @@ class StandbyHost : public elq::lang::Host {
         : ports_(ports), backend_(backend), answers_(answers), clock_(ports.InputQueue()) {}
     void Attach(elq::lang::Interpreter& interpreter) {
         interpreter_ = &interpreter;
-        sink_ = std::make_unique<elq::app::StandbyMidiSink>(interpreter);
+        sink_ = std::make_unique<elq::lang::ProgramInputSink>(interpreter);
     }
 
     // Driver thread: returns once the program waits in standby.
@@ -61,7 +61,7 @@ class StandbyHost : public elq::lang::Host {
     size_t answers_;
     elq::InputWakingClock clock_;
     elq::lang::Interpreter* interpreter_ = nullptr;
-    std::unique_ptr<elq::app::StandbyMidiSink> sink_;
+    std::unique_ptr<elq::lang::ProgramInputSink> sink_;
     std::atomic<bool> standby_ = false;
     uint64_t lost_ = 0;
 };

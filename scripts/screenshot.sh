@@ -14,6 +14,10 @@ for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is not installed" >&2; exit 1; }
 done
 [ -x "$elqworks" ] || { echo "screenshot.sh: build elqworks first ($elqworks)" >&2; exit 1; }
+# shellcheck source=scripts/deps.sh
+source "$here/scripts/deps.sh"
+# Without qt6ct (not installable here) the dark picture is left out below.
+elq_ensure_packages "${ELQ_SCREENSHOT_PACKAGES[@]}" || true
 
 # shellcheck source=tests/scripts/xvfb_session.sh
 source "$here/tests/scripts/xvfb_session.sh"

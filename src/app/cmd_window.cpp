@@ -13,7 +13,7 @@
 #include "app/midi_setup.h"
 #include "midi/synth_midi_backend.h"
 #include "midi/system_midi_backend.h"
-#include "ui/main/config_folder.h"
+#include "session/config_folder.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/shipped_patches.h"
 
@@ -90,12 +90,11 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     ui::WindowSetup setup;
     setup.backend = &backend;
     setup.startFolder = StartFolder();
-    setup.configFolder = ui::ConfigurationFolder();
-    if (const std::string error = ui::CreateConfigurationFolder(setup.configFolder);
-        !error.empty()) {
+    setup.configFolder = ConfigurationFolder();
+    if (const std::string error = CreateConfigurationFolder(setup.configFolder); !error.empty()) {
         ReportConfigFolderError(error, err);
     }
-    setup.recoveryFolder = ui::RecoveryFolder();
+    setup.recoveryFolder = RecoveryFolder();
     ui::frmElq window(setup);
     window.show();
     return application.exec();

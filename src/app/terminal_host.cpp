@@ -44,7 +44,7 @@ void TerminalHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
     if (terminal_.interrupts.Interrupted()) interpreter_->Stop();
     if (midiPorts_ != nullptr) {
-        StandbyMidiSink sink(*interpreter_);
+        lang::ProgramInputSink sink(*interpreter_);
         midiPorts_->DeliverPendingInput(sink);
     }
     if (interpreter_->IsWaitingForInput() && interpreter_->IsRunning()) ReadInputReply();

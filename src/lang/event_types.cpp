@@ -77,6 +77,7 @@ int32_t TypeFromStatus(int32_t status) {
 
 int32_t TypeOfIncoming(int32_t status, int32_t data2) {
     if (status < 144) return kTypeNoteOff;
+    if (status == 0xF0) return kTypeSysEx;
     if (status >= 240) return TypeOfSystemMessage(status);
     const int32_t type = TypeFromStatus(status);
     return (type == kTypeNoteOn && data2 == 0) ? kTypeNoteOff : type;

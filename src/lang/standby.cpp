@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hex_text.h"
 #include "lang/event_types.h"
 #include "lang/internal_clock.h"
 #include "lang/interpreter.h"
@@ -11,6 +12,7 @@ namespace elq::lang {
 
 namespace {
 
+constexpr int kSysExStatus = 240;
 constexpr int kMidiClock = 248;
 constexpr int kMidiStart = 250;
 constexpr int kMidiStop = 252;
@@ -124,6 +126,12 @@ void OnMidiInput(RunContext& ctx, int port, int status, int data1, int data2) {
     if (status == kMidiClock && ctx.run.ClockState == kClockExternal) {
         RunSection(ctx, kMidiClocksSection);
     }
+}
+
+void OnMidiSysEx(RunContext& ctx, int port, std::string_view bytes) {
+    if (!AcceptsInput(ctx.run)) return;
+    ctx.vars.String(kSlotText) = ToHexText(bytes);
+    RunSection(ctx, kMidiInSection, port, kSysExStatus, 0, 0);
 }
 
 bool OnKeyDown(RunContext& ctx, int key) {

@@ -7,7 +7,8 @@
 // what arrives then is lost for the program:
 //   - MIDI input delivery: OnMidiInput for every short message received on a selected input
 //     port (port numbered from 0; status 255 is dropped before it). MIDI In runs for it, and a
-//     MIDI Clock (248) after a MIDI Start runs MIDI Clocks.
+//     MIDI Clock (248) after a MIDI Start runs MIDI Clocks. OnMidiSysEx for a whole system
+//     exclusive message: MIDI In runs with Type 11 and the bytes as hex Text.
 //   - The window's key handlers: OnKeyDown / OnKeyUp with the virtual key code (0..255); when
 //     they return true the key belongs to the program and is swallowed.
 //   - The on-screen controls: OnControlAction with the action (1 press, 2 drag, 3 release), the
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lang/compiler.h"
 #include "lang/run_context.h"
@@ -49,6 +51,7 @@ void ExecStopStandby(RunContext& ctx, const Instruction& ins);
 bool EnterSection(RunContext& ctx, int section, int a, int b, int c, int d);
 
 void OnMidiInput(RunContext& ctx, int port, int status, int data1, int data2);
+void OnMidiSysEx(RunContext& ctx, int port, std::string_view bytes);
 bool OnKeyDown(RunContext& ctx, int key);
 bool OnKeyUp(RunContext& ctx, int key);
 void OnControlAction(RunContext& ctx, int action, int control, int value);

@@ -32,6 +32,8 @@ struct InputSlot {
     MidiInputQueue* queue = nullptr;
     uint32_t handle = 0;
     int lane = 0;
+    // The input thread's alone: the SysEx being joined from its pieces.
+    mutable SysExAssembler sysex{MidiInputQueue::kLaneSysExBytes};
 };
 
 struct SystemPort {
@@ -147,12 +149,34 @@ struct AlsaSeqBackend::Impl {
                 continue;
             }
             const InputSlot* slot = SlotFor(event->dest.port);
-            uint32_t packed = 0;
-            if (slot != nullptr && PackSeqEvent(decoder, *event, packed)) {
-                slot->queue->Push(slot->lane, {slot->handle, packed, MonotonicUs()});
-            }
+            if (slot != nullptr) TakeInput(*slot, *event);
         }
         return changed;
+    }
+
+    void TakeInput(const InputSlot& slot, const snd_seq_event_t& event) {
+        if (event.type == SND_SEQ_EVENT_SYSEX) {
+            const std::span<const uint8_t> piece(static_cast<const uint8_t*>(event.data.ext.ptr),
+                                                 event.data.ext.len);
+            switch (slot.sysex.Add(piece)) {
+                case SysExAssembler::Step::kWhole:
+                    if (slot.queue->PushSysExQuietly(slot.lane, slot.handle, slot.sysex.Message(),
+                                                     MonotonicUs())) {
+                        slot.queue->WakeAfterPushes();
+                    }
+                    break;
+                case SysExAssembler::Step::kTooLong:
+                    slot.queue->CountLost();
+                    break;
+                case SysExAssembler::Step::kPart:
+                    break;
+            }
+            return;
+        }
+        uint32_t packed = 0;
+        if (PackSeqEvent(decoder, event, packed)) {
+            slot.queue->Push(slot.lane, {slot.handle, packed, MonotonicUs()});
+        }
     }
 
     const InputSlot* SlotFor(int port) const {

@@ -13,6 +13,26 @@ bool PackSeqEvent(snd_midi_event_t* decoder, const snd_seq_event_t& event, uint3
     return PackInputMessage({bytes, static_cast<size_t>(count)}, packed);
 }
 
+SysExAssembler::Step SysExAssembler::Add(std::span<const uint8_t> piece) {
+    if (piece.empty()) return Step::kPart;
+    if (piece[0] == 0xF0) {
+        bytes_.clear();
+        open_ = true;
+        too_long_ = false;
+    } else if (!open_) {
+        return Step::kPart;
+    }
+    if (!too_long_ && bytes_.size() + piece.size() <= limit_) {
+        bytes_.insert(bytes_.end(), piece.begin(), piece.end());
+    } else {
+        bytes_.clear();
+        too_long_ = true;
+    }
+    if (piece.back() != 0xF7) return Step::kPart;
+    open_ = false;
+    return too_long_ ? Step::kTooLong : Step::kWhole;
+}
+
 bool EncodeSeqEvent(snd_midi_event_t* encoder, std::span<const uint8_t> bytes,
                     snd_seq_event_t& event) {
     snd_seq_ev_clear(&event);

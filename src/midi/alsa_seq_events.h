@@ -8,12 +8,32 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace elq {
 
 // A short message the event carries, packed (short_message.h); false for other events
 // (system exclusive, announcements, sequencer-only kinds). decoder is reset first.
 bool PackSeqEvent(snd_midi_event_t* decoder, const snd_seq_event_t& event, uint32_t& packed);
+
+// Joins the pieces a system exclusive message comes in from the sequencer (it splits long ones)
+// into the whole message, F0 to F7. A piece that starts with F0 starts a new message; pieces
+// without a message to continue are ignored.
+class SysExAssembler {
+  public:
+    enum class Step { kPart, kWhole, kTooLong };
+    explicit SysExAssembler(size_t limit) : limit_(limit) {}
+    // kWhole when the piece completed a message, which is then in Message() until the next
+    // Add; kTooLong when it ended one longer than the limit, which is dropped.
+    Step Add(std::span<const uint8_t> piece);
+    std::span<const uint8_t> Message() const { return bytes_; }
+
+  private:
+    size_t limit_;
+    std::vector<uint8_t> bytes_;
+    bool open_ = false;  // a message has begun and not ended
+    bool too_long_ = false;
+};
 
 // The event for one complete message, short or system exclusive: a system exclusive event
 // points into bytes, which must outlive it. False when bytes are no complete message.

@@ -81,13 +81,19 @@ void InputPorts::CloseAll() {
         CloseInput(device);
 }
 
-void InputPorts::MessageEvent(uint32_t handle, uint32_t packed, MidiInputSink& sink) const {
+void InputPorts::MessageEvent(uint32_t handle, uint32_t packed, std::string_view sysex,
+                              MidiInputSink& sink) const {
     const int status = ShortStatus(packed);
     if (status == 0xFF || status < 0x80 || handle == 0) return;
+    if (status == 0xF0 && sysex.empty()) return;
     for (int device = TableCount() - 1; device >= 0; --device) {
         const auto entry = static_cast<size_t>(device);
         if ((handles_[entry] == handle || gone_handles_[entry] == handle) && Selected(device)) {
-            sink.MidiMessage(device, status, ShortData1(packed), ShortData2(packed));
+            if (status == 0xF0) {
+                sink.SysExMessage(device, sysex);
+            } else {
+                sink.MidiMessage(device, status, ShortData1(packed), ShortData2(packed));
+            }
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "midi/midi_input_queue.h"
@@ -51,8 +52,10 @@ class InputPorts {
 
     // One message as the backend delivered it. Status 255, and messages whose handle is not
     // that of an open, selected device (closed since they were queued), are dropped; those a
-    // device sent before it went away still count as its own.
-    void MessageEvent(uint32_t handle, uint32_t packed, MidiInputSink& sink) const;
+    // device sent before it went away still count as its own. sysex holds the bytes of a
+    // system exclusive message (status F0).
+    void MessageEvent(uint32_t handle, uint32_t packed, std::string_view sysex,
+                      MidiInputSink& sink) const;
 
   private:
     bool InHandleTable(int device) const { return device >= 0 && device < kHandleTableSize; }

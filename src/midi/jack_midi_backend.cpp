@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "midi/device_table.h"
@@ -88,6 +89,18 @@ struct JackMidiBackend::Impl {
         return 0;
     }
 
+    // One message into the slot's lane; false when it is none or the lane is full.
+    bool PushInput(const InputSlot& slot, const jack_midi_event_t& event, jack_nframes_t start) {
+        const auto time = static_cast<int64_t>(jack_frames_to_time(client, start + event.time));
+        const std::span<const uint8_t> bytes(event.buffer, event.size);
+        if (!bytes.empty() && bytes[0] == 0xF0) {
+            return slot.queue->PushSysExQuietly(slot.lane, slot.handle, bytes, time);
+        }
+        uint32_t packed = 0;
+        if (!PackInputMessage(bytes, packed)) return false;
+        return slot.queue->PushQuietly(slot.lane, {slot.handle, packed, time});
+    }
+
     // Returns the queue that took input and is still to be woken, or nullptr.
     MidiInputQueue* TakeInput(jack_nframes_t frames) {
         MidiInputQueue* woken = nullptr;
@@ -100,11 +113,7 @@ struct JackMidiBackend::Impl {
             for (uint32_t i = 0; i < count; ++i) {
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, i) != 0) continue;
-                uint32_t packed = 0;
-                if (!PackInputMessage({event.buffer, event.size}, packed)) continue;
-                const auto time =
-                    static_cast<int64_t>(jack_frames_to_time(client, start + event.time));
-                if (!slot->queue->PushQuietly(slot->lane, {slot->handle, packed, time})) continue;
+                if (!PushInput(*slot, event, start)) continue;
                 // Inputs share one queue; another one is woken at once.
                 if (woken != nullptr && woken != slot->queue) woken->WakeAfterPushes();
                 woken = slot->queue;

@@ -13,6 +13,8 @@ namespace elq {
 namespace {
 
 constexpr uint32_t kSlotMask = MidiInputQueue::kLaneSlots - 1;
+constexpr uint32_t kByteMask = MidiInputQueue::kLaneSysExBytes - 1;
+constexpr uint8_t kSysExStatus = 0xF0;
 constexpr int64_t kSleepStepUs = 100;  // without an eventfd
 
 int64_t SteadyNowUs() {
@@ -36,21 +38,36 @@ void MidiInputQueue::Push(int lane, MidiInputMessage message) {
     if (PushQuietly(lane, message)) WakeConsumer();
 }
 
+bool MidiInputQueue::Drop() {
+    dropped_.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
 bool MidiInputQueue::PushQuietly(int lane, MidiInputMessage message) {
-    if (lane < 0 || lane >= kLaneCount) {
-        dropped_.fetch_add(1, std::memory_order_relaxed);
-        return false;
-    }
+    if (lane < 0 || lane >= kLaneCount) return Drop();
     Lane& ring = lanes_[static_cast<size_t>(lane)];
     const uint32_t tail = ring.tail.load(std::memory_order_relaxed);
-    if (tail - ring.head.load(std::memory_order_acquire) == kLaneSlots) {
-        dropped_.fetch_add(1, std::memory_order_relaxed);
-        return false;
-    }
+    if (tail - ring.head.load(std::memory_order_acquire) == kLaneSlots) return Drop();
     Slot& slot = ring.cells[tail & kSlotMask];
     slot.arrival = next_arrival_.fetch_add(1, std::memory_order_relaxed);
     slot.message = message;
     ring.tail.store(tail + 1, std::memory_order_release);
+    return true;
+}
+
+bool MidiInputQueue::PushSysExQuietly(int lane, uint32_t handle, std::span<const uint8_t> bytes,
+                                      int64_t time_us) {
+    if (lane < 0 || lane >= kLaneCount || bytes.empty()) return Drop();
+    Lane& ring = lanes_[static_cast<size_t>(lane)];
+    const uint32_t tail = ring.byte_tail.load(std::memory_order_relaxed);
+    const uint32_t used = tail - ring.byte_head.load(std::memory_order_acquire);
+    if (bytes.size() > kLaneSysExBytes - used) return Drop();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ring.bytes[(tail + static_cast<uint32_t>(i)) & kByteMask] = bytes[i];
+    // The slot's release publishes the bytes; a refused slot leaves them unclaimed.
+    const auto size = static_cast<uint32_t>(bytes.size());
+    if (!PushQuietly(lane, {handle, kSysExStatus, time_us, size})) return false;
+    ring.byte_tail.store(tail + size, std::memory_order_relaxed);
     return true;
 }
 
@@ -86,6 +103,14 @@ bool MidiInputQueue::TryPop(MidiInputMessage& message) {
     if (ring == nullptr) return false;
     const uint32_t head = ring->head.load(std::memory_order_relaxed);
     message = ring->cells[head & kSlotMask].message;
+    if (message.sysex_size != 0) {
+        // Its bytes went in before the slot, so the slot's release made them visible.
+        const uint32_t from = ring->byte_head.load(std::memory_order_relaxed);
+        last_sysex_.resize(message.sysex_size);
+        for (uint32_t i = 0; i < message.sysex_size; ++i)
+            last_sysex_[i] = static_cast<char>(ring->bytes[(from + i) & kByteMask]);
+        ring->byte_head.store(from + message.sysex_size, std::memory_order_release);
+    }
     ring->head.store(head + 1, std::memory_order_release);
     return true;
 }

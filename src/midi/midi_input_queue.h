@@ -14,21 +14,27 @@
 //   that waits on several things at once with poll() (or a QSocketNotifier). Such a consumer
 //   calls ClearWakeFd() when it fires, then takes the input (MidiPorts::DeliverPendingInput,
 //   or TakeArrival() and TryPop() until it fails).
-// Nothing is ever called on the backend's thread but Push() (or PushQuietly() and
-// WakeAfterPushes()), so there is no handler that could
-// change under it.
+// Nothing is ever called on the backend's thread but Push() (or PushQuietly(),
+// PushSysExQuietly() and WakeAfterPushes()), so there is no handler that could change under it.
+//
+// A system exclusive message is too long for a slot: its bytes go first into a byte ring of
+// the same lane, then a slot with status F0 and their count follows, so that the consumer
+// takes them in the lane's order without any allocation on the backend's side.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 namespace elq {
 
 struct MidiInputMessage {
-    uint32_t handle = 0;  // the handle its input was opened with
-    uint32_t packed = 0;  // status + data1 * 256 + data2 * 65536
-    int64_t time_us = 0;  // when it arrived, on the backend's microsecond clock; 0: not known
+    uint32_t handle = 0;      // the handle its input was opened with
+    uint32_t packed = 0;      // status + data1 * 256 + data2 * 65536
+    int64_t time_us = 0;      // when it arrived, on the backend's microsecond clock; 0: not known
+    uint32_t sysex_size = 0;  // for status F0: how many bytes the lane's byte ring holds for it
 };
 
 class MidiInputQueue {
@@ -36,6 +42,9 @@ class MidiInputQueue {
     static constexpr int kLaneCount = 21;    // input devices 0..20 can be opened
     static constexpr int kLaneSlots = 1024;  // messages waiting per device; a power of two
     static_assert((kLaneSlots & (kLaneSlots - 1)) == 0);
+    // SysEx bytes waiting per device; a longer message is dropped and counted.
+    static constexpr uint32_t kLaneSysExBytes = 64 * 1024;
+    static_assert((kLaneSysExBytes & (kLaneSysExBytes - 1)) == 0);
 
     MidiInputQueue();
     ~MidiInputQueue();
@@ -51,12 +60,19 @@ class MidiInputQueue {
     // take the processor from the cycle before its work is done. True when it was queued.
     bool PushQuietly(int lane, MidiInputMessage message);
     void WakeAfterPushes() { WakeConsumer(); }
+    // Backend's thread: a message it could not take (a SysEx too long to keep) counts as lost.
+    void CountLost() { Drop(); }
+    // Backend's thread, as PushQuietly: a whole system exclusive message, F0 to F7.
+    bool PushSysExQuietly(int lane, uint32_t handle, std::span<const uint8_t> bytes,
+                          int64_t time_us);
 
     // Any thread: wakes the consumer as an arrival would, without a message (for news that
     // the consumer fetches elsewhere, such as changed devices).
     void WakeConsumer();
     // Consumer: the oldest waiting message of all lanes (in arrival order); false when none.
+    // A system exclusive message's bytes are then in LastSysEx() until the next TryPop.
     bool TryPop(MidiInputMessage& message);
+    const std::string& LastSysEx() const { return last_sysex_; }
     // Consumer: true when input may have arrived since the last call, and from then on false
     // until more arrives. Cheap enough to ask after every instruction of a program; when it is
     // true, TryPop until it fails.
@@ -89,7 +105,12 @@ class MidiInputQueue {
         alignas(64) std::atomic<uint32_t> head{0};
         alignas(64) std::atomic<uint32_t> tail{0};
         Slot cells[kLaneSlots];  // not "slots": Qt defines that word
+        // The SysEx bytes: the producer moves byte_tail, the consumer byte_head.
+        alignas(64) std::atomic<uint32_t> byte_head{0};
+        alignas(64) std::atomic<uint32_t> byte_tail{0};
+        uint8_t bytes[kLaneSysExBytes];
     };
+    bool Drop();
 
     void Wake();
     Lane* OldestLane();
@@ -100,6 +121,7 @@ class MidiInputQueue {
     std::atomic<uint64_t> dropped_{0};
     std::atomic<uint64_t> dropped_taken_{0};
     int wake_fd_ = -1;
+    std::string last_sysex_;  // the consumer's
 };
 
 }  // namespace elq

@@ -70,7 +70,9 @@ int MidiPorts::DeliverPendingInput(MidiInputSink& sink) {
     int delivered = 0;
     MidiInputMessage message;
     while (queue_.TryPop(message)) {
-        inputs_.MessageEvent(message.handle, message.packed, sink);
+        const std::string_view sysex =
+            message.sysex_size != 0 ? std::string_view(queue_.LastSysEx()) : std::string_view();
+        inputs_.MessageEvent(message.handle, message.packed, sysex, sink);
         ++delivered;
     }
     return delivered;

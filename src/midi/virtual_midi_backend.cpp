@@ -168,12 +168,19 @@ void VirtualMidiBackend::Announce() {
 }
 
 void VirtualMidiBackend::Inject(int device, std::vector<uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > 3) return;
-    const uint32_t packed =
-        PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0);
+    const bool sysex = !bytes.empty() && bytes[0] == 0xF0;
+    if (bytes.empty() || (bytes.size() > 3 && !sysex)) return;
     std::lock_guard lock(inputs_mutex_);
     const auto it = open_inputs_.find(device);
-    if (it != open_inputs_.end()) it->second.queue->Push(device, {it->second.handle, packed});
+    if (it == open_inputs_.end()) return;
+    MidiInputQueue& queue = *it->second.queue;
+    if (sysex) {
+        if (queue.PushSysExQuietly(device, it->second.handle, bytes, 0)) queue.WakeAfterPushes();
+        return;
+    }
+    const uint32_t packed =
+        PackShort(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0);
+    queue.Push(device, {it->second.handle, packed});
 }
 
 }  // namespace elq

@@ -64,7 +64,7 @@ class VirtualMidiBackend : public MidiBackend {
     // Any thread: the system's notice that its devices changed.
     void Announce();
     // Any thread, as the system would deliver it. Messages of an input that is not open, and
-    // messages that are empty or longer than three bytes, are dropped.
+    // messages that are empty or longer than three bytes (but for SysEx from F0), are dropped.
     void Inject(int device, std::vector<uint8_t> bytes);
 
   private:

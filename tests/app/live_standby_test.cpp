@@ -28,7 +28,7 @@ class LiveHost : public lang::Host {
     }
     void Attach(lang::Interpreter& interpreter) {
         interpreter_ = &interpreter;
-        sink_ = std::make_unique<StandbyMidiSink>(interpreter);
+        sink_ = std::make_unique<lang::ProgramInputSink>(interpreter);
     }
     void WaitForStandby() const {
         while (!standby_)
@@ -59,7 +59,7 @@ class LiveHost : public lang::Host {
     InputWakingClock clock_;
     int64_t deadline_;
     lang::Interpreter* interpreter_ = nullptr;
-    std::unique_ptr<StandbyMidiSink> sink_;
+    std::unique_ptr<lang::ProgramInputSink> sink_;
     std::atomic<bool> standby_ = false;
     std::atomic<size_t> delivered_ = 0;
 };
@@ -113,6 +113,29 @@ TEST_F(LiveStandbyTest, EveryMessageIsAnsweredInOrderWhileMoreKeepArriving) {
             << i;
         EXPECT_EQ(sent.device, 1);  // MidiOut starts at the first selected output
     }
+}
+
+// SENDEVENT alone passes every kind through, SysEx of any length among them, in order.
+TEST_F(LiveStandbyTest, SendEventAlonePassesSysExAndShortMessagesThrough) {
+    SelectPorts(1, 0);
+    std::vector<uint8_t> dump(3000, 0x55);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    const std::vector<std::vector<uint8_t>> messages = {
+        {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7},
+        {0x90, 60, 100},
+        dump,
+        {0xFB},
+        {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7},
+        {0x80, 60, 0},
+    };
+    Run("SENDEVENT", messages.size(), [&](LiveHost&) {
+        for (const auto& message : messages)
+            backend.Inject(1, message);
+    });
+    ASSERT_EQ(backend.Sent().size(), messages.size());
+    for (size_t i = 0; i < messages.size(); ++i)
+        EXPECT_EQ(backend.Sent()[i].bytes, messages[i]) << i;
 }
 
 TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {

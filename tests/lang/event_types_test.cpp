@@ -37,11 +37,12 @@ TEST(EventTypes, IncomingMessages) {
     EXPECT_EQ(TypeOfIncoming(0xC3, 0), kTypeProgramChange);
     EXPECT_EQ(TypeOfIncoming(0xFA, 0), kTypeMidiStart);
     EXPECT_EQ(TypeOfIncoming(0xFC, 0), kTypeMidiStop);
-    // Every system message but SysEx and the undefined ones has a type.
+    // Every system message but the undefined ones has a type; SysEx arrives whole from F0.
     for (int32_t type = kTypeMidiContinue; type <= kTypeActiveSensing; ++type) {
         EXPECT_EQ(TypeOfIncoming(StatusFromType(type, 0, 0), 0), type) << type;
     }
-    for (int32_t status : {0xF0, 0xF4, 0xF5, 0xF7, 0xF9, 0xFD}) {
+    EXPECT_EQ(TypeOfIncoming(0xF0, 0), kTypeSysEx);
+    for (int32_t status : {0xF4, 0xF5, 0xF7, 0xF9, 0xFD}) {
         EXPECT_EQ(TypeOfIncoming(status, 0), kTypeNone) << status;
     }
 }

@@ -55,7 +55,7 @@ TEST_F(SeqCoders, ShortMessagesRoundTrip) {
     }
 }
 
-TEST_F(SeqCoders, SystemExclusiveIsSentWholeButNeverDeliveredAsInput) {
+TEST_F(SeqCoders, SystemExclusiveIsSentWholeAndNeverPackedAsShort) {
     const Bytes sysex{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     snd_seq_event_t event;
     ASSERT_TRUE(EncodeSeqEvent(encoder, sysex, event));
@@ -71,6 +71,36 @@ TEST_F(SeqCoders, IncompleteMessagesAreNotSent) {
     for (const Bytes& bytes :
          {Bytes{}, Bytes{0x90, 0x3C}, Bytes{0x3C, 0x64}, Bytes{0xF0, 0x01}, Bytes{0xC0, 1, 2}}) {
         EXPECT_FALSE(EncodeSeqEvent(encoder, bytes, event)) << bytes.size();
+    }
+}
+
+// The sequencer hands long SysEx over in pieces; the input thread joins them.
+TEST(SysExAssembler, JoinsPiecesAndDropsWhatItCannotKeep) {
+    using Step = SysExAssembler::Step;
+    SysExAssembler joiner(8);
+    struct Case {
+        Bytes piece;
+        Step step;
+        Bytes whole;  // the message when step is kWhole
+    };
+    const Case cases[] = {
+        {{0xF0, 0x43, 0xF7}, Step::kWhole, {0xF0, 0x43, 0xF7}},
+        {{0x01, 0x02}, Step::kPart, {}},  // continues nothing
+        {{0xF0, 0x01, 0x02}, Step::kPart, {}},
+        {{0x03, 0x04}, Step::kPart, {}},
+        {{0x05, 0xF7}, Step::kWhole, {0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0xF7}},
+        {{0xF0, 0x01, 0x02, 0x03}, Step::kPart, {}},
+        {{0xF0, 0x09, 0xF7}, Step::kWhole, {0xF0, 0x09, 0xF7}},  // a new F0 starts afresh
+        {{0xF0, 1, 2, 3, 4, 5}, Step::kPart, {}},
+        {{6, 7, 8}, Step::kPart, {}},     // past the limit of 8
+        {{9, 0xF7}, Step::kTooLong, {}},  // ends the message that is dropped
+        {{0xF0, 0xF7}, Step::kWhole, {0xF0, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(joiner.Add(c.piece), c.step);
+        if (c.step == Step::kWhole) {
+            EXPECT_EQ(Bytes(joiner.Message().begin(), joiner.Message().end()), c.whole);
+        }
     }
 }
 

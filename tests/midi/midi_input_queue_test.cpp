@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,75 @@ TEST(MidiInputQueue, PushingAllocatesNothing) {
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(PopAll(queue).size(), 100u);
+}
+
+// SysEx bytes wait in a byte ring beside the slots: they come out whole, in the lane's order
+// among short messages, also across the ring's end; what does not fit is dropped and counted.
+TEST(MidiInputQueue, SysExComesOutWholeInOrderAndTooMuchIsDropped) {
+    MidiInputQueue queue;
+    std::vector<uint8_t> big(MidiInputQueue::kLaneSysExBytes / 2 + 10, 0x11);
+    big.front() = 0xF0;
+    big.back() = 0xF7;
+    MidiInputMessage message;
+    for (int round = 0; round < 3; ++round) {  // the third round wraps the byte ring
+        counting = true;
+        ASSERT_TRUE(queue.PushSysExQuietly(3, 1, big, 0));
+        queue.Push(3, {1, 0x90});
+        EXPECT_FALSE(queue.PushSysExQuietly(3, 1, big, 0));  // no room for a second one
+        counting = false;
+        EXPECT_EQ(allocations, 0);
+        ASSERT_TRUE(queue.TryPop(message));
+        EXPECT_EQ(message.sysex_size, big.size());
+        EXPECT_EQ(queue.LastSysEx(), std::string(big.begin(), big.end()));
+        ASSERT_TRUE(queue.TryPop(message));
+        EXPECT_EQ(message.packed, 0x90u);
+        EXPECT_EQ(message.sysex_size, 0u);
+    }
+    EXPECT_EQ(queue.TakeDroppedCount(), 3u);
+    EXPECT_FALSE(queue.TryPop(message));
+}
+
+// A producer thread that keeps both rings busy: every message comes out whole and in order.
+TEST(MidiInputQueue, SysExAndShortMessagesFromAnotherThreadComeOutInOrder) {
+    MidiInputQueue queue;
+    constexpr uint32_t kCount = 200000;
+    auto sysex = [](uint32_t i) {
+        std::string bytes(3 + i % 61, static_cast<char>(i % 128));
+        bytes.front() = static_cast<char>(0xF0);
+        bytes.back() = static_cast<char>(0xF7);
+        return bytes;
+    };
+    std::thread producer([&] {
+        for (uint32_t i = 0; i < kCount; ++i) {
+            for (;;) {
+                bool pushed = false;
+                if (i % 3 == 0) {
+                    const std::string bytes = sysex(i);
+                    pushed = queue.PushSysExQuietly(
+                        4, 1, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, i);
+                } else {
+                    pushed = queue.PushQuietly(4, {1, 0x90, i});
+                }
+                if (pushed) break;
+                std::this_thread::yield();
+            }
+        }
+    });
+    MidiInputMessage message;
+    for (uint32_t i = 0; i < kCount;) {
+        if (!queue.TryPop(message)) {
+            std::this_thread::yield();
+            continue;
+        }
+        ASSERT_EQ(message.time_us, i);
+        if (i % 3 == 0) {
+            ASSERT_EQ(queue.LastSysEx(), sysex(i)) << i;
+        } else {
+            ASSERT_EQ(message.sysex_size, 0u) << i;
+        }
+        ++i;
+    }
+    producer.join();
 }
 
 TEST(MidiInputQueue, AnArrivalIsTakenOnce) {

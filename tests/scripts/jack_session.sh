@@ -35,7 +35,14 @@ jack_start_server() {
             exit 77
         fi
     done
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${ELQ_JACK_PERIOD:-1024}" \
+    # The tests run without real-time scheduling, which a test machine may not grant;
+    # ELQ_JACK_REALTIME=1 runs the server and its clients' cycles real-time, as users run JACK.
+    local scheduling=--no-realtime
+    if [ "${ELQ_JACK_REALTIME:-0}" = 1 ]; then
+        chrt -f 1 true 2>/dev/null || { echo "SKIP: real-time scheduling is not allowed here"; exit 77; }
+        scheduling=--realtime
+    fi
+    jackd "$scheduling" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${ELQ_JACK_PERIOD:-1024}" \
         >"$jack_work/jackd.log" 2>&1 &
     jack_pids+=($!)
     if ! timeout 15 jack_wait -w -t 10 >/dev/null 2>&1; then

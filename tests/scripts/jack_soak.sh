@@ -29,9 +29,10 @@ soak_check_one_client() {
     fi
 }
 
-# Sends count messages, per_period in each period, through Elqworks and checks them.
+# Sends count messages, per_period in each period, through Elqworks and checks them (more
+# options after these three go to the peer: --sysex).
 soak_peer_through() {
-    "$soak_peer" "$1" "$2" "$3" --to "Elqworks:Elqworks In" --from "Elqworks:Elqworks Out"
+    "$soak_peer" "$@" --to "Elqworks:Elqworks In" --from "Elqworks:Elqworks Out"
 }
 
 # A plain JACK client "relay" that copies its input to its output, for comparison.
@@ -42,12 +43,12 @@ soak_start_relay() {
 
 # The same peer through the relay.
 soak_peer_relay() {
-    "$soak_peer" "$1" "$2" "$3" --to "relay:in" --from "relay:out"
+    "$soak_peer" "$@" --to "relay:in" --from "relay:out"
 }
 
 # The same peer with its output connected straight to its input.
 soak_peer_loopback() {
-    "$soak_peer" "$1" "$2" "$3" --loopback
+    "$soak_peer" "$@" --loopback
 }
 
 # Ends the program with Ctrl-C; fails when it does not end or reported lost input.

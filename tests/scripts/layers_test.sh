@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Imports run one way: app -> ui -> lang -> playback -> chains, midi -> base, and chains and
+# Imports run one way: app -> ui -> session -> lang -> playback -> chains, midi -> base, and chains and
 # midi never include each other. Every #include "folder/..." in src/ must name a folder that the
-# including folder may use.
+# including folder may use, and nothing below ui includes Qt.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root/src"
@@ -12,8 +12,9 @@ grep -rnE '^#include "[a-z_]+/' . | awk '
         allowed["midi"] = " base midi "
         allowed["playback"] = " base chains midi playback "
         allowed["lang"] = " base chains midi playback lang "
-        allowed["ui"] = " base chains midi playback lang ui "
-        allowed["app"] = " base chains midi playback lang ui app "
+        allowed["session"] = " base chains midi playback lang session "
+        allowed["ui"] = " base chains midi playback lang session ui "
+        allowed["app"] = " base chains midi playback lang session ui app "
     }
     {
         split($0, path, "/")
@@ -26,3 +27,7 @@ grep -rnE '^#include "[a-z_]+/' . | awk '
         }
     }
     END { if (faults > 0) exit 1; print "layers: every include runs one way" }'
+if grep -rnE '^#include <Q' base chains midi playback lang session; then
+    echo "FAIL: Qt included below src/ui"
+    exit 1
+fi

@@ -3,10 +3,12 @@
 # Alt+F opens the File menu (its "a" opens Save as) without typing into the editor; F1 opens the
 # help and Escape closes it; typing marks the title unsaved ("*"); a program typed into the
 # editor runs with the Run button and its DISPLAY line reaches the console (read back through
-# the clipboard). Skips (77) without Xvfb, xdotool or xclip.
+# the clipboard). Then Chain > "Piano roll" > 1 opens the roll; made larger, its grid (the white
+# area, measured in a screenshot) grows with it, and Escape keeps the new size in the
+# configuration folder. Skips (77) without Xvfb, xdotool, xclip or ImageMagick.
 set -euo pipefail
 elqworks="$(realpath "$1")"
-for tool in Xvfb xdotool xclip; do
+for tool in Xvfb xdotool xclip import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -70,15 +72,54 @@ for _ in $(seq 25); do
 done
 [ "$(title)" = "Elqworks - New program*" ] || fail "no unsaved marker in the title: '$(title)'"
 xdotool mousemove --window "$wid" 30 50 click 1
+shown=0
 for _ in $(seq 50); do
     xdotool mousemove --window "$wid" 650 100 click 1 key ctrl+a key ctrl+c
     if clipboard | grep -q "^hello from x"; then
-        echo "PASS"
-        exit 0
+        shown=1
+        break
     fi
     sleep 0.2
 done
-echo "FAIL: the DISPLAY line did not reach the console:"
-clipboard
-cat "$work/app.log"
-exit 1
+if [ "$shown" != 1 ]; then
+    echo "FAIL: the DISPLAY line did not reach the console:"
+    clipboard
+    cat "$work/app.log"
+    exit 1
+fi
+
+# The widest run of white in a band of rows across the grid: its width in pixels.
+grid_width() {
+    import -window "$1" "$work/roll.png"
+    local best=0 n y
+    for y in $(seq 150 160); do
+        n="$(convert "$work/roll.png" -crop "4000x1+0+$y" +repage txt:- | grep -c '#FFFFFF' || true)"
+        [ "$n" -gt "$best" ] && best="$n"
+    done
+    echo "$best"
+}
+
+# Chain (the second menu) > Piano roll (its second item) > 1.
+xdotool mousemove --window "$wid" 62 12 click 1
+sleep 0.5
+xdotool key Down Down Right Return
+rid="$(timeout 20 xdotool search --sync --name '^Piano roll - chain 1$' | head -1)"
+[ -n "$rid" ] || { echo "FAIL: the piano roll did not open"; cat "$work/app.log"; exit 1; }
+sleep 1
+before="$(grid_width "$rid")"
+xdotool windowmove "$rid" 0 0 windowsize "$rid" 1000 700
+sleep 1
+after="$(grid_width "$rid")"
+echo "grid width: $before pixels, after resizing $after"
+if [ "$before" -lt 400 ] || [ "$after" -lt $((before + 200)) ]; then
+    echo "FAIL: the grid did not grow with the window"
+    exit 1
+fi
+xdotool windowfocus --sync "$rid" key Escape
+size_file="$work/config/elqworks/piano-roll-window.txt"
+for _ in $(seq 50); do [ -s "$size_file" ] && break; sleep 0.1; done
+if ! grep -q '^1000 700 ' "$size_file" 2>/dev/null; then
+    echo "FAIL: the roll's size was not kept: $(cat "$size_file" 2>/dev/null)"
+    exit 1
+fi
+echo "PASS"

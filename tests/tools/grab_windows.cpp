@@ -12,12 +12,13 @@
 #include "base/prompts.h"
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
+#include "chains/musical_time.h"
 #include "chains/smf_reader.h"
 #include "midi/output_ports.h"
 #include "midi/virtual_midi_backend.h"
+#include "session/patch_names.h"
 #include "ui/events/frm_seq_events.h"
 #include "ui/main/engine_player.h"
-#include "ui/main/patch_names.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/pianoroll/frm_piano_roll.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grab_windows: cannot read %s\n", argv[1]);
         return 1;
     }
-    const ui::PatchNames names = ui::ParsePatchNames(ui::ShippedPatchesText());
+    const PatchNames names = ParsePatchNames(ui::ShippedPatchesText());
     ui::EventFilter filter;
     ui::ResetEventFilter(filter);
     ChainHistory history;
@@ -66,8 +67,19 @@ int main(int argc, char** argv) {
     bool ok = Save(events, dir, "event_list.png");
     events.hide();
 
+    // The roll a little larger than its first size, with the notes of the second bar selected
+    // and the playback line in the first.
     ui::frmPianoRoll roll(store, ports, history, player);
     roll.OpenChain(1);
+    roll.resize(roll.size() + QSize(160, 60));
+    pianoroll::PianoRollLogic& logic = roll.Logic();
+    const int64_t bar = 4 * EffectiveDivision(store, 1);
+    const pianoroll::RollView& view = logic.View();
+    logic.Selection().AddInRect(logic.Layout().Labels(), pianoroll::LabelHeight(view),
+                                pianoroll::XOfTick(view, bar), 0,
+                                pianoroll::XOfTick(view, 2 * bar) - 1, view.gridHeight);
+    logic.FollowPlayhead(bar / 2);
+    roll.FillNotes();
     ok = Save(roll, dir, "piano_roll.png") && ok;
     return ok ? 0 : 1;
 }

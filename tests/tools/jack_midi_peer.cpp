@@ -1,11 +1,13 @@
-// A JACK client for the soak tests: sends a fixed sequence of short messages, a number of them
-// in every period, on its port "out" and checks what comes back on its port "in": everything,
-// in order, unchanged. Prints one line of figures.
+// A JACK client for the soak tests: sends a fixed sequence of short messages (and SysEx), a
+// number of them in every period, on its port "out" and checks what comes back on its port "in":
+// everything, in order, unchanged. Prints one line of figures.
 //
-//   jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] [--loopback] [--settle S]
+//   jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] [--loopback] [--sysex]
+//                  [--settle S]
 //   jack_midi_peer --relay NAME
 //
-// --to and --from connect "out" and "in" to other ports; --loopback connects "out" to "in".
+// --to and --from connect "out" and "in" to other ports; --loopback connects "out" to "in";
+// --sysex makes every seventh message a SysEx message.
 // Latency is counted in periods from the cycle that sent a message to the one that took it.
 // A gap or change found within kXrunCycles cycles of an xrun that the server reported is put
 // down to that xrun (a client late for its cycle reads a buffer its peer has already reused);
@@ -59,33 +61,60 @@ struct Marks {
     }
 };
 
-// Message i of the sequence: six kinds over sixteen channels, data that varies with i.
-std::array<uint8_t, 3> Message(uint64_t i, size_t& size) {
-    const auto channel = static_cast<uint8_t>((i / 6) % 16);
+// Up to a SysEx message of the sequence.
+struct Bytes {
+    std::array<uint8_t, 40> data{};
+    size_t size = 0;
+};
+
+// Whether every seventh message is SysEx (--sysex).
+bool withSysEx = false;
+
+// Message i of the sequence: six kinds over sixteen channels, with data that varies with i;
+// with SysEx, every seventh is one of 6 to 37 bytes that carries i, so that it matches no other.
+Bytes Message(uint64_t i) {
+    const uint64_t kinds = withSysEx ? 7 : 6;
+    const auto channel = static_cast<uint8_t>((i / kinds) % 16);
     const auto data1 = static_cast<uint8_t>((i * 37 + i / 128) % 128);
     const auto data2 = static_cast<uint8_t>((i / 3 + i * 11) % 127 + 1);  // never 0
-    size = 3;
-    switch (i % 6) {
+    Bytes m;
+    m.size = 3;
+    switch (i % kinds) {
         case 0:
-            return {static_cast<uint8_t>(0x90 | channel), data1, data2};
+            m.data = {static_cast<uint8_t>(0x90 | channel), data1, data2};
+            break;
         case 1:
-            return {static_cast<uint8_t>(0x80 | channel), data1, data2};
+            m.data = {static_cast<uint8_t>(0x80 | channel), data1, data2};
+            break;
         case 2:
-            return {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(data1 % 120), data2};
+            m.data = {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(data1 % 120),
+                      data2};
+            break;
         case 3:
-            size = 2;
-            return {static_cast<uint8_t>(0xC0 | channel), data1, 0};
+            m.size = 2;
+            m.data = {static_cast<uint8_t>(0xC0 | channel), data1};
+            break;
         case 4:
-            return {static_cast<uint8_t>(0xE0 | channel), data1, data2};
+            m.data = {static_cast<uint8_t>(0xE0 | channel), data1, data2};
+            break;
+        case 5:
+            m.data = {static_cast<uint8_t>(0xA0 | channel), data1, data2};
+            break;
         default:
-            return {static_cast<uint8_t>(0xA0 | channel), data1, data2};
+            m.size = 6 + (i / kinds) % 32;
+            m.data[0] = 0xF0;
+            for (size_t k = 1; k + 1 < m.size; ++k)
+                m.data[k] =
+                    static_cast<uint8_t>(k <= 3 ? (i >> (7 * (k - 1))) % 128 : (i + k) % 128);
+            m.data[m.size - 1] = 0xF7;
+            break;
     }
+    return m;
 }
 
 bool Matches(uint64_t i, const jack_midi_event_t& event) {
-    size_t size = 0;
-    const std::array<uint8_t, 3> bytes = Message(i, size);
-    return event.size == size && std::memcmp(event.buffer, bytes.data(), size) == 0;
+    const Bytes m = Message(i);
+    return event.size == m.size && std::memcmp(event.buffer, m.data.data(), m.size) == 0;
 }
 
 struct Peer {
@@ -127,10 +156,9 @@ struct Peer {
         if (!started.load()) return;
         uint64_t next = sent.load();
         for (uint32_t k = 0; k < perPeriod && next < count; ++k, ++next) {
-            size_t size = 0;
-            const std::array<uint8_t, 3> bytes = Message(next, size);
+            const Bytes m = Message(next);
             const auto time = static_cast<jack_nframes_t>(k * frames / perPeriod);
-            if (jack_midi_event_write(buffer, time, bytes.data(), size) != 0) break;
+            if (jack_midi_event_write(buffer, time, m.data.data(), m.size) != 0) break;
             sentCycle[next] = cycle;
         }
         sent.store(next);
@@ -211,7 +239,7 @@ int RunRelay(const char* name) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] "
-                 "[--loopback] [--settle SECONDS]\n");
+                 "[--loopback] [--sysex] [--settle SECONDS]\n");
     return 2;
 }
 
@@ -235,6 +263,8 @@ int main(int argc, char** argv) {
             to = argv[++i];
         } else if (i + 1 < argc && option == "--from") {
             from = argv[++i];
+        } else if (option == "--sysex") {
+            withSysEx = true;
         } else if (i + 1 < argc && option == "--settle") {
             settle = std::atof(argv[++i]);
         } else {

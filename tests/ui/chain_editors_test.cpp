@@ -154,5 +154,24 @@ TEST_F(ChainEditorsTest, HelpOverAModalEditorCanBeUsed) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The piano roll is modal over the main window only: its help opens as an ordinary window
+// beside it and blocks neither.
+TEST_F(ChainEditorsTest, HelpFromThePianoRollDoesNotBlockIt) {
+    Choose("mnuChainPianoRoll", 1, [&](QDialog& roll) {
+        auto* button = roll.findChild<QPushButton*>("btnHelp");
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QWidget* help = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmHelp") help = w;
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), &roll);
+        EXPECT_EQ(roll.windowModality(), Qt::WindowModal);
+        help->close();
+    });
+}
+
 }  // namespace
 }  // namespace elq::test

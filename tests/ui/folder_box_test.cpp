@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
-#include <fstream>
 
-#include "base/scripted_prompts.h"
 #include "base/temp_folder.h"
-#include "ui/main/folder_list_commands.h"
 
 namespace elq::ui {
 namespace {
 
-using test::ScriptedPrompts;
 using test::TempFolder;
 
 std::string WithoutSlash(std::string path) {
     path.pop_back();
     return path;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class FolderBoxTest : public ::testing::Test {
@@ -42,7 +30,6 @@ class FolderBoxTest : public ::testing::Test {
 
     TempFolder folder;
     FolderBox box;
-    ScriptedPrompts prompts;
 };
 
 TEST_F(FolderBoxTest, ControlsSitWhereTheLayoutPutsThem) {
@@ -91,61 +78,6 @@ TEST_F(FolderBoxTest, RunningDisablesAddRemoveAndTheList) {
     box.setRunning(false);
     EXPECT_TRUE(Child<QPushButton>("btnAdd")->isEnabled());
     EXPECT_TRUE(Child<QListWidget>("FolderList")->isEnabled());
-}
-
-TEST_F(FolderBoxTest, FolderListsSaveAndOpenByteForByte) {
-    const std::vector<std::string> folders{"/a/b", "/caf\xe9", "/a/b"};
-    box.SetSelectedFolders(folders);
-    const QString file = QString::fromStdString(folder.File("list"));
-    ASSERT_TRUE(SaveFolderListFile(prompts, FolderListSaveName(file), box));
-    EXPECT_EQ(ReadAll(folder.File("list.mfl")), "/a/b\r\n/caf\xe9\r\n/a/b\r\n");
-
-    box.SetSelectedFolders({"/other"});
-    ASSERT_TRUE(OpenFolderListFile(prompts, file + ".mfl", box));
-    EXPECT_EQ(box.SelectedFolders(), folders);
-    EXPECT_TRUE(prompts.messages.empty());
-}
-
-TEST_F(FolderBoxTest, OpeningAMissingFileKeepsTheEntries) {
-    box.SetSelectedFolders({"/kept"});
-    const QString missing = QString::fromStdString(folder.File("gone.mfl"));
-    EXPECT_FALSE(OpenFolderListFile(prompts, missing, box));
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{folder.File("gone.mfl") + " not found"});
-    EXPECT_EQ(box.SelectedFolders(), std::vector<std::string>{"/kept"});
-}
-
-TEST_F(FolderBoxTest, FailedSaveIsReported) {
-    box.SetSelectedFolders({"/a"});
-    EXPECT_FALSE(
-        SaveFolderListFile(prompts, QString::fromStdString(folder.File("missing/list.mfl")), box));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find("list.mfl"), std::string::npos) << prompts.messages[0];
-}
-
-TEST(FolderListSaveName, AddsTheExtensionOnlyWhenTheNameHasNoDot) {
-    EXPECT_EQ(FolderListSaveName("/x/list"), "/x/list.mfl");
-    EXPECT_EQ(FolderListSaveName("/x/my.list"), "/x/my.list");
-    EXPECT_EQ(FolderListSaveName(" /x/list "), "/x/list.mfl");
-    EXPECT_EQ(FolderListSaveName("/x.d/list"), "/x.d/list.mfl");
-}
-
-// The dialog opens in ProgramFolder with the mfl filter chosen; Cancel changes nothing.
-TEST_F(FolderBoxTest, OpenDialogStartsInTheProgramFolderAndCancelDoesNothing) {
-    box.SetSelectedFolders({"/kept"});
-    QString directory;
-    QString filter;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        directory = dialog->directory().absolutePath();
-        filter = dialog->selectedNameFilter();
-        dialog->reject();
-    });
-    OpenFolderList(nullptr, prompts, folder.Path() + "  ", box);
-    EXPECT_EQ(directory.toStdString(), WithoutSlash(folder.Path()));
-    EXPECT_EQ(filter, "mfl Files (*.mfl)");
-    EXPECT_EQ(box.SelectedFolders(), std::vector<std::string>{"/kept"});
-    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

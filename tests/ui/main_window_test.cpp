@@ -9,7 +9,7 @@
 #include "chains/chain_store.h"
 #include "lang/program_file.h"
 #include "lang/scratch_folder.h"
-#include "ui/main/configuration.h"
+#include "session/configuration.h"
 #include "ui/main/twips.h"
 #include "ui/window_fixture.h"
 
@@ -65,8 +65,8 @@ TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
     EXPECT_EQ(menus, QStringList({"File", "Chain", "Settings", "Help"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuFile")),
               QStringList({"New program", "Open program...", "Save program", "Save program as...",
-                           "", "Import text...", "Export as text...", "", "Open folder list...",
-                           "Save folder list as...", "", "Exit"}));
+                           "Open recent", "", "Import text...", "Export as text...", "",
+                           "Open folder list...", "Save folder list as...", "", "Exit"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuMidiOut")),
               QStringList({"1: Out A", "2: Out B", "3: Out C"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuHelp")),
@@ -107,7 +107,7 @@ TEST_F(WindowTest, SaveAsOpenAndNewFollowTheDocument) {
     EXPECT_EQ(TitleName(), "Elqworks - test");
     EXPECT_FALSE(window_->Document().Changed());
     ASSERT_TRUE(std::filesystem::exists(folder / "test.elq"));
-    EXPECT_EQ(dialogs_.requests.back().selectedFilter, ui::kElqFilesFilter);
+    EXPECT_EQ(dialogs_.requests.back().selectedFilter, kElqFilesFilter);
 
     // New with unsaved changes asks once; No discards them.
     QTest::keyClicks(Editor(), "X");
@@ -223,7 +223,7 @@ TEST_F(WindowTest, ChosenPortsAreFoundByNameAfterARestartInAnotherOrder) {
     EXPECT_TRUE(chosen.ends_with("in\tIn B\nout\tOut B\n")) << chosen;
     std::string cfg;
     ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
-    EXPECT_EQ(cfg.size(), ui::EncodeConfiguration(ui::StartConfiguration(config_ / "")).size());
+    EXPECT_EQ(cfg.size(), EncodeConfiguration(StartConfiguration(config_ / "")).size());
 
     otherBackend_ = std::make_unique<VirtualMidiBackend>(
         clock_, std::vector<std::string>{"In B 30:0", "In A"},
@@ -247,7 +247,7 @@ TEST_F(WindowTest, EventMemorySettingSetsTheCeilingAtStart) {
     window_->close();
     std::string cfg;
     ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok);
-    EXPECT_EQ(cfg.size(), ui::EncodeConfiguration(ui::StartConfiguration(config_ / "")).size());
+    EXPECT_EQ(cfg.size(), EncodeConfiguration(StartConfiguration(config_ / "")).size());
     EXPECT_TRUE(prompts_.messages.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main/patch_names.h"
+#include "session/patch_names.h"
 
 #include <gtest/gtest.h>
 

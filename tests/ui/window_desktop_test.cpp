@@ -13,12 +13,12 @@
 #include <set>
 
 #include "midi/midi_errors.h"
+#include "session/configuration_format.h"
+#include "session/port_choices.h"
 #include "ui/main/code_editor.h"
-#include "ui/main/configuration_format.h"
 #include "ui/main/elq_highlighter.h"
 #include "ui/main/help_viewer.h"
 #include "ui/main/pane_sizes.h"
-#include "ui/main/port_choices.h"
 #include "ui/main/syntax_colours.h"
 #include "ui/window_fixture.h"
 
@@ -170,7 +170,7 @@ TEST_F(WindowTest, PaneSizesAndTheWindowAreKeptBesideAnUnchangedConfiguration) {
     ASSERT_TRUE(std::filesystem::exists(cfg));
     // Both dialog folders are the start folder; nothing else went into elq.cfg.
     const std::string start = config_ / "";
-    EXPECT_EQ(std::filesystem::file_size(cfg), ui::config_file::kFixedBytes + 2 * start.size());
+    EXPECT_EQ(std::filesystem::file_size(cfg), config_file::kFixedBytes + 2 * start.size());
     ASSERT_TRUE(std::filesystem::exists(config_ / std::string(ui::kPaneSizesFileName)));
 
     OpenWindow();
@@ -220,7 +220,7 @@ TEST(SyntaxColours, ReadOnLightAndDarkBackgrounds) {
 }
 
 TEST_F(WindowTest, APortThatFailsAtStartUpIsToldInTheConsoleNotInABox) {
-    ASSERT_TRUE(ui::WritePortChoices(config_ / "", {{}, {"Out B"}}).ok);
+    ASSERT_TRUE(WritePortChoices(config_ / "", {{}, {"Out B"}}).ok);
     backend_.FailNextOpen(1, kMidiBadDeviceId);
     window_.reset();
     prompts_.messages.clear();

@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "base/scripted_prompts.h"
 #include "lang/scratch_folder.h"
 #include "midi/virtual_midi_backend.h"
+#include "session/scripted_dialogs.h"
 #include "ui/main/console_view.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/qt_text.h"
@@ -30,29 +29,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 QT_END_NAMESPACE
 
 namespace elq::test {
-
-// Answers file dialogs from a script; an empty script cancels.
-class ScriptedDialogs : public ui::FileDialogs {
-  public:
-    std::optional<std::string> OpenFileName(const ui::FileDialogRequest& request) override {
-        return Next(request);
-    }
-    std::optional<std::string> SaveFileName(const ui::FileDialogRequest& request) override {
-        return Next(request);
-    }
-
-    std::deque<std::optional<std::string>> paths;
-    std::vector<ui::FileDialogRequest> requests;
-
-  private:
-    std::optional<std::string> Next(const ui::FileDialogRequest& request) {
-        requests.push_back(request);
-        if (paths.empty()) return std::nullopt;
-        auto path = paths.front();
-        paths.pop_front();
-        return path;
-    }
-};
 
 class WindowTest : public ::testing::Test {
   protected:

@@ -18,18 +18,13 @@
 #include "chains/chain_store.h"
 #include "lang/compiler.h"
 #include "midi/midi_ports.h"
+#include "session/run_engine.h"
 #include "ui/main/console_buffer.h"
 #include "ui/main/engine_player.h"
 
 namespace elq::ui {
 
 class EngineWorker;
-
-struct RunRequest {
-    lang::SectionTexts texts;
-    std::vector<std::string> folders;
-    std::array<int32_t, 5> controls{};
-};
 
 // Where a run-time error stopped the program, when the interpreter tells.
 struct RunOutcome {
@@ -39,7 +34,7 @@ struct RunOutcome {
     size_t length = 0;
 };
 
-class Engine : public QObject {
+class Engine : public QObject, public RunEngine {
     Q_OBJECT
 
   public:
@@ -49,20 +44,21 @@ class Engine : public QObject {
     ~Engine() override;
 
     // Starts a compile and run; ignored while one goes or a chain plays.
-    void Start(const RunRequest& request);
-    bool IsRunning() const { return running_; }
+    void Start(const RunRequest& request) override;
+    bool IsRunning() const override { return running_; }
+    bool IsPlaying() const override { return player_->Playing(); }
     // Returns once the run (if any) has finished, serving the window meanwhile.
-    void StopAndWait();
+    void StopAndWait() override;
 
     // Requests for the running program. Stop acts at once, even inside a loop that does not
     // yield; the others at the engine's next yield.
-    void Stop();
+    void Stop() override;
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
     void ControlAction(int action, int control, int value);
     void EnterReply(const std::string& reply);
     // Silence now when idle, at the next yield during a run.
-    void Silence();
+    void Silence() override;
 
     // True while keys belong to the program: running, in standby, no INPUT waiting.
     bool AcceptsKeys() const;

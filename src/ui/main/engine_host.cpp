@@ -1,27 +1,9 @@
 #include "ui/main/engine_host.h"
 
+#include "lang/program_input_sink.h"
 #include "lang/standby.h"
-#include "midi/midi_input_sink.h"
 
 namespace elq::ui {
-
-namespace {
-
-class ProgramInputSink : public MidiInputSink {
-  public:
-    explicit ProgramInputSink(lang::Interpreter& interpreter) : interpreter_(interpreter) {}
-    void MidiMessage(int port, int status, int data1, int data2) override {
-        lang::OnMidiInput(interpreter_.Context(), port, status, data1, data2);
-    }
-    void InputLost(const std::string& notice) override {
-        interpreter_.GetConsole().AppendLine(notice);
-    }
-
-  private:
-    lang::Interpreter& interpreter_;
-};
-
-}  // namespace
 
 EngineHost::EngineHost(MidiPorts& ports, Clock& clock, Prompts& prompts, EngineEvents& events)
     : ports_(ports), clock_(clock), prompts_(prompts), events_(events) {}
@@ -56,7 +38,7 @@ void EngineHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
     if (stopRequested_.load()) interpreter_->Stop();
     RunCommands();
-    ProgramInputSink sink(*interpreter_);
+    lang::ProgramInputSink sink(*interpreter_);
     ports_.DeliverPendingInput(sink);
     UpdateAcceptsKeys();
 }

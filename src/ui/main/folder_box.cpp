@@ -38,8 +38,6 @@ QRect ListRect() {
     return TwipRect(120, 1560, 5295, 840);
 }
 
-constexpr int kPathRole = Qt::UserRole;
-
 QByteArray Bytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -143,24 +141,22 @@ void FolderBox::resizeEvent(QResizeEvent* event) {
     list_->setGeometry(ListRect().adjusted(0, treeTaller, wider, taller));
 }
 
-std::vector<std::string> FolderBox::SelectedFolders() const {
-    std::vector<std::string> folders;
-    for (int row = 0; row < list_->count(); ++row)
-        folders.push_back(list_->item(row)->data(kPathRole).toByteArray().toStdString());
-    return folders;
+void FolderBox::UseList(FolderList& folders) {
+    folders_ = &folders;
+    ShowSelectedFolders();
 }
 
 void FolderBox::SetSelectedFolders(const std::vector<std::string>& folders) {
-    list_->clear();
-    for (const std::string& folder : folders)
-        appendEntry(folder);
+    folders_->Replace(folders);
+    ShowSelectedFolders();
 }
 
-void FolderBox::appendEntry(const std::string& folder) {
-    // The entry keeps its bytes, so that a name that is not valid text walks and saves
-    // unchanged.
-    auto* item = new QListWidgetItem(PathText(folder), list_);
-    item->setData(kPathRole, Bytes(folder));
+// The list keeps the bytes, so that a name that is not valid text walks and saves unchanged;
+// the widget only shows them.
+void FolderBox::ShowSelectedFolders() {
+    list_->clear();
+    for (const std::string& folder : folders_->Entries())
+        list_->addItem(PathText(folder));
 }
 
 void FolderBox::ShowFolder(const std::string& folder) {
@@ -198,12 +194,16 @@ void FolderBox::setRunning(bool running) {
 }
 
 void FolderBox::addFolder() {
-    appendEntry(HighlightedFolder());
+    const std::string folder = HighlightedFolder();
+    folders_->Add(folder);
+    list_->addItem(PathText(folder));
 }
 
 void FolderBox::removeFolder() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (!selected.isEmpty()) delete selected.front();
+    if (selected.isEmpty()) return;
+    folders_->Remove(static_cast<size_t>(list_->row(selected.front())));
+    delete selected.front();
 }
 
 void FolderBox::placeChosen(int index) {

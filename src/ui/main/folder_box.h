@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "session/folder_list.h"
 #include "ui/main/places.h"
 
 class QFileSystemModel;
@@ -39,11 +40,15 @@ class FolderBox : public QGroupBox {
   public:
     explicit FolderBox(QWidget* parent = nullptr);
 
+    // Shows and edits folders (the session's) instead of a list of its own.
+    void UseList(FolderList& folders);
     // The entries of FolderList in order, as path bytes without a trailing "/" (the root is
     // "/"), for the file walk.
-    std::vector<std::string> SelectedFolders() const;
+    std::vector<std::string> SelectedFolders() const { return folders_->Entries(); }
     // Replaces the entries (opening a folder list file).
     void SetSelectedFolders(const std::vector<std::string>& folders);
+    // Shows the entries again after they were replaced.
+    void ShowSelectedFolders();
 
     // Points Dir1 at folder: chooses its place in Drive1 and highlights it in the tree.
     void ShowFolder(const std::string& folder);
@@ -63,7 +68,6 @@ class FolderBox : public QGroupBox {
   private:
     void createControls();
     void placeChosen(int index);
-    void appendEntry(const std::string& folder);
     void keepShownFolderInView();
     void userTookOver();
 
@@ -74,6 +78,8 @@ class FolderBox : public QGroupBox {
     QPushButton* remove_;
     QListWidget* list_;
     QPersistentModelIndex scrollPending_;
+    FolderList ownList_;
+    FolderList* folders_ = &ownList_;
 };
 
 }  // namespace elq::ui

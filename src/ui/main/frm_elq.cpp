@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -22,12 +26,10 @@
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
-#include "ui/main/event_memory_setting.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
 #include "ui/main/help_viewer.h"
 #include "ui/main/pane_splitter.h"
-#include "ui/main/port_choices.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
@@ -56,12 +58,13 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
       dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
       ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
       clock_(setup.clock ? setup.clock : ownClock_.get()),
-      portPrompts_(*prompts_),
-      ports_(std::make_unique<MidiPorts>(*setup.backend, portPrompts_)),
-      startFolder_(setup.startFolder),
-      configFolder_(setup.configFolder),
-      recovery_(setup.recoveryFolder, *clock_) {
+      session_(SessionSetup{setup.backend, setup.startFolder, setup.configFolder,
+                            setup.recoveryFolder, std::string(ShippedPatchesText()), prompts_,
+                            dialogs_, clock_}),
+      startFolder_(setup.startFolder) {
     setObjectName(QStringLiteral("frmElq"));
+    setAcceptDrops(true);
+    session_.SetView(this);
     createControls();
     createMenus();
     createKeys();
@@ -78,10 +81,12 @@ HelpViewer& frmElq::Help() {
 }
 
 frmElq::~frmElq() {
-    ports_->SetDeviceListener({});
+    Ports().SetDeviceListener({});
     qApp->removeEventFilter(this);
     pianoRoll_.reset();  // stops its playback while the engine is there
-    engine_.reset();     // ends a run before the store and ports go
+    session_.SetEngine(nullptr);
+    engine_.reset();  // ends a run before the store and ports go
+    session_.SetView(nullptr);
 }
 
 void frmElq::createControls() {
@@ -127,6 +132,7 @@ void frmElq::createButtons() {
 
 void frmElq::createFolderBox() {
     folderBox_ = new FolderBox(upperLeft_);
+    folderBox_->UseList(session_.Folders());
     folderBox_->setFont(ControlFont());
 }
 
@@ -138,9 +144,9 @@ void frmElq::createOnScreenControls() {
             });
     connect(controls_, &ControlPanel::settingsChanged, this, [this] {
         for (int n = 1; n <= lang::kControlCount; ++n) {
-            document_.Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
+            Document().Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
         }
-        document_.SetChanged(true);
+        Document().SetChanged(true);
         NoteChange();
     });
 }
@@ -167,7 +173,7 @@ void frmElq::createEditor() {
     editor_ = PlaceWidget(new CodeEditor(editorPane_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingEditor_) return;
-        document_.SetChanged(true);
+        Document().SetChanged(true);
         NoteChange();
     });
 }
@@ -181,12 +187,13 @@ void frmElq::createConsole() {
 }
 
 void frmElq::createEngine() {
-    engine_ = std::make_unique<Engine>(store_, *ports_, *prompts_, *clock_);
+    engine_ = std::make_unique<Engine>(Store(), Ports(), *prompts_, *clock_);
+    session_.SetEngine(engine_.get());
     // Devices that changed, and a recovery copy that fell due, while a chain played are seen
     // to once it stops.
     connect(&engine_->Player(), &EnginePlayer::stopped, this, [this] {
         OnDevicesChanged();
-        OnRecoveryTimer();
+        session_.RecoveryDue();
     });
     connect(engine_.get(), &Engine::consolePending, this, [this] {
         if (!consoleFlush_.isActive()) consoleFlush_.start();
@@ -218,81 +225,24 @@ void frmElq::startUp() {
     restorePaneSizes();
     section_->setCurrentIndex(0);
     folderBox_->ShowFolder(startFolder_);
-    readSettings();
     ResetEventFilter(eventFilter_);
-    openStartPorts();
+    session_.StartUp();
     FillPortMenus();
-    ports_->SetDeviceListener([this] {
+    FillRecentMenu();
+    Ports().SetDeviceListener([this] {
         QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
     });
-    document_.NewProgram();
-    ShowDocumentView();
-    ShowControlSettings();
-    UpdateTitle();
-    store_.InitStore();
+    ShowDocument();
     pianoRoll_->SetSelectedChannel(0);
     pianoRoll_->SetSelectedTrack(1);
 }
 
-// Patch names, the ports checked last time and the folders the dialogs offer first.
-void frmElq::readSettings() {
-    PatchNamesLoad patches = LoadPatchNames(configFolder_, ShippedPatchesText());
-    patchNames_ = patches.names;
-    if (!patches.message.empty()) prompts_->ShowMessage(patches.message, "");
-    Configuration config = StartConfiguration(startFolder_);
-    const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
-    if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
-    selectChosenPorts(config);
-    if (const std::optional<int64_t> ceiling = ReadEventMemory(configFolder_))
-        store_.SetMaxEvents(*ceiling);
-    savedConfig_ = config;
-    programFolder_ = config.ProgramFolder;
-    midiFileFolder_ = config.MidiFileFolder;
-}
-
-// By name when names were kept (an absent port is listed and waits for its device), else by
-// elq.cfg's numbers.
-void frmElq::selectChosenPorts(const Configuration& config) {
-    if (const std::optional<PortChoices> chosen = ReadPortChoices(configFolder_)) {
-        for (const std::string& name : chosen->inputs)
-            ports_->Inputs().SetSelected(ports_->Inputs().Remember(name), true);
-        for (const std::string& name : chosen->outputs)
-            ports_->Outputs().SetSelected(ports_->Outputs().Remember(name), true);
-        return;
-    }
-    for (int d = 0; d < config_file::kPortFlags; ++d) {
-        const auto i = static_cast<size_t>(d);
-        ports_->Inputs().SetSelected(d, config.InPortSelected[i] != 0);
-        ports_->Outputs().SetSelected(d, config.OutPortSelected[i] != 0);
-    }
-}
-
-void frmElq::writeSettings() {
-    Configuration config = savedConfig_;
-    for (int d = 0; d < config_file::kPortFlags; ++d) {
-        const auto i = static_cast<size_t>(d);
-        // Devices that are not there now keep the choice they had.
-        if (d < ports_->Inputs().DeviceCount()) {
-            config.InPortSelected[i] = ports_->Inputs().Selected(d) ? -1 : 0;
-        }
-        if (d < ports_->Outputs().DeviceCount()) {
-            config.OutPortSelected[i] = ports_->Outputs().Selected(d) ? -1 : 0;
-        }
-    }
-    config.ProgramFolder = programFolder_;
-    config.MidiFileFolder = midiFileFolder_;
-    const FileResult written = WriteConfiguration(configFolder_, config);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
-    PortChoices chosen;
-    for (int d = 0; d < ports_->Inputs().DeviceCount(); ++d) {
-        if (ports_->Inputs().Selected(d)) chosen.inputs.push_back(ports_->Inputs().DeviceName(d));
-    }
-    for (int d = 0; d < ports_->Outputs().DeviceCount(); ++d) {
-        if (ports_->Outputs().Selected(d))
-            chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
-    }
-    // elq.cfg's message says enough when the folder cannot be written.
-    if (written.ok) WritePortChoices(configFolder_, chosen);
+void frmElq::createRecovery() {
+    recoveryTimer_.setSingleShot(true);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { session_.RecoveryDue(); });
+    if (!Recovery().Enabled()) return;
+    // Asked once the window is on the screen, not before it.
+    QMetaObject::invokeMethod(this, &frmElq::OfferRecovery, Qt::QueuedConnection);
 }
 
 void frmElq::placeCentred() {
@@ -310,6 +260,22 @@ void frmElq::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void frmElq::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !engine_->IsRunning()) event->acceptProposedAction();
+}
+
+void frmElq::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The questions a drop may ask come after the drag has ended.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { session_.DropFiles(paths); }, Qt::QueuedConnection);
+}
+
 void frmElq::closeEvent(QCloseEvent* event) {
     if (shutDown()) {
         event->accept();
@@ -319,21 +285,13 @@ void frmElq::closeEvent(QCloseEvent* event) {
 }
 
 bool frmElq::shutDown() {
-    if (shutDown_) return true;
-    // The chains belong to the run's thread until it has ended.
-    engine_->StopAndWait();
-    for (int chain = 1; chain <= kChainItems; ++chain) {
-        if (store_.Header(chain).Changed && !AskSaveChain(chain)) return false;
-    }
-    if (!SettleProgram()) return false;
-    shutDown_ = true;
-    recovery_.Close();
-    writeSettings();
+    return session_.ShutDown();
+}
+
+void frmElq::Closing() {
     keepPaneSizes();
     pianoRoll_->hide();
     if (help_) help_->close();
-    ports_->CloseAllPorts();
-    return true;
 }
 
 }  // namespace elq::ui

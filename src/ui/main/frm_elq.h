@@ -1,7 +1,9 @@
 // frmElq, the main window: program editor with its section selector, output console, Run,
 // Stop, Silence and Help, the on-screen controls, the selected-folders box and the menus of
 // chains and ports. Its construction is the program's start-up and its closing the shut-down.
-// Runs happen on the engine thread (engine.h); the window only draws and posts requests.
+// Runs happen on the engine thread (engine.h); the window only draws and posts requests. The
+// state and the commands are the session's; the window shows them and passes on what the user
+// does.
 #pragma once
 
 #include <QMainWindow>
@@ -13,18 +15,11 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "chains/chain_history.h"
-#include "chains/chain_store.h"
 #include "lang/compiler.h"
-#include "midi/midi_ports.h"
+#include "session/session.h"
 #include "ui/events/event_filter.h"
-#include "ui/main/configuration.h"
-#include "ui/main/document_state.h"
 #include "ui/main/engine.h"
-#include "ui/main/held_prompts.h"
 #include "ui/main/key_repeat_filter.h"
-#include "ui/main/patch_names.h"
-#include "ui/main/recovery_keeper.h"
 #include "ui/main/window_prompts.h"
 
 class QAction;
@@ -65,7 +60,7 @@ struct WindowSetup {
     std::string recoveryFolder;  // where copies of unsaved work go; empty keeps none
 };
 
-class frmElq : public QMainWindow {
+class frmElq : public QMainWindow, private SessionView {
     Q_OBJECT
 
   public:
@@ -74,29 +69,30 @@ class frmElq : public QMainWindow {
     explicit frmElq(const WindowSetup& setup, QWidget* parent = nullptr);
     ~frmElq() override;
 
-    ChainStore& Store() { return store_; }
-    MidiPorts& Ports() { return *ports_; }
+    Session& State() { return session_; }
+    ChainStore& Store() { return session_.Store(); }
+    MidiPorts& Ports() { return session_.Ports(); }
     Engine& RunEngine() { return *engine_; }
-    DocumentState& Document() { return document_; }
-    const std::string& MidiFileFolder() const { return midiFileFolder_; }
+    DocumentState& Document() { return session_.Document(); }
+    const std::string& MidiFileFolder() const { return session_.MidiFileFolder(); }
 
     // The program document commands of the File menu.
-    void NewProgramCommand();
-    void OpenProgramCommand();
-    void SaveProgramCommand();
-    void SaveProgramAsCommand();
-    void ImportTextCommand();
-    void ExportTextCommand();
+    void NewProgramCommand() { session_.NewProgram(); }
+    void OpenProgramCommand() { session_.OpenProgram(); }
+    void SaveProgramCommand() { session_.SaveProgram(); }
+    void SaveProgramAsCommand() { session_.SaveProgramAs(); }
+    void ImportTextCommand() { session_.ImportText(); }
+    void ExportTextCommand() { session_.ExportText(); }
     // Reads a program file into the document. A file that is not a program leaves the
     // document (and its path) as it was. True when read.
-    bool OpenProgramFile(const std::string& path);
+    bool OpenProgramFile(const std::string& path) { return session_.OpenProgramFile(path); }
 
     void RunCommand();
     void StopCommand();
     void SilenceCommand();
 
-    const PatchNames& Patches() const { return patchNames_; }
-    ChainHistory& History() { return history_; }
+    const PatchNames& Patches() const { return session_.Patches(); }
+    ChainHistory& History() { return session_.History(); }
     const EventFilter& Filter() const { return eventFilter_; }
     frmPianoRoll& PianoRoll() { return *pianoRoll_; }
     // Shows a help topic, also over an open event list or piano roll.
@@ -109,9 +105,9 @@ class frmElq : public QMainWindow {
     // piano roll return when their window is closed.
     void EventListCommand(int chain);
     void PianoRollCommand(int chain);
-    void ClearChainCommand(int chain);
-    void LoadChainCommand(int chain);
-    void SaveChainCommand(int chain);
+    void ClearChainCommand(int chain) { session_.ClearChain(chain); }
+    void LoadChainCommand(int chain) { session_.LoadChain(chain); }
+    void SaveChainCommand(int chain) { session_.SaveChain(chain); }
     void RefreshChainCaptions();
     // The Settings menu: flip a device's selection and apply it; check marks.
     void ToggleInPort(int device);
@@ -128,14 +124,16 @@ class frmElq : public QMainWindow {
 
     // Brings the recovery copy up to date with the unsaved work now (a timer does it a few
     // seconds after changes); offers at start-up what a lost window left.
-    void KeepRecoveryCopy();
-    void OfferRecovery();
-    const RecoveryKeeper& Recovery() const { return recovery_; }
+    void KeepRecoveryCopy() { session_.KeepRecoveryCopy(); }
+    void OfferRecovery() { session_.OfferRecovery(); }
+    const RecoveryKeeper& Recovery() const { return session_.Recovery(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createActions();
@@ -144,6 +142,7 @@ class frmElq : public QMainWindow {
     void createChainMenu();
     void createSettingsMenu();
     void createHelpMenu();
+    void FillRecentMenu();
     void createControls();
     void createButtons();
     void createFolderBox();
@@ -160,29 +159,26 @@ class frmElq : public QMainWindow {
     void restorePaneSizes();
     void keepPaneSizes();
     void showRunState();
-    // Opens the chosen ports; one that fails is told in the console and the status bar.
-    void openStartPorts();
     void startUp();
-    void readSettings();
-    void selectChosenPorts(const Configuration& config);
-    void writeSettings();
     void placeCentred();
 
+    // What the session shows through the window.
+    std::string EditorText() const override;
+    void ShowDocument() override;
+    void ShowTitle() override;
+    void ShowFolders() override;
+    void ShowNote(const std::string& text) override;
+    void ShowRecentPrograms() override;
+    // A port that did not open at start-up: the console and the status bar.
+    void ShowPortNote(const std::string& text) override;
+    void ShowChanged(bool changed) override { setWindowModified(changed); }
+    void RecoveryDueIn(int64_t ms) override;
+    void Closing() override;
+
     // Program document.
-    std::string EditorText() const;
     void ShowDocumentView();
     void ShowControlSettings();
     void UpdateTitle();
-    // Asks before the changed program is dropped. False when the user called off what asked:
-    // Cancel, a cancelled save dialog or a failed save.
-    // Asks question with Save, Discard and Cancel: true on Discard, false on Cancel, else what
-    // save returns (false when its dialog was cancelled or the write failed).
-    bool AskThenSave(const std::string& question, const std::function<bool()>& save);
-    bool AskSaveChanged();
-    // True at once when the program is unchanged, else AskSaveChanged().
-    bool SettleProgram();
-    bool WriteDocument(const std::string& path, DocumentState::TitleForm form);
-    FileDialogRequest ProgramDialog(const char* caption, const std::string& proposed) const;
     void SelectLine(int section, size_t offset);
 
     // Runs.
@@ -193,19 +189,9 @@ class frmElq : public QMainWindow {
     bool FilterProgramKey(QEvent* event);
     void PassKeys(const std::vector<KeyRepeatFilter::Delivery>& keys);
 
-    // Chains.
-    // As AskSaveChanged, for a changed chain.
-    bool AskSaveChain(int chain);
-    bool WriteChain(int chain, const std::string& path);
-    FileDialogRequest MidiDialog(const char* caption, const std::string& folder,
-                                 const std::string& proposed) const;
-    std::string ChainCaption(int chain) const;
-
     // Recovery copies.
     void createRecovery();
-    void NoteChange();
-    void OnRecoveryTimer();
-    std::string RecoveryQuestion(const LeftWork& left) const;
+    void NoteChange() { session_.NoteChange(); }
 
     void createPianoRoll();
     // False when the user called it off; the window then stays as it was.
@@ -219,20 +205,11 @@ class frmElq : public QMainWindow {
     FileDialogs* dialogs_;
     std::unique_ptr<SystemClock> ownClock_;
     Clock* clock_;
-    HeldPrompts portPrompts_;  // the ports' messages, held back while they open at start-up
-    ChainStore store_;
-    ChainHistory history_;  // undo steps of the event list and the piano roll
+    Session session_;  // before the engine and the editors that borrow its store and ports
     EventFilter eventFilter_;
-    std::unique_ptr<MidiPorts> ports_;
     std::unique_ptr<Engine> engine_;
-    DocumentState document_;
 
     std::string startFolder_;
-    std::string configFolder_;
-    std::string programFolder_;
-    std::string midiFileFolder_;
-    Configuration savedConfig_;
-    PatchNames patchNames_;
     // Made once and kept, with what it shows, between openings; goes before the store and ports.
     std::unique_ptr<frmPianoRoll> pianoRoll_;
 
@@ -269,12 +246,10 @@ class frmElq : public QMainWindow {
     QTimer consoleFlush_;
     KeyRepeatFilter keyRepeats_;
     QTimer keyRepeatTimer_;  // passes on a release that no repeat followed
-    RecoveryKeeper recovery_;
     QTimer recoveryTimer_;
-    bool recoveryErrorShown_ = false;
+    QMenu* recentMenu_ = nullptr;
 
     bool settingEditor_ = false;  // the Editor's text changes by the program, not by typing
-    bool shutDown_ = false;
 };
 
 }  // namespace elq::ui

@@ -8,43 +8,45 @@
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
 #include "ui/pianoroll/frm_piano_roll.h"
+#include "ui/pianoroll/roll_window_size.h"
 
 namespace elq::ui {
 
 void frmElq::createPianoRoll() {
-    pianoRoll_ = std::make_unique<frmPianoRoll>(store_, ports_->Outputs(), history_,
-                                                engine_->Player(), this);
+    const std::string configFolder = session_.ConfigFolder();
+    pianoRoll_ = std::make_unique<frmPianoRoll>(
+        Store(), Ports().Outputs(), History(), engine_->Player(), this,
+        configFolder.empty() ? std::string() : configFolder + pianoroll::kRollWindowSizeFile);
     connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 
 void frmElq::EventListCommand(int chain) {
     if (engine_->IsRunning()) return;
-    store_.SetCurrentChain(chain);
-    const EventListContext context{store_,
-                                   chain,
-                                   ports_->Outputs(),
-                                   patchNames_,
-                                   eventFilter_,
-                                   history_,
-                                   engine_->Player(),
-                                   *prompts_,
-                                   [this](int topic) { ShowHelpTopic(topic); }};
+    Store().SetCurrentChain(chain);
+    const EventListContext context{
+        Store(),           chain,        Ports().Outputs(),
+        Patches(),         eventFilter_, History(),
+        engine_->Player(), *prompts_,    [this](int topic) { ShowHelpTopic(topic); }};
     ExecEventList(context, this);
 }
 
 void frmElq::PianoRollCommand(int chain) {
     if (engine_->IsRunning()) return;
-    store_.SetCurrentChain(chain);
+    Store().SetCurrentChain(chain);
     pianoRoll_->ShowChain(chain);
 }
 
-// A modal editor blocks every other window; help asked for from there is made modal over it, so
-// that it can be read and scrolled, and returns to an ordinary window afterwards.
+// An editor modal over the whole application blocks every other window; help asked for from
+// there is made modal over it, so that it can be read and scrolled, and returns to an ordinary
+// window afterwards. The piano roll is modal over the main window only: its help stays an
+// ordinary window beside it.
 void frmElq::ShowHelpTopic(int topic) {
     HelpViewer& help = Help();
     QWidget* modal = QApplication::activeModalWidget();
     const Qt::WindowModality wanted =
-        (modal != nullptr && modal != &help) ? Qt::ApplicationModal : Qt::NonModal;
+        (modal != nullptr && modal != &help && modal->windowModality() == Qt::ApplicationModal)
+            ? Qt::ApplicationModal
+            : Qt::NonModal;
     if (help.windowModality() != wanted) {
         help.hide();
         help.setWindowModality(wanted);

@@ -1,17 +1,11 @@
 // frmElq: the menus, and the commands of the Chain and Settings menus.
 #include <QAction>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "chains/smf_reader.h"
-#include "chains/smf_writer.h"
-#include "lang/file_walk.h"
+#include "session/paths.h"
 #include "ui/main/about_box.h"
-#include "ui/main/event_memory_setting.h"
-#include "ui/main/folder_box.h"
-#include "ui/main/folder_list_commands.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
 #include "ui/main/key_bindings.h"
@@ -58,19 +52,35 @@ void frmElq::createFileMenu() {
         ->setShortcuts(KeysFor(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
     fileMenu_->addAction("Save program &as...", this, &frmElq::SaveProgramAsCommand)
         ->setShortcuts(KeysFor(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &recent"));
+    recentMenu_->setObjectName(QStringLiteral("mnuOpenRecent"));
+    // A program deleted meanwhile shows greyed.
+    connect(fileMenu_, &QMenu::aboutToShow, this, &frmElq::FillRecentMenu);
     fileMenu_->addSeparator();
     fileMenu_->addAction("&Import text...", this, &frmElq::ImportTextCommand);
     fileMenu_->addAction("&Export as text...", this, &frmElq::ExportTextCommand);
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Open &folder list...", this,
-                         [this] { OpenFolderList(this, *prompts_, programFolder_, *folderBox_); });
-    fileMenu_->addAction("Save folder &list as...", this, [this] {
-        SaveFolderListAs(this, *prompts_, programFolder_, *folderBox_);
-    });
+    fileMenu_->addAction("Open &folder list...", this, [this] { session_.OpenFolderList(); });
+    fileMenu_->addAction("Save folder &list as...", this, [this] { session_.SaveFolderListAs(); });
     fileMenu_->addSeparator();
     // Quitting closes the window: the same questions as its close box.
     fileMenu_->addAction("E&xit", this, &QWidget::close)
         ->setShortcuts(KeysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+}
+
+// The last programs, newest first; one that is gone is shown greyed.
+void frmElq::FillRecentMenu() {
+    recentMenu_->clear();
+    for (const std::string& path : session_.Recent().Paths()) {
+        QAction* item = recentMenu_->addAction(MenuItemText(path));
+        item->setEnabled(PathExists(path));
+        connect(item, &QAction::triggered, this, [this, path] { session_.OpenRecent(path); });
+    }
+    recentMenu_->setEnabled(!session_.Recent().Paths().empty());
+}
+
+void frmElq::ShowRecentPrograms() {
+    FillRecentMenu();
 }
 
 void frmElq::createChainMenu() {
@@ -122,12 +132,9 @@ void frmElq::EventMemoryCommand() {
             .arg(DefaultMaxEvents());
     bool ok = false;
     const int events = QInputDialog::getInt(this, QStringLiteral("Event memory"), question,
-                                            static_cast<int>(store_.MaxEvents()), 1,
+                                            static_cast<int>(Store().MaxEvents()), 1,
                                             static_cast<int>(kMaxStoreEvents), 1000, &ok);
-    if (!ok) return;
-    store_.SetMaxEvents(events);
-    const FileResult written = WriteEventMemory(configFolder_, events);
-    if (!written.ok) prompts_->ShowMessage(written.message, "");
+    if (ok) session_.SetEventMemory(events);
 }
 
 void frmElq::createHelpMenu() {
@@ -138,17 +145,9 @@ void frmElq::createHelpMenu() {
     helpMenu_->addAction("U&ninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
 }
 
-std::string frmElq::ChainCaption(int chain) const {
-    const ChainHeader& header = store_.Header(chain);
-    std::string caption = std::to_string(chain) + ": ";
-    if (!header.FileName.empty()) return caption + header.FileName;
-    const bool empty = !ChainStore::IsEventPointer(store_.First(chain));
-    return caption + (empty ? "< Empty >" : "< New >");
-}
-
 void frmElq::RefreshChainCaptions() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
-        const QString caption = MenuItemText(ChainCaption(chain));
+        const QString caption = MenuItemText(session_.ChainCaption(chain));
         for (auto& items : chainItems_)
             items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
@@ -159,7 +158,7 @@ void frmElq::RefreshChainCaptions() {
 void frmElq::FillPortMenus() {
     midiInMenu_->clear();
     midiInItems_.clear();
-    const InputPorts& inputs = ports_->Inputs();
+    const InputPorts& inputs = Ports().Inputs();
     for (int d = 0; d < inputs.DeviceCount(); ++d) {
         QAction* item = midiInMenu_->addAction(MenuItemText(inputs.MenuCaption(d)));
         item->setCheckable(true);
@@ -170,7 +169,7 @@ void frmElq::FillPortMenus() {
     if (midiInItems_.empty()) midiInMenu_->addAction(QString());
     midiOutMenu_->clear();
     midiOutItems_.clear();
-    const OutputPorts& outputs = ports_->Outputs();
+    const OutputPorts& outputs = Ports().Outputs();
     for (int d = 0; d < outputs.DeviceCount(); ++d) {
         QAction* item = midiOutMenu_->addAction(MenuItemText(outputs.MenuCaption(d)));
         item->setCheckable(true);
@@ -183,90 +182,26 @@ void frmElq::FillPortMenus() {
 // The backend's thread told of changed devices. During a run the engine thread owns the ports
 // and follows them itself; the menus are made again when the run ends, or when playback stops.
 void frmElq::OnDevicesChanged() {
-    if (engine_->IsRunning() || engine_->Player().Playing()) return;
-    ports_->FollowDevices();
-    FillPortMenus();
+    if (session_.FollowDevices()) FillPortMenus();
 }
 
 void frmElq::RefreshPortChecks() {
     for (size_t d = 0; d < midiInItems_.size() && d < kCheckedDevices; ++d) {
-        midiInItems_[d]->setChecked(ports_->Inputs().Selected(static_cast<int>(d)));
+        midiInItems_[d]->setChecked(Ports().Inputs().Selected(static_cast<int>(d)));
     }
     for (size_t d = 0; d < midiOutItems_.size() && d < kCheckedDevices; ++d) {
-        midiOutItems_[d]->setChecked(ports_->Outputs().Selected(static_cast<int>(d)));
+        midiOutItems_[d]->setChecked(Ports().Outputs().Selected(static_cast<int>(d)));
     }
 }
 
 void frmElq::ToggleInPort(int device) {
-    InputPorts& inputs = ports_->Inputs();
-    inputs.SetSelected(device, !inputs.Selected(device));
-    ports_->ApplyPortSelection();
+    session_.ToggleInPort(device);
     RefreshPortChecks();
 }
 
 void frmElq::ToggleOutPort(int device) {
-    OutputPorts& outputs = ports_->Outputs();
-    outputs.SetSelected(device, !outputs.Selected(device));
-    ports_->ApplyPortSelection();
+    session_.ToggleOutPort(device);
     RefreshPortChecks();
-}
-
-void frmElq::ClearChainCommand(int chain) {
-    if (!prompts_->AskYesNo("OK to clear chain " + std::to_string(chain) + "?")) return;
-    store_.ClearChain(chain);
-    history_.Drop(chain);
-    NoteChange();
-}
-
-FileDialogRequest frmElq::MidiDialog(const char* caption, const std::string& folder,
-                                     const std::string& proposed) const {
-    return {caption, folder, proposed, std::string(kAllFilesFilter) + ";;" + kMidiFilesFilter,
-            kMidiFilesFilter};
-}
-
-void frmElq::LoadChainCommand(int chain) {
-    store_.SetCurrentChain(chain);
-    if (store_.Header(chain).Changed && !AskSaveChain(chain)) return;
-    const auto chosen = dialogs_->OpenFileName(MidiDialog("Load MIDI file", midiFileFolder_, ""));
-    if (!chosen || chosen->empty()) return;
-    if (!QFileInfo::exists(ToQString(*chosen))) {
-        prompts_->ShowMessage(*chosen + " not found.", "");
-        return;
-    }
-    ReadMidiFile(store_, chain, *chosen, *prompts_);
-    history_.Drop(chain);
-    store_.Header(chain).Changed = false;
-    midiFileFolder_ = lang::SplitPath(*chosen).folderName;
-    KeepRecoveryCopy();
-}
-
-void frmElq::SaveChainCommand(int chain) {
-    const auto chosen = dialogs_->SaveFileName(MidiDialog("Save MIDI file", midiFileFolder_, ""));
-    if (!chosen || chosen->empty()) return;
-    if (WriteChain(chain, *chosen)) midiFileFolder_ = lang::SplitPath(*chosen).folderName;
-}
-
-// Writes chain to path; Changed clears only when the file was written, so a declined or failed
-// save is offered again at exit.
-bool frmElq::WriteChain(int chain, const std::string& path) {
-    const SmfWriteResult result =
-        WriteMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
-    if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
-    if (result.status != SmfWriteStatus::kWritten) return false;
-    store_.Header(chain).Changed = false;
-    KeepRecoveryCopy();
-    return true;
-}
-
-bool frmElq::AskSaveChain(int chain) {
-    const std::string question =
-        "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
-    return AskThenSave(question, [this, chain] {
-        const auto chosen = dialogs_->SaveFileName(
-            MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
-        if (!chosen || chosen->empty()) return false;
-        return WriteChain(chain, *chosen);
-    });
 }
 
 }  // namespace elq::ui

@@ -120,7 +120,7 @@ void frmElq::showRunState() {
 // A saved arrangement replaces the starting one; a place no screen shows any more keeps the
 // window centred.
 void frmElq::restorePaneSizes() {
-    const std::optional<PaneSizes> kept = ReadPaneSizes(configFolder_);
+    const std::optional<PaneSizes> kept = ReadPaneSizes(session_.ConfigFolder());
     if (!kept) return;
     resize(kept->width, kept->height);
     const QRect frame(kept->x, kept->y, kept->width, kept->height);
@@ -147,31 +147,12 @@ void frmElq::keepPaneSizes() {
                     panes_->sizes().value(0),
                     upperPanes_->sizes().value(0)};
     // elq.cfg's message says enough when the folder cannot be written.
-    WritePaneSizes(configFolder_, sizes);
+    WritePaneSizes(session_.ConfigFolder(), sizes);
 }
 
-void frmElq::openStartPorts() {
-    portPrompts_.Hold();
-    ports_->ApplyPortSelection();
-    const std::vector<std::string> messages = portPrompts_.Release();
-    std::vector<std::string> failed;
-    const InputPorts& inputs = ports_->Inputs();
-    for (int d = 0; d < inputs.DeviceCount(); ++d) {
-        if (inputs.Selected(d) && inputs.Present(d) && !inputs.IsOpen(d))
-            failed.push_back("MIDI In " + inputs.MenuCaption(d));
-    }
-    const OutputPorts& outputs = ports_->Outputs();
-    for (int d = 0; d < outputs.DeviceCount(); ++d) {
-        if (outputs.Selected(d) && outputs.Present(d) && !outputs.IsOpen(d))
-            failed.push_back("MIDI Out " + outputs.MenuCaption(d));
-    }
-    // The ports open in menu order and each failure gave one message.
-    for (size_t i = 0; i < failed.size() || i < messages.size(); ++i) {
-        std::string note = i < failed.size() ? failed[i] + " did not open" : "A port did not open";
-        if (i < messages.size()) note += ": " + messages[i];
-        dialog_->ShowChunk({false, note + "\r\n"});
-        statusLine_->ShowNote(ToQString(note));
-    }
+void frmElq::ShowPortNote(const std::string& text) {
+    ShowNote(text);
+    statusLine_->ShowNote(ToQString(text));
 }
 
 }  // namespace elq::ui

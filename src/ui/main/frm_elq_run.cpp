@@ -21,24 +21,19 @@
 namespace elq::ui {
 
 void frmElq::RunCommand() {
-    if (engine_->IsRunning()) return;
-    document_.StoreEditor(EditorText());
-    RunRequest request;
-    request.texts = document_.Document().SectionTexts;
-    request.folders = folderBox_->SelectedFolders();
+    std::array<int32_t, 5> controls{};
     for (int n = 1; n <= lang::kControlCount; ++n) {
-        request.controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
+        controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
     }
-    SetRunning(true);
-    engine_->Start(request);
+    if (session_.Run(controls)) SetRunning(true);
 }
 
 void frmElq::StopCommand() {
-    engine_->Stop();
+    session_.Stop();
 }
 
 void frmElq::SilenceCommand() {
-    engine_->Silence();
+    session_.Silence();
 }
 
 // While a program runs, only Stop, Silence, Help, the on-screen controls and the console are
@@ -65,16 +60,16 @@ void frmElq::OnCompiled(const lang::CompileResult& result) {
     // The compiler re-indents the sections; the Editor shows them so.
     bool reformatted = false;
     for (int s = 0; s < lang::kSectionCount; ++s) {
-        reformatted |= document_.ReplaceSection(s, result.formatted[static_cast<size_t>(s)]);
+        reformatted |= Document().ReplaceSection(s, result.formatted[static_cast<size_t>(s)]);
     }
-    const bool changed = document_.Changed() || reformatted;
+    const bool changed = Document().Changed() || reformatted;
     if (reformatted) ShowDocumentView();
-    document_.SetChanged(changed);
+    Document().SetChanged(changed);
     if (!result.ok) {
         editor_->setEnabled(true);
         if (result.error.hasLine) {
             SelectLine(result.error.section, result.error.offset);
-        } else if (document_.Shown() != result.error.section) {
+        } else if (Document().Shown() != result.error.section) {
             SelectSection(result.error.section);
         }
     }
@@ -86,9 +81,7 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     SetRunning(false);
     FillPortMenus();  // the devices may have changed during the run
     // A program may have changed any chain; undo steps taken before it would not fit them.
-    for (int chain = 1; chain <= kChainItems; ++chain)
-        history_.Drop(chain);
-    NoteChange();  // the copy waits while a run owns the chains
+    session_.RunFinished();
     if (outcome.hasErrorLine) SelectLine(outcome.section, outcome.offset);
     if (outcome.hasErrorLine || editor_->textCursor().hasSelection()) editor_->setFocus();
 }

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "lang/file_walk.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
@@ -73,11 +72,6 @@ std::optional<std::string> QtFileDialogs::SaveFileName(const FileDialogRequest& 
     return Chosen(QFileDialog::getSaveFileName(parent_, ToQString(request.caption),
                                                StartPath(request), ToQString(request.filters),
                                                &selected, QFileDialog::DontConfirmOverwrite));
-}
-
-std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
-    if (lang::SplitPath(path).fileName.find('.') != std::string::npos) return path;
-    return path + ext;
 }
 
 }  // namespace elq::ui

@@ -1,13 +1,17 @@
 #include "ui/pianoroll/frm_piano_roll.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "chains/chain_store.h"
 #include "chains/smf_writer.h"
@@ -15,6 +19,7 @@
 #include "ui/main/twips.h"
 #include "ui/pianoroll/out_port_listing.h"
 #include "ui/pianoroll/roll_canvas.h"
+#include "ui/pianoroll/roll_window_size.h"
 #include "ui/pianoroll/zoom_icons.h"
 
 namespace elq::ui {
@@ -22,7 +27,11 @@ namespace elq::ui {
 namespace {
 
 constexpr int kClientWidth = 10140;  // twips
-constexpr int kClientHeight = 8100;
+// The velocity lane and a row of editing tools lie under what the first arrangement had.
+constexpr int kLaneSpace = pianoroll::RollCanvas::kLaneGap + pianoroll::RollCanvas::kLaneHeight;
+constexpr int kToolRow = 8100 + kLaneSpace;
+constexpr int kClientHeight = kToolRow + 420;
+constexpr int kScrollTimeTop = 7140 + kLaneSpace;
 constexpr int kFieldHeight = 255;
 constexpr int kButtonHeight = 315;
 constexpr int kTopRow = 120;
@@ -30,6 +39,9 @@ constexpr int kBottomRow = 7680;
 constexpr int kTracks = 127;
 constexpr int kChannels = 16;
 constexpr int kPitchPageStep = 12;
+constexpr int kTimeFieldWidth = 975;
+constexpr const char* kLongestBarText = "00000:00:0000";
+constexpr int kDefaultStrength = 100;
 
 QLabel* Caption(QWidget* parent, const char* text, int left, int top) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -49,7 +61,11 @@ class frmPianoRoll::PlayView : public PlaybackView {
         form_.ShowFields();
         return form_.logic_.View().nTicksOffset;
     }
-    void ShowPlayingTime(int32_t tick) override { form_.DisplayTime(tick); }
+    void ShowPlayingTime(int32_t tick) override {
+        form_.DisplayTime(tick);
+        if (form_.logic_.FollowPlayhead(tick)) form_.SyncScrollBars();
+        form_.grid_->RepaintChanged();
+    }
     void EventPlayed(Pointer event) override {
         const int k = form_.logic_.LightNote(event);
         if (k == 0) return;
@@ -59,7 +75,7 @@ class frmPianoRoll::PlayView : public PlaybackView {
     }
     void PlaybackStopped() override {
         form_.logic_.SetPlaying(false);
-        form_.btnPlay_->setText("Play");
+        form_.ShowPlayCaption();
         form_.FillNotes();
     }
 
@@ -68,17 +84,20 @@ class frmPianoRoll::PlayView : public PlaybackView {
 };
 
 frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history,
-                           ChainPlayer& player, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+                           ChainPlayer& player, QWidget* mainWindow, std::string sizeFile)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowMaximizeButtonHint),
       store_(store),
       ports_(ports),
       main_window_(mainWindow),
       player_(player),
       logic_(store, ports, history),
-      play_view_(std::make_unique<PlayView>(*this)) {
+      play_view_(std::make_unique<PlayView>(*this)),
+      size_file_(std::move(sizeFile)) {
     setObjectName("frmPianoRoll");
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    // Modal over the main window only, so that the help window beside it stays usable.
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(pianoroll::kWindowColour));
     setPalette(palette);
@@ -93,8 +112,14 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
     createGrid();
     createScrollBars();
     createBottomRow();
+    createToolRow();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    base_size_ =
+        QSize(TwipsToPixels(kClientWidth + time_field_extra_), TwipsToPixels(kClientHeight));
+    setMinimumSize(base_size_);
+    resize(base_size_);
+    RestoreSize();
 }
 
 frmPianoRoll::~frmPianoRoll() {
@@ -110,14 +135,21 @@ void frmPianoRoll::createFieldRow() {
         const char* name;
         QLabel** label;
     };
+    // The time field holds the longest bar text; the fields after it move right to make room.
+    const int needed = (fontMetrics().horizontalAdvance(kLongestBarText) + 10) * kTwipsPerPixel;
+    time_field_extra_ = std::max(0, needed - kTimeFieldWidth);
     const Field fields[] = {
-        {"time:", 120, 600, 975, "lblMouseTime", &lblMouseTime_},
+        {"time:", 120, 600, kTimeFieldWidth + time_field_extra_, "lblMouseTime", &lblMouseTime_},
         {"pitch:", 1680, 2160, 1095, "lblMousePitch", &lblMousePitch_},
         {"velocity:", 3240, 4080, 495, "lblMouseVelocity", &lblMouseVelocity_},
         {"channel:", 4680, 5520, 375, "lblChannel", &lblChannel_},
         {"track:", 6000, 6840, 375, "lblTrack", &lblTrack_},
     };
-    for (const Field& f : fields) {
+    for (Field f : fields) {
+        if (f.label != &lblMouseTime_) {
+            f.captionLeft += time_field_extra_;
+            f.left += time_field_extra_;
+        }
         // The system font is wider than the captions' twip boxes: each caption ends just
         // before its field, so that it never runs into it.
         QLabel* caption = Caption(this, f.caption, f.captionLeft, kTopRow + 30);
@@ -149,7 +181,7 @@ void frmPianoRoll::createButtons() {
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
         button->setObjectName(b.name);
-        button->setGeometry(TwipRect(b.left, kTopRow, 855, kButtonHeight));
+        button->setGeometry(TwipRect(b.left + time_field_extra_, kTopRow, 855, kButtonHeight));
         button->setAutoDefault(false);
         if (b.slot != nullptr) connect(button, &QPushButton::clicked, this, b.slot);
         *b.button = button;
@@ -175,45 +207,46 @@ void frmPianoRoll::createScrollBars() {
     scrollPitch_ = new QScrollBar(Qt::Vertical, this);
     scrollPitch_->setObjectName("ScrollPitch");
     scrollPitch_->setGeometry(TwipRect(9480, 720, 255, 6420));
-    scrollPitch_->setRange(0, pianoroll::kLastScrollPitch);
+    scrollPitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
     scrollPitch_->setPageStep(kPitchPageStep);
     scrollPitch_->setValue(logic_.Scroll().pitchValue);
     connect(scrollPitch_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollPitch);
 
     scrollTime_ = new QScrollBar(Qt::Horizontal, this);
     scrollTime_->setObjectName("ScrollTime");
-    scrollTime_->setGeometry(TwipRect(480, 7140, 8500, 255));
+    scrollTime_->setGeometry(TwipRect(480, kScrollTimeTop, 8500, 255));
     connect(scrollTime_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollTime);
 
     btnSmaller_ = new QToolButton(this);
     btnSmaller_->setObjectName("btnSmaller");
-    btnSmaller_->setGeometry(TwipRect(8985, 7140, 240, 255));
+    btnSmaller_->setGeometry(TwipRect(8985, kScrollTimeTop, 240, 255));
     btnSmaller_->setIcon(pianoroll::SmallerScaleIcon());
     btnSmaller_->setToolTip("Smaller scale.");
     connect(btnSmaller_, &QToolButton::clicked, this, &frmPianoRoll::OnSmaller);
 
     btnLarger_ = new QToolButton(this);
     btnLarger_->setObjectName("btnLarger");
-    btnLarger_->setGeometry(TwipRect(9225, 7140, 240, 255));
+    btnLarger_->setGeometry(TwipRect(9225, kScrollTimeTop, 240, 255));
     btnLarger_->setIcon(pianoroll::LargerScaleIcon());
     btnLarger_->setToolTip("Larger scale");
     connect(btnLarger_, &QToolButton::clicked, this, &frmPianoRoll::OnLarger);
 }
 
 void frmPianoRoll::createBottomRow() {
-    Caption(this, "selected track:", 360, kBottomRow + 45);
+    const int row = kBottomRow + kLaneSpace;
+    QLabel* trackCaption = Caption(this, "selected track:", 360, row + 45);
     track_ = new QComboBox(this);
     track_->setObjectName("Track");
-    track_->setGeometry(TwipRect(1920, kBottomRow, 735, kButtonHeight));
+    track_->setGeometry(TwipRect(1920, row, 735, kButtonHeight));
     for (int t = 1; t <= kTracks; ++t)
         track_->addItem(QString::number(t));
     connect(track_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetSelectedTrack(index + 1); });
 
-    Caption(this, "selected channel:", 2760, kBottomRow + 45);
+    QLabel* channelCaption = Caption(this, "selected channel:", 2760, row + 45);
     channel_ = new QComboBox(this);
     channel_->setObjectName("Channel");
-    channel_->setGeometry(TwipRect(4440, kBottomRow, 735, kButtonHeight));
+    channel_->setGeometry(TwipRect(4440, row, 735, kButtonHeight));
     for (int c = 1; c <= kChannels; ++c)
         channel_->addItem(QString::number(c));
     connect(channel_, &QComboBox::currentIndexChanged, this,
@@ -221,10 +254,108 @@ void frmPianoRoll::createBottomRow() {
 
     portout_ = new QComboBox(this);
     portout_->setObjectName("Portout");
-    portout_->setGeometry(TwipRect(5640, kBottomRow, 4095, kButtonHeight));
+    portout_->setGeometry(TwipRect(5640, row, 4095, kButtonHeight));
     connect(portout_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) ports_.SetCurrentOutPort(index);
     });
+    for (QWidget* w : {static_cast<QWidget*>(trackCaption), static_cast<QWidget*>(track_),
+                       static_cast<QWidget*>(channelCaption), static_cast<QWidget*>(channel_),
+                       static_cast<QWidget*>(portout_)})
+        below_grid_.push_back({w, w->pos()});
+}
+
+// Snap, quantize and the key zoom, in a row of their own under the first arrangement.
+void frmPianoRoll::createToolRow() {
+    QLabel* snapCaption = Caption(this, "snap:", 360, kToolRow + 45);
+    snap_ = new QComboBox(this);
+    snap_->setObjectName("Snap");
+    snap_->setGeometry(TwipRect(1080, kToolRow, 1575, kButtonHeight));
+    for (const pianoroll::SnapChoice& c : pianoroll::SnapChoices())
+        snap_->addItem(QString::fromUtf8(c.caption));
+    snap_->setCurrentIndex(static_cast<int>(logic_.Editor().State().snap));
+    connect(snap_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) logic_.Editor().State().snap = pianoroll::SnapChoices()[index].value;
+    });
+
+    btnQuantize_ = new QPushButton("Quantize", this);
+    btnQuantize_->setObjectName("btnQuantize");
+    btnQuantize_->setGeometry(TwipRect(2760, kToolRow, 1095, kButtonHeight));
+    btnQuantize_->setAutoDefault(false);
+    btnQuantize_->setToolTip("Moves the selected notes onto the snap grid (Ctrl+Q)");
+    connect(btnQuantize_, &QPushButton::clicked, this, &frmPianoRoll::OnQuantize);
+
+    QLabel* strengthCaption = Caption(this, "strength:", 3960, kToolRow + 45);
+    strength_ = new QSpinBox(this);
+    strength_->setObjectName("Strength");
+    strength_->setGeometry(TwipRect(4920, kToolRow, 900, kButtonHeight));
+    strength_->setRange(0, 100);
+    strength_->setSuffix(" %");
+    strength_->setValue(kDefaultStrength);
+
+    lengths_ = new QCheckBox("lengths too", this);
+    lengths_->setObjectName("QuantizeLengths");
+    lengths_->setGeometry(TwipRect(5940, kToolRow, 1500, kButtonHeight));
+
+    QLabel* keysCaption = Caption(this, "keys:", 7560, kToolRow + 45);
+    btnKeysSmaller_ = new QToolButton(this);
+    btnKeysSmaller_->setObjectName("btnKeysSmaller");
+    btnKeysSmaller_->setText("-");
+    btnKeysSmaller_->setToolTip("Lower rows: more keys");
+    btnKeysSmaller_->setGeometry(TwipRect(8160, kToolRow, 315, kButtonHeight));
+    connect(btnKeysSmaller_, &QToolButton::clicked, this, &frmPianoRoll::OnKeysSmaller);
+    btnKeysLarger_ = new QToolButton(this);
+    btnKeysLarger_->setObjectName("btnKeysLarger");
+    btnKeysLarger_->setText("+");
+    btnKeysLarger_->setToolTip("Taller rows: fewer keys");
+    btnKeysLarger_->setGeometry(TwipRect(8520, kToolRow, 315, kButtonHeight));
+    connect(btnKeysLarger_, &QToolButton::clicked, this, &frmPianoRoll::OnKeysLarger);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{snapCaption, snap_, btnQuantize_,
+                                                      strengthCaption, strength_, lengths_,
+                                                      keysCaption, btnKeysSmaller_, btnKeysLarger_})
+        below_grid_.push_back({w, w->pos()});
+}
+
+// --- Size ---
+
+// The grid takes all the room the window gains; what lies under it and right of it moves.
+void frmPianoRoll::LayOut() {
+    if (base_size_.isEmpty()) return;
+    const int dw = std::max(0, width() - base_size_.width());
+    const int dh = std::max(0, height() - base_size_.height());
+    grid_->SetGridSize(pianoroll::kGridWidth + time_field_extra_ + dw * kTwipsPerPixel,
+                       pianoroll::kGridHeight + dh * kTwipsPerPixel);
+    scrollPitch_->setGeometry(
+        TwipRect(9480 + time_field_extra_, 720, 255, 6420).adjusted(dw, 0, dw, dh));
+    for (const auto& [w, place] : below_grid_)
+        w->move(place + QPoint(0, dh));
+    const int right = time_field_extra_;
+    scrollTime_->setGeometry(
+        TwipRect(480, kScrollTimeTop, 8500 + right, 255).adjusted(0, dh, dw, dh));
+    btnSmaller_->setGeometry(TwipRect(8985 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
+    btnLarger_->setGeometry(TwipRect(9225 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
+    SyncScrollBars();
+    Refresh();
+    update();
+}
+
+void frmPianoRoll::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+void frmPianoRoll::RestoreSize() {
+    const std::optional<pianoroll::RollWindowSize> size = pianoroll::ReadRollWindowSize(size_file_);
+    if (!size) return;
+    resize(std::max(size->width, base_size_.width()), std::max(size->height, base_size_.height()));
+    if (size->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmPianoRoll::KeepSize() {
+    if (size_file_.empty()) return;
+    const bool maximised = isMaximized();
+    const QSize normal = maximised ? normalGeometry().size() : size();
+    pianoroll::WriteRollWindowSize(size_file_, {normal.width(), normal.height(), maximised});
 }
 
 // --- Opening ---
@@ -244,7 +375,7 @@ void frmPianoRoll::OpenChain(int chain) {
 
 void frmPianoRoll::Activate() {
     CentreOverMainWindow();
-    btnPlay_->setText(Playing() ? "Stop" : "Play");
+    ShowPlayCaption();
     SyncScrollBars();
     FillPortList();
     const QSignalBlocker blockChannel(channel_);
@@ -258,7 +389,7 @@ void frmPianoRoll::Activate() {
 }
 
 void frmPianoRoll::CentreOverMainWindow() {
-    if (main_window_ == nullptr) return;
+    if (main_window_ == nullptr || isMaximized()) return;
     const QRect main = main_window_->frameGeometry();
     move(main.left() + main.width() / 2 - frameGeometry().width() / 2,
          main.top() + main.height() / 2 - frameGeometry().height() / 2);
@@ -281,6 +412,7 @@ void frmPianoRoll::SyncScrollBars() {
     scrollTime_->setRange(0, s.timeMaximum);
     scrollTime_->setPageStep(s.timePageStep);
     scrollTime_->setValue(s.timeValue);
+    scrollPitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
     scrollPitch_->setValue(s.pitchValue);
 }
 
@@ -315,8 +447,13 @@ void frmPianoRoll::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(Qt::black);
     const double px = 1.0 / kTwipsPerPixel;
-    painter.drawLine(QPointF(9730 * px, 720 * px), QPointF(9730 * px, 7130 * px));  // Line3
-    painter.drawLine(QPointF(480 * px, 7400 * px), QPointF(9450 * px, 7400 * px));  // Line4
+    const double dw = std::max(0, width() - base_size_.width());
+    const double dh = std::max(0, height() - base_size_.height());
+    const double right = time_field_extra_ * px + dw;
+    const double line4 = (7400 + kLaneSpace) * px + dh;
+    painter.drawLine(QPointF(9730 * px + right, 720 * px),
+                     QPointF(9730 * px + right, 7130 * px + dh));                   // Line3
+    painter.drawLine(QPointF(480 * px, line4), QPointF(9450 * px + right, line4));  // Line4
 }
 
 // --- Commands ---
@@ -367,8 +504,34 @@ void frmPianoRoll::OnLarger() {
     Refresh();
 }
 
+void frmPianoRoll::OnKeysSmaller() {
+    if (!logic_.KeysSmaller()) return;
+    SyncScrollBars();
+    Refresh();
+}
+
+void frmPianoRoll::OnKeysLarger() {
+    if (!logic_.KeysLarger()) return;
+    SyncScrollBars();
+    Refresh();
+}
+
+void frmPianoRoll::OnQuantize() {
+    AfterSelectionEdit(logic_.QuantizeSelection({strength_->value(), lengths_->isChecked()}));
+}
+
+void frmPianoRoll::AfterSelectionEdit(bool done) {
+    if (done) Refresh();
+    if (const std::string failure = logic_.TakeFailure(); !failure.empty())
+        QMessageBox::warning(this, QStringLiteral("Elqworks"), QString::fromStdString(failure));
+    grid_->RepaintChanged();
+}
+
+// Ctrl with the wheel zooms: over the keys (or with Shift as well) the rows, else the time.
 void frmPianoRoll::OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gridX) {
-    if (modifiers & Qt::ControlModifier) {
+    if ((modifiers & Qt::ControlModifier) && (gridX < 0 || (modifiers & Qt::ShiftModifier))) {
+        steps > 0 ? OnKeysLarger() : OnKeysSmaller();
+    } else if (modifiers & Qt::ControlModifier) {
         if (!logic_.ZoomAround(gridX, steps > 0)) return;
         SyncScrollBars();
         Refresh();
@@ -381,17 +544,22 @@ void frmPianoRoll::OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gr
 
 // Playing goes on after the click; the view puts the caption back when it stops.
 void frmPianoRoll::OnPlay() {
-    if (btnPlay_->text() == "Stop") {
-        btnPlay_->setText("Play");
+    if (logic_.PlayPressed()) {
+        logic_.AskStop();
+        ShowPlayCaption();
         player_.Stop();
         return;
     }
     if (Playing()) return;  // still stopping
-    btnPlay_->setText("Stop");
     logic_.SetPlaying(true);
+    ShowPlayCaption();
     if (player_.Play(logic_.View().chain, *play_view_)) return;
     logic_.SetPlaying(false);
-    btnPlay_->setText("Play");
+    ShowPlayCaption();
+}
+
+void frmPianoRoll::ShowPlayCaption() {
+    btnPlay_->setText(logic_.PlayPressed() ? "Stop" : "Play");
 }
 
 void frmPianoRoll::OnExit() {
@@ -412,6 +580,8 @@ void frmPianoRoll::OnRedo() {
 }
 
 void frmPianoRoll::hideEvent(QHideEvent* event) {
+    KeepSize();
+    logic_.KeyUp();
     StopPlayback();
     logic_.Editor().Cancel();
     Refresh();
@@ -427,13 +597,45 @@ void frmPianoRoll::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-// --- Keys: the window sees Insert, Delete and Ctrl+Z before its controls ---
+// --- Keys: the window sees Insert, Delete and the Ctrl keys before its controls ---
+
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo; Ctrl+A, C, X, V and Q select all, copy, cut,
+// paste and quantize.
+bool frmPianoRoll::HandleEditKey(QKeyEvent* event) {
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    switch (event->key()) {
+        case Qt::Key_Z:
+            shift ? OnRedo() : OnUndo();
+            return true;
+        case Qt::Key_Y:
+            OnRedo();
+            return true;
+        case Qt::Key_A:
+            logic_.SelectAllNotes();
+            grid_->RepaintChanged();
+            return true;
+        case Qt::Key_C:
+            logic_.CopySelection();
+            return true;
+        case Qt::Key_X:
+            AfterSelectionEdit(logic_.CutSelection());
+            return true;
+        case Qt::Key_V:
+            AfterSelectionEdit(logic_.Paste(logic_.PasteTime()));
+            return true;
+        case Qt::Key_Q:
+            OnQuantize();
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {
-    if (event->key() == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {
-        if (!down) return true;
-        (event->modifiers() & Qt::ShiftModifier) ? OnRedo() : OnUndo();
-        return true;
+    if (event->modifiers() & Qt::ControlModifier) {
+        // The track and channel lists keep their own keys when they have the focus.
+        if (!down) return false;
+        return HandleEditKey(event);
     }
     if (event->isAutoRepeat() && !down) return true;
     pianoroll::EditState& state = logic_.Editor().State();
@@ -442,6 +644,9 @@ bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {
             state.InsertHeld = down;
             return true;
         case Qt::Key_Delete:
+            // Delete removes the selected notes at once; held, a click removes the note clicked.
+            if (down && !event->isAutoRepeat() && !logic_.Selection().Empty())
+                AfterSelectionEdit(logic_.DeleteSelection());
             state.DeleteHeld = down;
             return true;
         default:

@@ -3,18 +3,24 @@
 // with the right button, re-voices a note) and played from the grid's left edge.
 //
 // The main window creates it once and shows it for a chain with ShowChain; Exit hides it again,
-// and everything it shows (position, zoom, lowest key, selections) is kept for the next opening.
+// and everything it shows (each chain's position and zoom, selections, the window's size) is
+// kept for the next opening. The window grows with its frame: more keys and more time.
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "playback/chain_player.h"
 #include "ui/pianoroll/piano_roll_logic.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -38,9 +44,9 @@ class frmPianoRoll : public QDialog {
     static constexpr int kHelpTopic = 187;
 
     // mainWindow: the window it is centred over and returns to; player plays the chain off
-    // this window's thread.
+    // this window's thread. sizeFile: where the window's size is kept (none when empty).
     frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history, ChainPlayer& player,
-                 QWidget* mainWindow = nullptr);
+                 QWidget* mainWindow = nullptr, std::string sizeFile = {});
     ~frmPianoRoll() override;
 
     // Shows the window modally for chain (1..20); returns when the user leaves it.
@@ -73,11 +79,21 @@ class frmPianoRoll : public QDialog {
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     class PlayView;
 
     void createFieldRow();
+    void createToolRow();
+    void LayOut();
+    void RestoreSize();
+    void KeepSize();
+    bool HandleEditKey(QKeyEvent* event);
+    void AfterSelectionEdit(bool done);
+    void OnQuantize();
+    void OnKeysSmaller();
+    void OnKeysLarger();
     void createButtons();
     void createGrid();
     void createScrollBars();
@@ -96,6 +112,7 @@ class frmPianoRoll : public QDialog {
     void OnSmaller();
     void OnLarger();
     void OnPlay();
+    void ShowPlayCaption();
     void OnExit();
     void OnUndo();
     void OnRedo();
@@ -126,6 +143,18 @@ class frmPianoRoll : public QDialog {
     QComboBox* track_ = nullptr;
     QComboBox* channel_ = nullptr;
     QComboBox* portout_ = nullptr;
+    QComboBox* snap_ = nullptr;
+    QPushButton* btnQuantize_ = nullptr;
+    QSpinBox* strength_ = nullptr;
+    QCheckBox* lengths_ = nullptr;
+    QToolButton* btnKeysSmaller_ = nullptr;
+    QToolButton* btnKeysLarger_ = nullptr;
+
+    std::string size_file_;
+    int time_field_extra_ = 0;  // twips the time field grew to hold a long bar text
+    QSize base_size_;           // the first arrangement's size, in pixels
+    // Widgets under the grid, with their places in the first arrangement (pixels).
+    std::vector<std::pair<QWidget*, QPoint>> below_grid_;
 };
 
 }  // namespace elq::ui

@@ -10,6 +10,7 @@
 #include "midi/midi_sender.h"
 #include "midi/short_message.h"
 #include "ui/pianoroll/note_layout.h"
+#include "ui/pianoroll/note_selection.h"
 
 namespace elq::pianoroll {
 
@@ -26,38 +27,62 @@ constexpr double kDragDistance = 45;  // three pixels: a press that moves less i
 constexpr int kNoteOn = 0x90;
 constexpr int kNoteOff = 0x80;
 
-TwipsRect RectOf(const NoteLabel& l) {
-    return {l.left, l.top, l.width, kLabelHeight};
-}
-
 }  // namespace
 
 NoteEditor::NoteEditor(ChainStore& store, MidiSender& sender, ChainHistory& history,
-                       const RollView& view, NoteLayout& layout, DirtyRegion& dirty)
+                       const RollView& view, NoteLayout& layout, DirtyRegion& dirty,
+                       NoteSelection& selection)
     : store_(store),
       sender_(sender),
       history_(history),
       view_(view),
       layout_(layout),
-      dirty_(dirty) {}
+      dirty_(dirty),
+      selection_(selection) {}
+
+SnapGrid NoteEditor::Snap() const {
+    return SnapGrid(store_, view_.chain, state_.snap);
+}
 
 std::string NoteEditor::Bar(int64_t ticks) {
     return BarText(store_, view_, ticks);
 }
 
-void NoteEditor::Press(double x, double y, bool /*left*/) {
+void NoteEditor::Press(double x, double y, bool /*left*/, bool add) {
     if (view_.playing) return;
     const int k = layout_.LabelAt(x, y);
     if (k == 0) {
         capture_ = Capture::Grid;
         PressGrid(x, y);
+        if (capture_ == Capture::Grid && !state_.InsertHeld) {
+            // A press on the empty grid starts a rubber band.
+            capture_ = Capture::Band;
+            band_adds_ = add;
+            if (!add) selection_.Clear();
+            band_ = {true, x, y, x, y};
+            dirty_.AddAll();
+        }
         return;
     }
     const NoteLabel& l = layout_.Label(k);
+    if (add && !state_.InsertHeld && !state_.DeleteHeld) {
+        selection_.Toggle(l.tag);
+        capture_ = Capture::Ignore;
+        dirty_.Add(RectOf(k));
+        return;
+    }
     PressNote(k, x - l.left, y - l.top);
 }
 
+void NoteEditor::DoubleClick(double x, double y) {
+    if (view_.playing || layout_.LabelAt(x, y) != 0) return;
+    InsertNote(x, y);
+    capture_ = Capture::Ignore;
+}
+
 void NoteEditor::Move(double x, double y, bool leftHeld) {
+    mouse_on_grid_ = true;
+    mouse_x_ = x;
     if (view_.playing) return;
     switch (capture_) {
         case Capture::Note:
@@ -73,6 +98,9 @@ void NoteEditor::Move(double x, double y, bool leftHeld) {
             return;
         case Capture::Grid:
             MoveGrid(x, y);
+            return;
+        case Capture::Band:
+            MoveBand(x, y);
             return;
         case Capture::Ignore:
             return;
@@ -92,6 +120,7 @@ void NoteEditor::Release() {
     if (view_.playing) return;
     const Capture capture = capture_;
     capture_ = Capture::None;
+    if (capture == Capture::Band) EndBand();
     if (capture == Capture::Note && state_.MouseIsDown) {
         ReleaseNote(state_.DraggedNote);
         return;
@@ -109,6 +138,9 @@ void NoteEditor::Cancel() {
         dirty_.AddAll();
     }
     capture_ = Capture::None;
+    if (band_.visible) dirty_.AddAll();
+    band_.visible = false;
+    group_.clear();
     state_.MouseIsDown = false;
     state_.InsertHeld = false;
     state_.DeleteHeld = false;
@@ -118,8 +150,12 @@ void NoteEditor::Cancel() {
 
 void NoteEditor::PressGrid(double x, double y) {
     state_.MouseIsDown = true;
-    if (!state_.InsertHeld) return;
-    const int64_t t = QuantumTime(TickAtX(view_, x), state_.Quantum);
+    if (state_.InsertHeld) InsertNote(x, y);
+}
+
+// A new note starts at the grid line before the mouse, in the cell the mouse is in.
+void NoteEditor::InsertNote(double x, double y) {
+    const int64_t t = Snap().Floor(TickAtX(view_, x));
     const int64_t end = std::min<int64_t>(t + state_.NewNoteLength, INT32_MAX);
     history_.Begin(store_, view_.chain);
     const bool added = Guarded([&] {
@@ -130,9 +166,25 @@ void NoteEditor::PressGrid(double x, double y) {
     if (added) ChainChanged();
 }
 
+void NoteEditor::MoveBand(double x, double y) {
+    band_.x1 = x;
+    band_.y1 = y;
+    dirty_.AddAll();
+    MoveGrid(x, y);
+}
+
+void NoteEditor::EndBand() {
+    if (!band_adds_) selection_.Clear();
+    selection_.AddInRect(layout_.Labels(), LabelHeight(view_), band_.x0, band_.y0, band_.x1,
+                         band_.y1);
+    band_.visible = false;
+    state_.MouseIsDown = false;
+    dirty_.AddAll();
+}
+
 void NoteEditor::MoveGrid(double x, double y) {
     if (Rounded(y) == 0) return;
-    fields_.time = Bar(QuantumTime(TickAtX(view_, x), state_.Quantum));
+    fields_.time = Bar(Snap().Nearest(TickAtX(view_, x)));
     fields_.pitch = PitchText(KeyAtY(view_, y));
     fields_.velocity.clear();
     fields_.channel.clear();
@@ -163,7 +215,16 @@ void NoteEditor::PressNote(int k, double x, double y) {
         DeleteNote(p);
         return;
     }
+    SelectPressed(p, false);
     state_.DragMode = ZoneAt(k, x);
+    group_.clear();
+    pressed_rect_ = {l.left, l.top};
+    if (state_.DragMode != DragKind::End && selection_.Size() > 1) {
+        for (int j = 1; j <= layout_.nNotesCount(); ++j) {
+            const NoteLabel& o = layout_.Label(j);
+            if (j != k && selection_.Contains(o.tag)) group_.push_back({j, {o.left, o.top}});
+        }
+    }
     if (state_.DragMode == DragKind::End) {
         ShowGuide(true, l.left + l.width);
     } else if (state_.DragMode == DragKind::Start) {
@@ -184,7 +245,17 @@ void NoteEditor::PressNote(int k, double x, double y) {
     ShowNoteFields(k);
 }
 
+// A plain press on a note outside the selection makes it the selection; on a selected note it
+// keeps the selection, which the drag then moves as a whole.
+void NoteEditor::SelectPressed(Pointer p, bool add) {
+    if (selection_.Contains(p)) return;
+    if (!add) selection_.Clear();
+    selection_.Add(p);
+    dirty_.AddAll();
+}
+
 void NoteEditor::DeleteNote(Pointer p) {
+    selection_.Remove(p);
     history_.Begin(store_, view_.chain);
     store_.RemoveEvent(p, true, true);
     ChainChanged();
@@ -223,7 +294,7 @@ void NoteEditor::ShowZone(int k, double x) {
     } else {
         shape_ = ZoneAt(k, x) == DragKind::Pitch ? PointerShape::UpDown : PointerShape::LeftRight;
     }
-    fields_.time = Bar(QuantumTime(TickAtX(view_, layout_.Label(k).left + x), state_.Quantum));
+    fields_.time = Bar(Snap().Nearest(TickAtX(view_, layout_.Label(k).left + x)));
 }
 
 void NoteEditor::ShowNoteFields(int k) {
@@ -236,39 +307,48 @@ void NoteEditor::ShowNoteFields(int k) {
     fields_.track = std::to_string(e.Track);
 }
 
-// Snapping counts from the grid's left edge.
+// Snapping counts from the bar lines.
 void NoteEditor::DragStart(int k, double x) {
     NoteLabel& l = layout_.Label(k);
-    const int64_t a = std::clamp<int64_t>(Rounded(l.left + x), 0, kGridWidth - kEdgeMargin);
-    const int64_t q =
-        QuantumTime(Rounded(static_cast<double>(a) / view_.nTimeScale), state_.Quantum);
-    const int left = static_cast<int>(q * view_.nTimeScale);
+    const int64_t a = std::clamp<int64_t>(Rounded(l.left + x), 0, view_.gridWidth - kEdgeMargin);
+    const int64_t q = Snap().Nearest(TickAtX(view_, static_cast<double>(a)));
+    const int left = static_cast<int>(std::lround(XOfTick(view_, q)));
     if (left != l.left) {
         SetLabelRect(k, left, l.top, l.width);
         fields_.time = Bar(TickAtX(view_, l.left));
     }
     ShowGuide(true, l.left);
+    MoveGroup(k);
+}
+
+// The other selected labels follow the dragged one.
+void NoteEditor::MoveGroup(int k) {
+    const NoteLabel& l = layout_.Label(k);
+    const int dx = l.left - pressed_rect_.left;
+    const int dy = l.top - pressed_rect_.top;
+    for (const auto& [j, rect] : group_) {
+        if (layout_.IsShown(j))
+            SetLabelRect(j, rect.left + dx, rect.top + dy, layout_.Label(j).width);
+    }
 }
 
 void NoteEditor::DragEnd(int k, double x) {
     NoteLabel& l = layout_.Label(k);
-    const int scale = view_.nTimeScale;
     int64_t a = Rounded(x);
     if (a < kShortestEnd) {
         a = kShortestEnd;
-    } else if (l.left + a > kGridWidth - kEdgeMargin) {
-        a = kGridWidth - kEdgeMargin - l.left;
+    } else if (l.left + a > view_.gridWidth - kEdgeMargin) {
+        a = view_.gridWidth - kEdgeMargin - l.left;
     }
-    int64_t e = QuantumTime(Rounded(static_cast<double>(l.left + a) / scale), state_.Quantum);
-    // Snapping may fall on or before a start that lies between two steps: the end then takes
-    // the first step after the start, so that the note keeps a length.
-    if (e * scale <= l.left) {
-        const double start = static_cast<double>(l.left) / scale;
-        e = static_cast<int64_t>(std::floor(start / state_.Quantum) + 1) * state_.Quantum;
-    }
-    const int width = static_cast<int>(e * scale - l.left);
-    state_.NewNoteLength = static_cast<int32_t>(std::max<int64_t>(
-        state_.Quantum, QuantumTime(Rounded(static_cast<double>(width) / scale), state_.Quantum)));
+    const SnapGrid grid = Snap();
+    const int64_t start = TickAtX(view_, l.left);
+    int64_t e = grid.Nearest(TickAtX(view_, static_cast<double>(l.left + a)));
+    // Snapping may fall on or before the start: the end then takes the first grid time after
+    // it, so that the note keeps a length.
+    if (e <= start) e = grid.Floor(start) + grid.Step();
+    if (e <= start) e = start + 1;
+    const int width = std::max(1, static_cast<int>(std::lround(XOfTick(view_, e))) - l.left);
+    state_.NewNoteLength = static_cast<int32_t>(std::max<int64_t>(1, e - start));
     SetLabelRect(k, l.left, l.top, width);
     fields_.time = Bar(TickAtX(view_, l.left + width));
     ShowGuide(true, l.left + width);
@@ -277,14 +357,16 @@ void NoteEditor::DragEnd(int k, double x) {
 void NoteEditor::DragPitch(int k, double x, double y) {
     NoteLabel& l = layout_.Label(k);
     const int oldKey = KeyOfLabelTop(view_, l.top);
+    const int row = view_.rowHeight;
     int top = l.top;
     if (y < 0) {
-        top = l.top - kRowHeight + static_cast<int>(DivideRounded(y, kRowHeight)) * kRowHeight;
-    } else if (y > kLabelHeight) {
-        top = l.top + kRowHeight +
-              static_cast<int>(DivideRounded(y - kRowHeight, kRowHeight)) * kRowHeight;
+        top = l.top - row + static_cast<int>(DivideRounded(y, row)) * row;
+    } else if (y > LabelHeight(view_)) {
+        top = l.top + row + static_cast<int>(DivideRounded(y - row, row)) * row;
     }
-    if (top >= kTopLimit && top < kGridHeight - kBottomGap) SetLabelRect(k, l.left, top, l.width);
+    if (top >= kTopLimit && top < view_.gridHeight - kBottomGap)
+        SetLabelRect(k, l.left, top, l.width);
+    MoveGroup(k);
     const int newKey = KeyOfLabelTop(view_, l.top);
     if (newKey != oldKey) {
         NoteOff(dragged_, oldKey);
@@ -323,33 +405,79 @@ void NoteEditor::ReleaseNote(int k) {
         const int key = KeyOfLabelTop(view_, l.top);
         if (state_.DragMode == DragKind::Pitch) NoteOff(p, key);
         ShowGuide(false, guide_.x);
+        if (!group_.empty() && state_.DragMode != DragKind::End) {
+            if (ReleaseGroup(k)) ChainChanged();
+            return;
+        }
+        Pointer now = p;
         const bool updated = Guarded([&] {
-            store_.UpdateNote(p, static_cast<int32_t>(start),
-                              static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)), key,
-                              on.Data2, on.Status % 16, on.Track);
+            now = store_.UpdateNote(p, static_cast<int32_t>(start),
+                                    static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)),
+                                    key, on.Data2, on.Status % 16, on.Track);
         });
-        if (updated) ChainChanged();
+        if (updated) {
+            selection_.Replace(p, now);
+            ChainChanged();
+        }
         return;
     }
     ShowGuide(false, guide_.x);
     history_.Commit(store_, view_.chain);
 }
 
+// The whole selection moves by what the dragged note moved, in time and in key, kept inside
+// tick 0 and keys 0..127.
+bool NoteEditor::ReleaseGroup(int k) {
+    const NoteLabel& l = layout_.Label(k);
+    const ChainEvent& pressed = store_.Event(dragged_);
+    int64_t dt = TickAtX(view_, l.left) - pressed.Ticks;
+    int dk = KeyOfLabelTop(view_, l.top) - pressed.Data1;
+    const std::vector<Pointer> notes = selection_.InChainOrder(store_, view_.chain);
+    for (Pointer p : notes) {
+        const ChainEvent& e = store_.Event(p);
+        dt = std::max<int64_t>(dt, -int64_t{e.Ticks});
+        dk = std::clamp(dk, -int{e.Data1}, kHighestKey - e.Data1);
+    }
+    group_.clear();
+    std::vector<Pointer> moved;
+    const bool done = Guarded([&] {
+        for (Pointer p : notes) {
+            const ChainEvent& e = store_.Event(p);
+            const Pointer off = e.Partner;
+            const int64_t end = store_.IsLiveEvent(off) ? store_.Event(off).Ticks : e.Ticks;
+            moved.push_back(store_.UpdateNote(
+                p, static_cast<int32_t>(std::min<int64_t>(e.Ticks + dt, INT32_MAX)),
+                static_cast<int32_t>(std::min<int64_t>(end + dt, INT32_MAX)), e.Data1 + dk, e.Data2,
+                e.Status % 16, e.Track));
+        }
+    });
+    selection_.Clear();
+    for (Pointer p : moved)
+        selection_.Add(p);
+    return done;
+}
+
 // --- Helpers ---
+
+TwipsRect NoteEditor::RectOf(int k) const {
+    const NoteLabel& l = layout_.Label(k);
+    return {l.left, l.top, l.width, LabelHeight(view_)};
+}
 
 void NoteEditor::SetLabelRect(int k, int left, int top, int width) {
     NoteLabel& l = layout_.Label(k);
-    dirty_.Add(RectOf(l));
+    dirty_.Add(RectOf(k));
     l.left = left;
     l.top = top;
     l.width = width;
-    dirty_.Add(RectOf(l));
+    dirty_.Add(RectOf(k));
 }
 
 void NoteEditor::ShowGuide(bool visible, int x) {
-    if (guide_.visible) dirty_.Add({guide_.x - kGuideWidth, 0, 2 * kGuideWidth, kGridHeight});
+    const int h = view_.gridHeight;
+    if (guide_.visible) dirty_.Add({guide_.x - kGuideWidth, 0, 2 * kGuideWidth, h});
     guide_ = {visible, x};
-    if (visible) dirty_.Add({x - kGuideWidth, 0, 2 * kGuideWidth, kGridHeight});
+    if (visible) dirty_.Add({x - kGuideWidth, 0, 2 * kGuideWidth, h});
 }
 
 void NoteEditor::NoteOn(Pointer p, int key) {

@@ -1,6 +1,7 @@
 #include "ui/pianoroll/note_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "chains/chain_store.h"
@@ -11,6 +12,7 @@ namespace elq::pianoroll {
 namespace {
 
 constexpr int kMarkerGap = 100;           // twips between two shown marker captions
+constexpr double kMinBeatGap = 90;        // twips between two beat lines at least
 constexpr int kCaptionCharWidth = 90;     // a guess until the window tells the font's widths
 constexpr size_t kBarTextTickDigits = 5;  // ":0000" dropped from the bar text of a beat
 
@@ -51,14 +53,15 @@ void NoteLayout::PlaceNotes(bool selected) {
 void NoteLayout::DisplayNote(Pointer p) {
     ChainEvent& on = store_.Event(p);
     const int key = on.Data1;
-    if (key > view_.LowestPitch + kPitchLines || key < view_.LowestPitch) return;
+    if (key > view_.LowestPitch + PitchLines(view_) || key < view_.LowestPitch) return;
     NoteLabel label;
     label.top = LabelTop(view_, key);
     label.left = static_cast<int>(XOfTick(view_, on.Ticks));
     const bool strong = IsSelected(p) || (view_.playing && label.left <= 0);
     label.colour = strong ? kSelectedNoteColour : kOtherNoteColour;
     const int64_t length = std::abs(int64_t{store_.Event(on.Partner).Ticks} - on.Ticks);
-    label.width = static_cast<int>(std::max<int64_t>(length * view_.nTimeScale, kMinLabelWidth));
+    label.width = static_cast<int>(std::max<int64_t>(
+        std::llround(static_cast<double>(length) * view_.nTimeScale), kMinLabelWidth));
     label.tag = p;
     labels_.push_back(label);
     loaded_note_labels_ = std::max(loaded_note_labels_, nNotesCount());
@@ -84,9 +87,10 @@ int NoteLayout::LightNote(Pointer p) {
 }
 
 int NoteLayout::LabelAt(double x, double y) const {
+    const int height = LabelHeight(view_);
     for (int k = 1; k <= nNotesCount(); ++k) {
         const NoteLabel& l = Label(k);
-        if (x >= l.left && x < l.left + l.width && y >= l.top && y < l.top + kLabelHeight) return k;
+        if (x >= l.left && x < l.left + l.width && y >= l.top && y < l.top + height) return k;
     }
     return 0;
 }
@@ -94,7 +98,10 @@ int NoteLayout::LabelAt(double x, double y) const {
 void NoteLayout::PlaceMarkers() {
     markers_.clear();
     beat_lines_.clear();
-    const int64_t division = EffectiveDivision(store_, view_.chain);
+    // Zoomed far out, beat lines come every second, fourth ... beat so as not to blacken the grid.
+    int64_t division = EffectiveDivision(store_, view_.chain);
+    while (static_cast<double>(division) * view_.nTimeScale < kMinBeatGap)
+        division *= 2;
     const double end = GridEndTick(view_);
     int lastShownLeft = 0;
     bool anyShown = false;

@@ -23,8 +23,14 @@ class RollCanvas : public QWidget {
     static constexpr int kGridLeft = 480;
     static constexpr int kGridTop = 720;
 
+    // The velocity lane under the grid, in twips.
+    static constexpr int kLaneGap = 60;
+    static constexpr int kLaneHeight = 840;
+
     RollCanvas(PianoRollLogic& logic, QWidget* parent);
 
+    // Sizes the canvas for a grid of width x height twips (and the lane under it).
+    void SetGridSize(int width, int height);
     // Repaints what the logic marked as changed since the last call.
     void RepaintChanged();
     // The canvas pixel of a grid position in twips, and back.
@@ -44,17 +50,28 @@ class RollCanvas : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
+    enum class Press { None, Grid, Keys, Lane };
+
     void PaintGrid(QPainter& painter, const QRect& dirty);
     void PaintNotes(QPainter& painter, const QRectF& dirtyTwips);
     void PaintMarkers(QPainter& painter);
+    void PaintKeyboard(QPainter& painter);
+    void PaintLane(QPainter& painter);
+    void PaintOverlays(QPainter& painter);
     bool OnGrid(QPointF pixel) const;
+    bool OnKeys(QPointF pixel) const;
+    bool OnLane(QPointF pixel) const;
+    double LaneY(QPointF pixel) const;
     void AfterMouse();
 
     PianoRollLogic& logic_;
     int wheel_remainder_ = 0;
+    Press press_ = Press::None;
 };
 
 }  // namespace elq::pianoroll

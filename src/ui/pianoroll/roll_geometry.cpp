@@ -9,6 +9,25 @@
 
 namespace elq::pianoroll {
 
+int LabelHeight(const RollView& view) {
+    return std::max(1, view.rowHeight - kLabelGap);
+}
+
+int PitchLines(const RollView& view) {
+    return std::max(
+        1, (view.gridHeight - (kLabelBottomGap - kLabelHeight - kLineBelowLabel)) / view.rowHeight +
+               1);
+}
+
+int LastScrollPitch(const RollView& view) {
+    return std::max(0, kHighestKey - PitchLines(view));
+}
+
+int PitchLineY(const RollView& view, int row) {
+    return view.gridHeight - (kLabelBottomGap - kLabelHeight - kLineBelowLabel) -
+           row * view.rowHeight;
+}
+
 int64_t Rounded(double value) {
     return static_cast<int64_t>(RoundHalfEven(value));
 }
@@ -19,7 +38,7 @@ int64_t DivideRounded(double numerator, double denominator) {
 }
 
 double GridEndTick(const RollView& view) {
-    return view.nTicksOffset + static_cast<double>(kGridWidth) / view.nTimeScale;
+    return view.nTicksOffset + static_cast<double>(view.gridWidth) / view.nTimeScale;
 }
 
 double XOfTick(const RollView& view, int64_t ticks) {
@@ -33,23 +52,25 @@ int64_t TickAtX(const RollView& view, double x) {
 // A row runs from the pitch line above its labels to the one below them; the strip under the
 // lowest line belongs to the lowest row, the one above the top line to the row above it.
 int KeyAtY(const RollView& view, double y) {
-    const double lowestLine = kGridHeight - kLabelBottomGap + kLabelHeight + kLineBelowLabel;
-    const auto row = static_cast<int>(std::floor((lowestLine - y) / kRowHeight));
-    return view.LowestPitch + std::clamp(row, 0, kPitchLines);
+    const double lowestLine = PitchLineY(view, 0);
+    const auto row = static_cast<int>(std::floor((lowestLine - y) / view.rowHeight));
+    return view.LowestPitch + std::clamp(row, 0, PitchLines(view));
 }
 
 int LabelTop(const RollView& view, int key) {
-    return kGridHeight - kLabelBottomGap - (key - view.LowestPitch) * kRowHeight;
+    return PitchLineY(view, 0) - kLineBelowLabel - LabelHeight(view) -
+           (key - view.LowestPitch) * view.rowHeight;
 }
 
 int KeyOfLabelTop(const RollView& view, double top) {
     return view.LowestPitch +
-           static_cast<int>(DivideRounded(kGridHeight - top - kLabelBottomGap, kRowHeight));
+           static_cast<int>(DivideRounded(
+               PitchLineY(view, 0) - kLineBelowLabel - LabelHeight(view) - top, view.rowHeight));
 }
 
 int KeyOfLabelRow(const RollView& view, double top) {
     return view.LowestPitch +
-           static_cast<int>(DivideRounded(kGridHeight - kRowHeight - top, kRowHeight));
+           static_cast<int>(DivideRounded(view.gridHeight - view.rowHeight - top, view.rowHeight));
 }
 
 int64_t QuantumTime(int64_t ticks, int quantum) {

@@ -13,17 +13,20 @@ class ChainStore;
 
 namespace elq::pianoroll {
 
+// The grid at the window's first size; it grows with the window.
 constexpr int kGridWidth = 9015;   // W
 constexpr int kGridHeight = 6420;  // H
-constexpr int kRowHeight = 105;
+constexpr int kRowHeight = 105;    // at the first vertical zoom
 constexpr int kLabelHeight = 90;
+constexpr int kLabelGap = kRowHeight - kLabelHeight;  // between a label and the row above
 constexpr int kLabelBottomGap = 125;  // from the grid's bottom edge to the lowest row's top
 constexpr int kLineBelowLabel = 10;   // from a label's bottom to the pitch line under it
 constexpr int kMinLabelWidth = 30;
 constexpr int kPitchLines = 61;
 constexpr int kLastScrollPitch = 66;  // ScrollPitch runs 0..66; LowestPitch = 66 - value
-constexpr int kEdgeMargin = 100;      // a dragged start or end stays this far from the right edge
-using ui::kTwipsPerPixel;             // the windows' one factor
+constexpr int kHighestKey = 127;
+constexpr int kEdgeMargin = 100;  // a dragged start or end stays this far from the right edge
+using ui::kTwipsPerPixel;         // the windows' one factor
 
 // Colours as 0xRRGGBB.
 constexpr uint32_t kSelectedNoteColour = 0x0000FF;
@@ -37,12 +40,23 @@ constexpr uint32_t kWindowColour = 0xCFDFEF;
 struct RollView {
     int chain = 1;
     int32_t nTicksOffset = 0;
-    int nTimeScale = 4;  // twips per tick: 2, 4 or 8
+    double nTimeScale = 4;  // twips per tick, a power of two
     int LowestPitch = 36;
-    int SelectedChannel = 0;  // 0..15
-    int SelectedTrack = 1;    // 1..127
+    int gridWidth = kGridWidth;  // twips
+    int gridHeight = kGridHeight;
+    int rowHeight = kRowHeight;  // the vertical zoom
+    int SelectedChannel = 0;     // 0..15
+    int SelectedTrack = 1;       // 1..127
     bool playing = false;
 };
+
+// Height of a note label, and how many pitch lines (and rows wholly inside) the grid holds.
+int LabelHeight(const RollView& view);
+int PitchLines(const RollView& view);
+// ScrollPitch runs 0..LastScrollPitch; LowestPitch = LastScrollPitch - value.
+int LastScrollPitch(const RollView& view);
+// y of the pitch line under the labels of row r (0 the lowest).
+int PitchLineY(const RollView& view, int row);
 
 // Whole-number division that drops the remainder after rounding both sides (halves to even).
 int64_t DivideRounded(double numerator, double denominator);

@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <cstdio>
 #include <functional>
 
 #include "base/clock.h"
@@ -127,7 +129,11 @@ TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
          {"lblMouseTime", "lblMousePitch", "lblMouseVelocity", "lblChannel", "lblTrack"})
         Child<QLabel>(name);
     EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>("btnDummyFocus"));
-    EXPECT_EQ(Grid()->geometry(), QRect(0, 32, 632, 444));
+    // The grid as first laid out, a little wider for the time field, with the velocity lane
+    // (60 pixels) under it.
+    const int w = form.Logic().View().gridWidth;
+    EXPECT_GE(w, 9015);
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 32, 632 + (w - 9015) / 15, 444 + 60));
 }
 
 TEST_F(PianoRollWindowTest, PortListNamesClosedDevices) {
@@ -157,7 +163,7 @@ TEST_F(PianoRollWindowTest, MouseInsertsMovesAndDeletesNotes) {
     QTest::keyRelease(&form, Qt::Key_Insert);
     ASSERT_EQ(NoteOns().size(), 1u);
     const Pointer on = NoteOns()[0];
-    EXPECT_EQ(store.Event(on).Ticks, 10);
+    EXPECT_EQ(store.Event(on).Ticks, 0);  // tick 10 lies in the sixteenth from 0
     EXPECT_EQ(store.Event(on).Data1, 60);
     EXPECT_TRUE(store.Header(1).Changed);
 
@@ -181,8 +187,12 @@ TEST_F(PianoRollWindowTest, MouseInsertsMovesAndDeletesNotes) {
     EXPECT_EQ(Text("lblChannel"), "1");
     EXPECT_EQ(Text("lblTrack"), "1");
 
-    // Delete held: a click on it removes it.
+    // Delete held: a click on it removes it. (A click on empty grid first ends the selection
+    // the drag made, which Delete alone would remove.)
+    Click(8000, row60);
+    EXPECT_TRUE(form.Logic().Selection().Empty());
     QTest::keyPress(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
+    ASSERT_NE(LabelOf(moved), nullptr);
     Click(LabelOf(moved)->left + 400, row60 - 105);
     QTest::keyRelease(Child<QPushButton>("btnDummyFocus"), Qt::Key_Delete);
     EXPECT_TRUE(NoteOns().empty());
@@ -193,13 +203,16 @@ TEST_F(PianoRollWindowTest, UndoAndRedoKeys) {
     Note(0, 480, 60);
     form.OpenChain(1);
     const pianoroll::NoteLabel* l = LabelOf(NoteOns()[0]);
-    DragTo(l->left + 1900, l->top + 45, l->left + 3900, l->top + 45);  // the end to 980
-    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 980);
+    DragTo(l->left + 1900, l->top + 45, l->left + 3900, l->top + 45);  // the end to 975: 960
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 960);
     QTest::keyClick(Child<QPushButton>("btnDummyFocus"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 480);
     EXPECT_EQ(LabelOf(NoteOns()[0])->width, 1920);
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 980);
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 960);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);  // Ctrl+Y redoes as well
+    EXPECT_EQ(store.Event(store.Event(NoteOns()[0]).Partner).Ticks, 960);
 }
 
 TEST_F(PianoRollWindowTest, ScrollZoomAndSelectionRedraw) {
@@ -223,7 +236,11 @@ TEST_F(PianoRollWindowTest, ScrollZoomAndSelectionRedraw) {
     auto* time = Child<QScrollBar>("ScrollTime");
     time->setValue(time->maximum());
     EXPECT_EQ(form.Logic().View().nTicksOffset, 480 * 9);
-    EXPECT_EQ(time->maximum(), 9 + 18);  // two grid widths more at scale 2
+    // Two grid widths more at scale 2 (the grid is a little wider than the first layout's
+    // 9015 twips, to leave room for the longer time field above it).
+    const int w = form.Logic().View().gridWidth;
+    EXPECT_GE(w, 9015);
+    EXPECT_EQ(time->maximum(), 9 + pianoroll::DivideRounded(2.0 * w, 2 * 480));
 }
 
 TEST_F(PianoRollWindowTest, ExitHidesAndTheNextOpeningKeepsTheView) {
@@ -235,8 +252,12 @@ TEST_F(PianoRollWindowTest, ExitHidesAndTheNextOpeningKeepsTheView) {
     EXPECT_FALSE(form.isVisible());
     form.OpenChain(2);
     EXPECT_EQ(form.windowTitle(), "Piano roll - chain 2");
-    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
+    EXPECT_EQ(form.Logic().View().nTimeScale, 4);  // its own zoom
     EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "5");
+    EXPECT_EQ(form.Logic().nScrollTimeScale(), 96);
+    Child<QPushButton>("btnExit")->click();
+    form.OpenChain(1);
+    EXPECT_EQ(form.Logic().View().nTimeScale, 8);
     EXPECT_EQ(form.Logic().nScrollTimeScale(), 480);
 }
 
@@ -312,16 +333,16 @@ TEST_F(PianoRollWindowTest, EditsOfALoadedFileAreWhatItSaves) {
     QTest::keyPress(&form, Qt::Key_Delete);
     Click(4800, row(64));  // the note at 960 goes
     QTest::keyRelease(&form, Qt::Key_Delete);
-    DragTo(1935, row(62), 975, row(62));                          // its start from 480 to 240
-    DragTo(1905, row(60), 2925, row(60));                         // its end from 480 to 730
-    DragTo(1905, row(48), 1905, row(48) - 210);                   // track 2's note two keys up
+    DragTo(1935, row(62), 975, row(62));         // its start from 480 to 240
+    DragTo(1905, row(60), 2925, row(60));        // its end from 480 to 731, the sixteenth at 720
+    DragTo(1905, row(48), 1905, row(48) - 210);  // track 2's note two keys up
     DragTo(6705, row(65), 6705, row(65) - 435, Qt::RightButton);  // velocity 110
     form.close();
 
     EXPECT_TRUE(store.Header(1).Changed);
     const std::string saved = BuildMidiBytes(store, 1);
     ASSERT_TRUE(ReadMidiBytes(store, 2, saved, "saved.mid").loaded);
-    const std::vector<std::array<int, 6>> expected = {{0, 730, 60, 100, 0, 1},
+    const std::vector<std::array<int, 6>> expected = {{0, 720, 60, 100, 0, 1},
                                                       {0, 960, 50, 100, 1, 2},
                                                       {240, 720, 62, 100, 0, 1},
                                                       {1440, 1920, 65, 110, 0, 1},
@@ -407,6 +428,95 @@ TEST_F(PianoRollWindowTest, ScrollingStopsPlayback) {
     EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
     for (const auto& m : Sent())
         EXPECT_NE(m[1], 64);
+}
+
+TEST_F(PianoRollWindowTest, SelectCopyPasteAndQuantizeWithTheMouseAndKeys) {
+    const Pointer a = Note(130, 370, 60);
+    const Pointer b = Note(1000, 1200, 64);
+    form.OpenChain(1);
+    // A rubber band from empty grid over both notes.
+    const pianoroll::NoteLabel* la = LabelOf(a);
+    const pianoroll::NoteLabel* lb = LabelOf(b);
+    Mouse(QEvent::MouseButtonPress, la->left - 60, lb->top - 200, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, lb->left + 100, la->top + 60, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, lb->left + 100, la->top + 60, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(form.Logic().Selection().Size(), 2u);
+
+    // Copied, and pasted under the mouse at tick 2000 (the sixteenth from 1920).
+    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+    Mouse(QEvent::MouseMove, 2000 * 4, 3000, Qt::NoButton, Qt::NoButton);
+    QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(NoteOns().size(), 4u);
+    EXPECT_EQ(store.Event(NoteOns()[2]).Ticks, 1920);
+    EXPECT_EQ(store.Event(NoteOns()[3]).Ticks, 1920 + 870);
+    EXPECT_EQ(form.Logic().Selection().Size(), 2u);  // the pasted notes
+
+    // Quantized at half strength to eighths: 1920 stays, 2790 goes halfway to 2880.
+    Child<QComboBox>("Snap")->setCurrentText("1/8");
+    Child<QSpinBox>("Strength")->setValue(50);
+    Child<QPushButton>("btnQuantize")->click();
+    EXPECT_EQ(store.Event(NoteOns()[3]).Ticks, 2835);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);  // one step each
+    EXPECT_EQ(store.Event(NoteOns()[3]).Ticks, 2790);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(NoteOns().size(), 2u);
+
+    // Ctrl+A and Delete.
+    QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyPress(&form, Qt::Key_Delete);
+    QTest::keyRelease(&form, Qt::Key_Delete);
+    EXPECT_TRUE(NoteOns().empty());
+    elq::test::ExpectConsistent(store);
+}
+
+TEST_F(PianoRollWindowTest, DoubleClickOnEmptyGridInsertsANote) {
+    form.OpenChain(1);
+    const int row60 = pianoroll::LabelTop(form.Logic().View(), 60) + 45;
+    const QPointF pos = RollCanvas::PixelOf(1000, row60);
+    QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, pos.toPoint());
+    ASSERT_EQ(NoteOns().size(), 1u);
+    EXPECT_EQ(store.Event(NoteOns()[0]).Ticks, 240);
+    EXPECT_EQ(store.Event(NoteOns()[0]).Data1, 60);
+}
+
+TEST_F(PianoRollWindowTest, TheGridGrowsWithTheWindowAndTheSizeIsKept) {
+    const std::string file = ::testing::TempDir() + "roll-size-test.txt";
+    std::remove(file.c_str());
+    const Pointer high = Note(0, 480, 100);
+    {
+        frmPianoRoll roll{store, ports, history, playing.player, nullptr, file};
+        roll.OpenChain(1);
+        const pianoroll::RollView before = roll.Logic().View();
+        const QSize first = roll.size();
+        roll.resize(first + QSize(300, 200));
+        const pianoroll::RollView& after = roll.Logic().View();
+        EXPECT_EQ(after.gridWidth, before.gridWidth + 300 * 15);
+        EXPECT_EQ(after.gridHeight, before.gridHeight + 200 * 15);
+        EXPECT_GT(pianoroll::GridEndTick(after), pianoroll::GridEndTick(before));
+        EXPECT_GT(pianoroll::PitchLines(after), pianoroll::PitchLines(before));
+        auto* grid = roll.findChild<RollCanvas*>("Grid");
+        EXPECT_EQ(grid->width(), 32 + after.gridWidth / 15 - 1);
+        // Key 100 was above the first grid's rows; the taller grid shows it.
+        bool shown = false;
+        for (const pianoroll::NoteLabel& l : roll.Logic().Layout().Labels())
+            shown = shown || l.tag == high;
+        EXPECT_TRUE(shown);
+        // The controls under the grid moved down with it.
+        EXPECT_GE(roll.findChild<QComboBox*>("Portout")->geometry().bottom(),
+                  grid->geometry().bottom());
+        roll.hide();
+    }
+    frmPianoRoll again{store, ports, history, playing.player, nullptr, file};
+    again.OpenChain(1);
+    EXPECT_EQ(again.Logic().View().gridHeight, pianoroll::kGridHeight + 200 * 15);
+    std::remove(file.c_str());
+}
+
+TEST_F(PianoRollWindowTest, TheTimeFieldShowsLongBarTextsWhole) {
+    form.OpenChain(1);
+    auto* field = Child<QLabel>("lblMouseTime");
+    field->setText("6000:03:0050");
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width());
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(EditorTest, InsertClickCreatesASnappedNoteOnTheSelection) {
     logic.SelectTrack(3);
     state().InsertHeld = true;
     const double y = kGridHeight - 125 + 10;  // the row of key 36
-    editor().Press(41, y, true);
+    editor().Press(600, y, true);             // tick 150: the sixteenth that holds it starts at 120
     editor().Release();
     const Pointer on = OnlyNote();
     ASSERT_NE(on, kNoPointer);
     const ChainEvent& e = store.Event(on);
-    EXPECT_EQ(NoteTimes(on), (std::vector<int32_t>{10, 210}));
+    EXPECT_EQ(NoteTimes(on), (std::vector<int32_t>{120, 320}));
     EXPECT_EQ(e.Data1, 36);
     EXPECT_EQ(e.Data2, 100);
     EXPECT_EQ(e.Status, 0x92);
@@ -175,25 +175,25 @@ TEST_F(EditorTest, HoveringShowsTheZoneAndTheNote) {
     EXPECT_EQ(editor().Shape(), PointerShape::Normal);
     EXPECT_EQ(f.velocity, "");
     EXPECT_EQ(f.pitch, PitchText(96));
-    EXPECT_EQ(f.time, BarText(store, logic.View(), 750));
+    EXPECT_EQ(f.time, BarText(store, logic.View(), 720));  // 750, to the nearest sixteenth
 }
 
-TEST_F(EditorTest, EndDraggedBelowTwentyTwipsLeavesTenTicks) {
+TEST_F(EditorTest, EndDraggedOntoTheStartLeavesOneSnapStep) {
     const Pointer on = Note(0, 200, 60);
     Open();
     Drag(on, 790, 30, 10, 30);
     const Pointer moved = OnlyNote();
-    EXPECT_EQ(NoteTimes(moved), (std::vector<int32_t>{0, 10}));
-    EXPECT_EQ(state().NewNoteLength, 10);
+    EXPECT_EQ(NoteTimes(moved), (std::vector<int32_t>{0, 120}));
+    EXPECT_EQ(state().NewNoteLength, 120);
 }
 
 TEST_F(EditorTest, EndStopsBeforeTheRightEdgeAndSnaps) {
     const Pointer on = Note(0, 200, 60);
     Open();
     Drag(on, 790, 30, 20000, 30);
-    // 100 twips before the right edge: 8915 / 4 = 2228.75, snapped to 2230.
-    EXPECT_EQ(NoteTimes(OnlyNote()), (std::vector<int32_t>{0, 2230}));
-    EXPECT_EQ(state().NewNoteLength, 2230);
+    // 100 twips before the right edge: 8915 / 4 = 2228.75, to the nearest sixteenth 2280.
+    EXPECT_EQ(NoteTimes(OnlyNote()), (std::vector<int32_t>{0, 2280}));
+    EXPECT_EQ(state().NewNoteLength, 2280);
 }
 
 TEST_F(EditorTest, EndNeverSnapsBackOntoTheStart) {
@@ -203,15 +203,15 @@ TEST_F(EditorTest, EndNeverSnapsBackOntoTheStart) {
     const NoteLabel l = LabelOf(on);
     Drag(on, l.width - 10, 30, 0, 30);
     const Pointer moved = OnlyNote();
-    EXPECT_EQ(NoteTimes(moved), (std::vector<int32_t>{12, 20}));
-    EXPECT_GE(state().NewNoteLength, 10);
+    EXPECT_EQ(NoteTimes(moved), (std::vector<int32_t>{12, 120}));
+    EXPECT_EQ(state().NewNoteLength, 108);
 }
 
 TEST_F(EditorTest, StartDragMovesTheNoteKeepingItsLength) {
     const Pointer on = Note(1000, 1480, 60);
     Open();
-    Drag(on, 8, 30, 8 - 1203, 30);  // 300.75 ticks earlier, snapped
-    EXPECT_EQ(NoteTimes(OnlyNote()), (std::vector<int32_t>{700, 1180}));
+    Drag(on, 8, 30, 8 - 1203, 30);  // to 701, snapped to the sixteenth at 720
+    EXPECT_EQ(NoteTimes(OnlyNote()), (std::vector<int32_t>{720, 1200}));
     EXPECT_TRUE(store.Header(1).Changed);
 }
 
@@ -297,17 +297,17 @@ TEST_F(EditorTest, OtherButtonDragsTheVelocityWithinOneTo127) {
 TEST_F(EditorTest, NewNotesTakeTheLastDraggedLengthAndVelocity) {
     const Pointer on = Note(0, 200, 60);
     Open();
-    Drag(on, 790, 30, 390, 30);  // end at 100 ticks
+    Drag(on, 790, 30, 390, 30);  // end at 98 ticks, snapped to 120
     Drag(OnlyNote(), 200, 30, 200, -120, false);
     state().InsertHeld = true;
     editor().Press(4000, 3000, true);
     editor().Release();
     Pointer created = kNoPointer;
     for (Pointer p : elq::test::Events(store, 1)) {
-        if (store.IsNoteOn(p) && store.Event(p).Ticks == 1000) created = p;
+        if (store.IsNoteOn(p) && store.Event(p).Ticks == 960) created = p;
     }
     ASSERT_NE(created, kNoPointer);
-    EXPECT_EQ(NoteTimes(created), (std::vector<int32_t>{1000, 1100}));
+    EXPECT_EQ(NoteTimes(created), (std::vector<int32_t>{960, 1080}));
     EXPECT_EQ(store.Event(created).Data2, 103);
 }
 

@@ -72,17 +72,22 @@ TEST_F(ViewTest, MarkersStartAtTheFirstBeatInsideAScrolledGrid) {
     EXPECT_EQ(logic.Layout().BeatLines().front(), 1920);
 }
 
-TEST_F(ViewTest, ZoomStaysBetweenTwoAndEight) {
+TEST_F(ViewTest, ZoomDoublesBetweenASixteenthAndThirtyTwoTwipsATick) {
     Open();
     struct Step {
         bool larger;
-        int scale;
+        double scale;
     };
-    const Step steps[] = {{true, 8}, {true, 8}, {false, 4}, {false, 2}, {false, 2}, {true, 4}};
+    const Step steps[] = {{true, 8},       {true, 16},      {true, 32},    {true, 32},
+                          {false, 16},     {false, 8},      {false, 4},    {false, 2},
+                          {false, 1},      {false, 0.5},    {false, 0.25}, {false, 0.125},
+                          {false, 0.0625}, {false, 0.0625}, {true, 0.125}};
     for (const Step& s : steps) {
         s.larger ? logic.Larger() : logic.Smaller();
         EXPECT_EQ(logic.View().nTimeScale, s.scale);
     }
+    while (logic.View().nTimeScale < 4)
+        logic.Larger();
     EXPECT_EQ(logic.Scroll().timePageStep, 9015 / (4 * 480));
     logic.SetPlaying(true);
     EXPECT_FALSE(logic.Larger());
@@ -146,8 +151,10 @@ TEST_F(ViewTest, TimeScrollGrowsAtItsEndAndReachesTheChainsEnd) {
     logic.ScrollTimeTo(40);
     EXPECT_EQ(logic.Scroll().timeMaximum, 40 + 2 * 9015 / (4 * 480));
     EXPECT_EQ(logic.View().nTicksOffset, 40 * 480);
-    // The next opening, for an empty chain, keeps the position within reach.
+    // Each chain keeps its own place: another starts at its beginning, this one where it was.
     logic.Activate(2);
+    EXPECT_EQ(logic.View().nTicksOffset, 0);
+    logic.Activate(1);
     EXPECT_EQ(logic.View().nTicksOffset, 40 * 480);
     EXPECT_EQ(logic.Scroll().timeValue, 40);
     EXPECT_GE(logic.Scroll().timeMaximum, 40);
@@ -158,11 +165,15 @@ TEST_F(ViewTest, ViewIsKeptBetweenOpenings) {
     Open();
     logic.Larger();
     logic.ScrollPitchTo(10);
-    logic.Activate(3);  // another chain with another division
+    logic.Activate(3);  // another chain with another division starts afresh
+    EXPECT_EQ(logic.View().nTimeScale, 4);
+    EXPECT_EQ(logic.View().LowestPitch, 36);
+    EXPECT_EQ(logic.nScrollTimeScale(), 480);
+    EXPECT_EQ(logic.View().chain, 3);
+    logic.Activate(1);
     EXPECT_EQ(logic.View().nTimeScale, 8);
     EXPECT_EQ(logic.View().LowestPitch, 56);
     EXPECT_EQ(logic.nScrollTimeScale(), 96);
-    EXPECT_EQ(logic.View().chain, 3);
 }
 
 TEST_F(ViewTest, PlaybackColoursSoundingNotes) {

@@ -1,0 +1,95 @@
+#include "session/document_state.h"
+
+#include "lang/file_walk.h"
+
+namespace elq {
+
+namespace {
+
+std::string NameForTitle(const std::string& path, DocumentState::TitleForm form) {
+    std::string name = lang::SplitPath(path).fileName;
+    if (form == DocumentState::TitleForm::kFileTitle) name = name.substr(0, name.find('.'));
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string SectionFromEditor(const std::string& editorText) {
+    std::string text;
+    text.reserve(editorText.size() + editorText.size() / 16);
+    for (char c : editorText) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+std::string EditorFromSection(const std::string& sectionText) {
+    std::string text;
+    text.reserve(sectionText.size());
+    for (size_t i = 0; i < sectionText.size(); ++i) {
+        const bool crBeforeLf =
+            sectionText[i] == '\r' && i + 1 < sectionText.size() && sectionText[i + 1] == '\n';
+        if (!crBeforeLf) text += sectionText[i];
+    }
+    return text;
+}
+
+void DocumentState::NewProgram() {
+    Load(lang::NewProgramDocument(), "");
+}
+
+void DocumentState::Load(const lang::ProgramDocument& document, const std::string& path) {
+    document_ = document;
+    carets_.fill(0);
+    shown_ = 0;
+    changed_ = false;
+    path_ = path;
+    titleName_ = NameForTitle(path, TitleForm::kFileName);
+}
+
+void DocumentState::Restore(const lang::ProgramDocument& document, const std::string& path,
+                            const std::string& titleName) {
+    Load(document, path);
+    titleName_ = titleName;
+    changed_ = true;
+}
+
+DocumentState::EditorView DocumentState::SwitchSection(int newSection,
+                                                       const std::string& editorText,
+                                                       int editorCaret) {
+    StoreEditor(editorText);
+    carets_[static_cast<size_t>(shown_)] = editorCaret;
+    shown_ = newSection;
+    return ShownView();
+}
+
+void DocumentState::StoreEditor(const std::string& editorText) {
+    document_.SectionTexts[static_cast<size_t>(shown_)] = SectionFromEditor(editorText);
+}
+
+DocumentState::EditorView DocumentState::ShownView() const {
+    const auto s = static_cast<size_t>(shown_);
+    return {EditorFromSection(document_.SectionTexts[s]), carets_[s]};
+}
+
+bool DocumentState::ReplaceSection(int section, const std::string& sectionText) {
+    std::string& text = document_.SectionTexts[static_cast<size_t>(section)];
+    if (text == sectionText) return false;
+    text = sectionText;
+    return true;
+}
+
+void DocumentState::Saved(const std::string& path, TitleForm form) {
+    path_ = path;
+    changed_ = false;
+    titleName_ = NameForTitle(path, form);
+}
+
+std::string DocumentState::Title() const {
+    return "Elqworks - " + (titleName_.empty() ? std::string("New program") : titleName_);
+}
+
+}  // namespace elq

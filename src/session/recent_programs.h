@@ -1,0 +1,37 @@
+// File > "Open recent": the last programs opened or saved, newest first, in a small text file
+// beside elq.cfg (whose layout stays as it is).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/safe_file.h"
+
+namespace elq {
+
+inline constexpr std::string_view kRecentProgramsFileName = "recent-programs.txt";
+
+class RecentPrograms {
+  public:
+    static constexpr size_t kMostKept = 10;
+
+    // A comment line, then one absolute path a line. Paths holding a line end cannot be kept.
+    std::string Encode() const;
+    void Decode(std::string_view text);
+
+    // Reads folder's file; a missing or unreadable file leaves the list empty.
+    void Read(const std::string& folder);
+    // Written through a temporary file, so a failed write keeps the old one.
+    FileResult Write(const std::string& folder) const;
+
+    // Puts path first, dropping an older entry of it and the eleventh.
+    void Add(const std::string& path);
+    void Remove(const std::string& path);
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+  private:
+    std::vector<std::string> paths_;
+};
+
+}  // namespace elq

@@ -1,0 +1,82 @@
+#include "ui/pianoroll/quantize.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "chains/chain_store.h"
+
+namespace elq::pianoroll {
+
+namespace {
+
+bool SameNote(const ChainStore& store, Pointer a, Pointer b) {
+    const ChainEvent& x = store.Event(a);
+    const ChainEvent& y = store.Event(b);
+    const bool notes = x.Status >= 0x80 && x.Status < 0xA0 && y.Status >= 0x80 && y.Status < 0xA0;
+    return notes && x.Status % 16 == y.Status % 16 && x.Data1 == y.Data1;
+}
+
+// A small move that keeps the event between its neighbours changes only its time: no new
+// record, no search. At a tick it shares with the event before it, it stays after that event,
+// unless that is a note-on or note-off of the same key and channel (whose order counts).
+bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks) {
+    const ChainStore& view = store;
+    const ChainEvent& e = view.Event(p);
+    if (e.Ticks == ticks) return true;
+    const bool hasPrev = ChainStore::IsEventPointer(e.Prev);
+    const bool hasNext = ChainStore::IsEventPointer(e.Next);
+    if (hasPrev && (ticks < view.Event(e.Prev).Ticks ||
+                    (ticks == view.Event(e.Prev).Ticks && SameNote(view, e.Prev, p))))
+        return false;
+    if (hasNext && ticks >= view.Event(e.Next).Ticks) return false;
+    if (!hasPrev && ticks < 0) return false;
+    store.Event(p).Ticks = ticks;
+    ChainHeader& header = store.Header(e.Chain);
+    if (ticks > header.EndTicks) header.EndTicks = ticks;
+    return true;
+}
+
+}  // namespace
+
+int64_t PullTowards(int64_t t, int64_t target, int strength) {
+    const int64_t s = std::clamp(strength, 0, 100);
+    const int64_t d = (target - t) * s;
+    const int64_t moved = d >= 0 ? (d + 50) / 100 : -((-d + 50) / 100);
+    return t + moved;
+}
+
+std::vector<Pointer> QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes,
+                                   const SnapGrid& grid, const QuantizeOptions& options) {
+    std::vector<Pointer> out;
+    out.reserve(notes.size());
+    for (Pointer on : notes) {
+        if (!store.IsLiveEvent(on) || !store.IsNoteOn(on)) continue;
+        const ChainEvent& e = store.Event(on);
+        const Pointer off = e.Partner;
+        const int64_t start = e.Ticks;
+        const int64_t end = store.IsLiveEvent(off) ? store.Event(off).Ticks : start;
+        const int64_t newStart = PullTowards(start, grid.Nearest(start), options.strength);
+        int64_t newEnd = newStart + (end - start);
+        if (options.lengths) {
+            newEnd = std::max(newStart + 1, PullTowards(end, grid.Nearest(end), options.strength));
+        }
+        newEnd = std::min<int64_t>(newEnd, INT32_MAX);
+        if (newStart == start && newEnd == end) {
+            out.push_back(on);
+            continue;
+        }
+        const auto start32 = static_cast<int32_t>(newStart);
+        const auto end32 = static_cast<int32_t>(newEnd);
+        const bool onDone = RetimeInPlace(store, on, start32);
+        const bool offDone = !store.IsLiveEvent(off) || RetimeInPlace(store, off, end32);
+        if (onDone && offDone) {
+            out.push_back(on);
+            continue;
+        }
+        out.push_back(
+            store.UpdateNote(on, start32, end32, e.Data1, e.Data2, e.Status % 16, e.Track));
+    }
+    return out;
+}
+
+}  // namespace elq::pianoroll
