@@ -11,6 +11,8 @@ ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev qt6-base
 ELQ_RUN_PACKAGES=(timgm6mb-soundfont libqt6svg6)
 ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool xclip imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido lua5.4
     openttd-openmsx)
+# Only scripts/screenshot.sh needs it: the dark Qt theme of docs/screenshot_dark.png.
+ELQ_SCREENSHOT_PACKAGES=(qt6ct)
 
 # The libraries the build looks up, as HOW:NAME:PACKAGE. HOW is the way CMakeLists.txt finds
 # them: "pkg" for pkg_check_modules, "cmake" for find_package.

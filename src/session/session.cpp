@@ -26,9 +26,32 @@ bool Session::EngineBusy() const {
 
 void Session::StartUp() {
     ReadSettings();
-    ShowFailures(*prompts_, ports_->ApplyPortSelection(), kMidiErrorTitle);
+    OpenChosenPorts();
     document_.NewProgram();
     store_.InitStore();
+}
+
+// A port that fails to open at start-up is told in the view's notes, not in a message box
+// before the window is there.
+void Session::OpenChosenPorts() {
+    const std::vector<Status> messages = ports_->ApplyPortSelection();
+    std::vector<std::string> failed;
+    const InputPorts& inputs = ports_->Inputs();
+    for (int d = 0; d < inputs.DeviceCount(); ++d) {
+        if (inputs.Selected(d) && inputs.Present(d) && !inputs.IsOpen(d))
+            failed.push_back("MIDI In " + inputs.MenuCaption(d));
+    }
+    const OutputPorts& outputs = ports_->Outputs();
+    for (int d = 0; d < outputs.DeviceCount(); ++d) {
+        if (outputs.Selected(d) && outputs.Present(d) && !outputs.IsOpen(d))
+            failed.push_back("MIDI Out " + outputs.MenuCaption(d));
+    }
+    // The ports open in menu order and each failure gave one message.
+    for (size_t i = 0; i < failed.size() || i < messages.size(); ++i) {
+        std::string note = i < failed.size() ? failed[i] + " did not open" : "A port did not open";
+        if (i < messages.size()) note += ": " + messages[i].message();
+        view_->ShowPortNote(note);
+    }
 }
 
 // Patch names, the ports checked last time and the folders the dialogs offer first.

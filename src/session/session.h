@@ -140,6 +140,7 @@ class Session {
 
   private:
     void ReadSettings();
+    void OpenChosenPorts();
     void SelectChosenPorts(const Configuration& config);
     void WriteSettings();
     void TakeEditorText();

@@ -33,6 +33,7 @@ std::string RecoveryQuestion(const LeftWork& left) {
 
 // Something may have changed: the copy follows a few seconds after changes pause.
 void Session::NoteChange() {
+    view_->ShowChanged(document_.Changed());
     if (!recovery_.Enabled()) return;
     recovery_.Touched();
     if (const std::optional<int64_t> ms = recovery_.MsUntilDue()) view_->RecoveryDueIn(*ms);

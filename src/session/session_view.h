@@ -21,6 +21,10 @@ class SessionView {
     virtual void ShowFolders() {}
     // A line for the console, for what the user did without a dialog (dropped files).
     virtual void ShowNote(const std::string& /*text*/) {}
+    // Something may have changed; changed tells whether the program now differs from its file.
+    virtual void ShowChanged(bool /*changed*/) {}
+    // A port chosen last time did not open at start-up; told without a dialog.
+    virtual void ShowPortNote(const std::string& /*text*/) {}
     // The list of recent programs changed.
     virtual void ShowRecentPrograms() {}
     // Shut-down goes on (the user answered every question): close what belongs to the session,

@@ -59,7 +59,8 @@ xdotool windowfocus "$question"
 sleep 0.2
 xdotool key Return  # Yes is the default answer
 
-wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program$' | head -1)"
+# Restored work is unsaved: the title carries the marker.
+wid="$(timeout 20 xdotool search --sync --name '^Elqworks - New program\*$' | head -1)"
 [ -n "$wid" ] || fail "no window after the question"
 for _ in $(seq 25); do
     xdotool mousemove --window "$wid" 300 420 click 1 key ctrl+a key ctrl+c

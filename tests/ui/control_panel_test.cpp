@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 
 #include "ui/main/controls_dialog.h"
@@ -176,6 +178,44 @@ TEST(ControlsDialog, OpensCentredOverTheMainWindow) {
     const QRect over = main.frameGeometry();
     EXPECT_EQ(own.top(), over.top() + over.height() / 2 - own.height() / 2);
     EXPECT_EQ(own.left(), over.left() + over.width() / 2 - own.width() / 2);
+}
+
+}  // namespace
+}  // namespace elq::ui
+
+namespace elq::ui {
+namespace {
+
+TEST_F(ControlPanelTest, WheelAndArrowKeysStepTheValueAsADragDoes) {
+    QLabel* field = panel.ValueLabel(2);
+    EXPECT_EQ(field->focusPolicy(), Qt::WheelFocus);
+    const QPointF at(10, 5);
+    auto wheel = [&](int delta) {
+        QWheelEvent event(at, field->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &event);
+    };
+    wheel(120);
+    EXPECT_EQ(Text(2), "65");
+    wheel(60);  // half a notch waits for the other half
+    EXPECT_EQ(Text(2), "65");
+    wheel(60);
+    EXPECT_EQ(Text(2), "66");
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(Text(2), "63");
+    EXPECT_EQ(actions.front(), (Action{2, kControlDrag, 65}));
+    EXPECT_EQ(actions.back(), (Action{2, kControlDrag, 63}));
+    EXPECT_EQ(actions.size(), 5u);
+    QTest::keyClick(field, Qt::Key_A);  // not the control's
+    EXPECT_EQ(Text(2), "63");
+}
+
+TEST_F(ControlPanelTest, ValueFieldsDrawWithTheThemesTextFieldColours) {
+    QLabel* field = panel.ValueLabel(1);
+    EXPECT_EQ(field->backgroundRole(), QPalette::Base);
+    EXPECT_EQ(field->foregroundRole(), QPalette::Text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -13,6 +14,8 @@
 
 #include "midi/midi_library_versions.h"
 #include "ui/main/about_box.h"
+#include "ui/main/find_replace_bar.h"
+#include "ui/main/focus_help.h"
 #include "ui/main/help_page.h"
 #include "ui/main/help_viewer.h"
 
@@ -154,6 +157,41 @@ TEST(AboutBox, NamesTheProductAndTheVersionsOfTheBuild) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString();
     }
     EXPECT_FALSE(MidiLibraryVersions().empty());
+}
+
+}  // namespace
+}  // namespace elq::ui
+
+namespace elq::ui {
+namespace {
+
+TEST_F(HelpViewerTest, FocusHelpPlacesExistAndTheKeysFindAndClose) {
+    for (const char* part : {"Editor", "Dialog", "Frame1", "ControlValue3", "findBar"}) {
+        QWidget widget;
+        widget.setObjectName(part);
+        const QUrl url = FocusHelpUrl(&widget);
+        viewer.ShowPage(url);
+        EXPECT_TRUE(AnchorNames(*browser().document()).contains(url.fragment())) << part;
+    }
+    EXPECT_FALSE(FocusHelpUrl(nullptr).hasFragment());
+
+    viewer.ShowTopic(kTopicMainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::keyClick(&browser(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(viewer.findBar()->isVisible());
+    QTest::keyClicks(viewer.findBar()->FindField(), "Silence");
+    QTest::keyClick(viewer.findBar()->FindField(), Qt::Key_Return);
+    EXPECT_EQ(browser().textCursor().selectedText(), "Silence");
+    // Escape closes the find bar first, then the window; Ctrl+W closes it too.
+    QTest::keyClick(viewer.findBar()->FindField(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.findBar()->isVisible());
+    EXPECT_TRUE(viewer.isVisible());
+    QTest::keyClick(&browser(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+    viewer.ShowContents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::keyClick(&browser(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 }  // namespace

@@ -16,16 +16,26 @@
 namespace elq::test {
 namespace {
 
+// Captions as the menu shows them, without the mnemonics' "&".
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QStringList Captions(QMenu* menu) {
     QStringList captions;
     for (QAction* action : menu->actions())
-        captions << action->text();
+        captions << Shown(action->text());
     return captions;
 }
 
 TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
     EXPECT_EQ(window_->objectName(), "frmElq");
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - New program");
+    EXPECT_EQ(TitleName(), "Elqworks - New program");
     EXPECT_EQ(window_->size(), QSize(800, 600));
     auto* section = Find<QComboBox>("Section");
     ASSERT_NE(section, nullptr);
@@ -51,7 +61,7 @@ TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
 
     QStringList menus;
     for (QAction* action : window_->menuBar()->actions())
-        menus << action->text();
+        menus << Shown(action->text());
     EXPECT_EQ(menus, QStringList({"File", "Chain", "Settings", "Help"}));
     EXPECT_EQ(Captions(Find<QMenu>("mnuFile")),
               QStringList({"New program", "Open program...", "Save program", "Save program as...",
@@ -94,7 +104,7 @@ TEST_F(WindowTest, SaveAsOpenAndNewFollowTheDocument) {
     SetSection(1, "SENDEVENT");
     dialogs_.paths.push_back(folder / "test");
     window_->SaveProgramAsCommand();
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - test");
+    EXPECT_EQ(TitleName(), "Elqworks - test");
     EXPECT_FALSE(window_->Document().Changed());
     ASSERT_TRUE(std::filesystem::exists(folder / "test.elq"));
     EXPECT_EQ(dialogs_.requests.back().selectedFilter, kElqFilesFilter);
@@ -103,12 +113,12 @@ TEST_F(WindowTest, SaveAsOpenAndNewFollowTheDocument) {
     QTest::keyClicks(Editor(), "X");
     window_->NewProgramCommand();
     EXPECT_EQ(prompts_.questions, std::vector<std::string>{"Program has been changed, save it?"});
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - New program");
+    EXPECT_EQ(TitleName(), "Elqworks - New program");
     EXPECT_EQ(Editor()->toPlainText(), "");
 
     dialogs_.paths.push_back(folder / "test.elq");
     window_->OpenProgramCommand();
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - test.elq");
+    EXPECT_EQ(TitleName(), "Elqworks - test.elq");
     EXPECT_EQ(Editor()->toPlainText(), "DISPLAY 'a'");
     window_->SelectSection(1);
     EXPECT_EQ(Editor()->toPlainText(), "SENDEVENT");
@@ -132,7 +142,7 @@ TEST_F(WindowTest, OpeningAFileThatIsNotAProgramLeavesTheDocumentAsItWas) {
     EXPECT_EQ(Editor()->toPlainText(), "DISPLAY 'kept' 2");
     EXPECT_EQ(window_->Document().Path(), folder / "mine.elq");
     EXPECT_TRUE(window_->Document().Changed());
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - mine");
+    EXPECT_EQ(TitleName(), "Elqworks - mine");
 
     dialogs_.paths.push_back(folder / "gone.elq");
     window_->OpenProgramCommand();

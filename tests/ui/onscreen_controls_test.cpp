@@ -118,3 +118,34 @@ TEST(SettingFromTexts, ReadsNumbersAndKeepsThemInOrder) {
 
 }  // namespace
 }  // namespace elq::ui
+
+namespace elq::ui {
+namespace {
+
+TEST(OnScreenControls, WheelAndArrowStepsAddUpAsOneDrag) {
+    OnScreenControls controls;
+    EXPECT_EQ(controls.Step(1, 1), 65);
+    EXPECT_EQ(controls.Step(1, 9), 74);  // as a drag of 270 twips from 64
+
+    // 0..10 from 5: six single steps stay at 5, the seventh shows 6, as a drag does.
+    controls.ApplySetting(2, lang::ControlSetting{"c", 5, 0, 10});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(controls.Step(2, 1), 5) << i;
+    EXPECT_EQ(controls.Step(2, 1), 6);
+
+    // At an end, going further is lost and the first step back leaves it.
+    EXPECT_EQ(controls.Step(1, 500), 127);
+    EXPECT_EQ(controls.Step(1, -1), 126);
+
+    // A value set meanwhile (by a program) is where the next steps start.
+    controls.SetValue(1, 10);
+    EXPECT_EQ(controls.Step(1, -1), 9);
+
+    controls.ApplySetting(3, lang::ControlSetting{"s", 0, 0, 1});
+    EXPECT_EQ(controls.Step(3, 1), 1);
+    EXPECT_EQ(controls.Step(3, 1), 1);
+    EXPECT_EQ(controls.Step(3, -2), 0);
+}
+
+}  // namespace
+}  // namespace elq::ui

@@ -51,7 +51,7 @@ TEST_F(RecoveryWindowTest, TypedTextComesBackChangedUnderItsTitle) {
               "\"tune\" and chain 3.\n\nRestore it? (No deletes the kept copy.)");
     EXPECT_EQ(Editor()->toPlainText(), "DISPLAY 'saved' typed");
     EXPECT_TRUE(window_->Document().Changed());
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - tune");
+    EXPECT_EQ(TitleName(), "Elqworks - tune");
     EXPECT_EQ(window_->Document().Path(), files_ / "tune.elq");
     EXPECT_TRUE(window_->Store().Header(3).Changed);
     EXPECT_TRUE(ChainStore::IsEventPointer(window_->Store().First(3)));
@@ -71,7 +71,7 @@ TEST_F(RecoveryWindowTest, NoDeletesTheCopyAndTheNextStartAsksNothing) {
     Restart();
     EXPECT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(Editor()->toPlainText(), "");
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - New program");
+    EXPECT_EQ(TitleName(), "Elqworks - New program");
     LoseWindow();
     Restart();
     EXPECT_TRUE(prompts_.questions.empty());

@@ -50,7 +50,7 @@ TEST_P(SaveQuestionTest, CallsOffTheCommandAndKeepsTheProgram) {
     const Case c = GetParam();
     window_->show();
     SetSection(0, "DISPLAY 'kept'");
-    const QString title = window_->windowTitle();
+    const QString title = TitleName();
     Script(c.reply);
     const size_t dialogsBefore = c.reply == Reply::kCancel ? 0 : 1;
 
@@ -60,7 +60,7 @@ TEST_P(SaveQuestionTest, CallsOffTheCommandAndKeepsTheProgram) {
     EXPECT_EQ(dialogs_.requests.size(), dialogsBefore);
     EXPECT_EQ(Editor()->toPlainText(), "DISPLAY 'kept'");
     EXPECT_TRUE(window_->Document().Changed());
-    EXPECT_EQ(window_->windowTitle(), title);
+    EXPECT_EQ(TitleName(), title);
     EXPECT_TRUE(window_->isVisible());
     if (c.reply == Reply::kSaveToUnwritablePath) {
         ASSERT_EQ(prompts_.messages.size(), 1u);

@@ -34,7 +34,7 @@ TEST_F(WindowTest, OpenRecentListsSavedProgramsAndGreysOneThatIsGone) {
     window_->NewProgramCommand();
     recent->actions()[0]->trigger();
     EXPECT_EQ(window_->Document().Path(), folder / "b.elq");
-    EXPECT_EQ(window_->windowTitle(), "Elqworks - b.elq");
+    EXPECT_EQ(TitleName(), "Elqworks - b.elq");
 }
 
 TEST_F(WindowTest, ADroppedMidiFileLoadsIntoAChainWithANoteInTheConsole) {

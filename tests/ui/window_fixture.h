@@ -54,6 +54,8 @@ class WindowTest : public ::testing::Test {
         return window_->findChild<T*>(QString::fromLatin1(name));
     }
     QPlainTextEdit* Editor() { return Find<QPlainTextEdit>("Editor"); }
+    // The title without the place of the unsaved marker ("[*]").
+    QString TitleName() { return QString(window_->windowTitle()).remove(QStringLiteral("[*]")); }
     ui::ConsoleView* Console() { return Find<ui::ConsoleView>("Dialog"); }
     QString ConsoleText() { return Console()->toPlainText(); }
 

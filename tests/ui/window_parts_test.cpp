@@ -1,4 +1,4 @@
-// The window's logic without a window: resize rules, virtual-key codes, the console buffer.
+// The window's logic without a window: layout, virtual-key codes, the console buffer.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,17 +13,7 @@
 namespace elq::ui {
 namespace {
 
-TEST(ResizeRules, FollowTheWindowAndKeepTheEditorWhenTooLow) {
-    const ResizedSizes start{5295, 11895, 5895};
-    const ResizedSizes wide = ApplyResizeRules(15000, 9000, start);
-    EXPECT_EQ(wide.dialogWidth, 15000 - 6600 - 100);
-    EXPECT_EQ(wide.editorWidth, 14900);
-    EXPECT_EQ(wide.editorHeight, 9000 - 3255 - 680);
-    // 680 twips or less below the console: the editor keeps its height.
-    EXPECT_EQ(ApplyResizeRules(15000, 3255 + 680, start).editorHeight, 5895);
-    const ResizedSizes narrow = ApplyResizeRules(6700, 9000, start);
-    EXPECT_EQ(narrow.dialogWidth, 5295);
-    EXPECT_EQ(narrow.editorWidth, 6600);
+TEST(WindowLayout, PlacesEachControlBesideThePreviousOne) {
     EXPECT_EQ(ControlLeft(2), 2385 + 835);
 }
 

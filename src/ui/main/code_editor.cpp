@@ -1,8 +1,11 @@
 #include "ui/main/code_editor.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
+#include <memory>
 
 #include "ui/main/elq_highlighter.h"
 #include "ui/main/fonts.h"
@@ -38,6 +41,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepSelectionColours();
+    highlighter_->setPalette(palette());
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::scrollLineNumbers);
     updateMargin();
@@ -67,6 +71,14 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
 // Tab indents with spaces: the language counts only spaces as blanks, so a tab character would
 // silently glue two words together.
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    // Alt with a key is a menu's mnemonic or nothing, never text ("Alt+F" must not type an
+    // "f"); AltGr's characters arrive without the Alt modifier.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier) &&
+        !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
         const int column = textCursor().positionInBlock();
         insertPlainText(QString(kIndentStep - column % kIndentStep, u' '));
@@ -80,6 +92,23 @@ void CodeEditor::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
         lineNumbers_->update();
     }
+    if (event->type() == QEvent::PaletteChange) {
+        // A new theme: the kept selection colours and the syntax colours follow it.
+        const QPalette& colours = palette();
+        if (colours.color(QPalette::Inactive, QPalette::Highlight) !=
+            colours.color(QPalette::Active, QPalette::Highlight))
+            keepSelectionColours();
+        highlighter_->setPalette(palette());
+    }
+}
+
+void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!extraActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(extraActions_);
+    }
+    menu->exec(event->globalPos());
 }
 
 void CodeEditor::updateMargin() {

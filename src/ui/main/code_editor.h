@@ -21,11 +21,14 @@ class CodeEditor : public QPlainTextEdit {
     // Width of the line number margin in pixels.
     int lineNumberAreaWidth() const;
     ElqHighlighter* highlighter() const { return highlighter_; }
+    // Items added under the standard ones of the context menu (Find, Replace...).
+    void SetExtraActions(const QList<QAction*>& actions) { extraActions_ = actions; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     friend class LineNumberArea;
@@ -36,6 +39,7 @@ class CodeEditor : public QPlainTextEdit {
 
     LineNumberArea* lineNumbers_ = nullptr;
     ElqHighlighter* highlighter_ = nullptr;
+    QList<QAction*> extraActions_;
 };
 
 }  // namespace elq::ui

@@ -1,7 +1,9 @@
 #include "ui/main/control_panel.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "ui/main/controls_dialog.h"
 #include "ui/main/qt_text.h"
@@ -44,10 +46,11 @@ void ControlPanel::createLabels(QWidget* parent) {
         QLabel* caption = MakeLabel(parent, QString("ControlLabel%1").arg(n), left, kCaptionTop);
         QLabel* value = MakeLabel(parent, QString("ControlValue%1").arg(n), left, kValueTop);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
+        // A field as the theme draws text fields: light or dark, never a fixed white.
         value->setAutoFillBackground(true);
-        QPalette white = value->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        value->setPalette(white);
+        value->setBackgroundRole(QPalette::Base);
+        value->setForegroundRole(QPalette::Text);
+        value->setFocusPolicy(Qt::WheelFocus);
         value->installEventFilter(this);
         captions_[static_cast<size_t>(n - 1)] = caption;
         values_[static_cast<size_t>(n - 1)] = value;
@@ -80,8 +83,38 @@ void ControlPanel::setRunning(bool running) {
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
     const int control = controlOf(watched);
-    if (control == 0 || !IsMouseEvent(event->type())) return QObject::eventFilter(watched, event);
-    mouseEvent(control, static_cast<const QMouseEvent&>(*event));
+    if (control == 0) return QObject::eventFilter(watched, event);
+    if (IsMouseEvent(event->type())) {
+        mouseEvent(control, static_cast<const QMouseEvent&>(*event));
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        ValueLabel(control)->setLineWidth(event->type() == QEvent::FocusIn ? 2 : 1);
+        return false;
+    }
+    return stepEvent(control, *event);
+}
+
+// The wheel and the Up and Down keys step the value as a drag of whole steps does.
+bool ControlPanel::stepEvent(int control, QEvent& event) {
+    int steps = 0;
+    if (event.type() == QEvent::Wheel) {
+        constexpr int kNotch = 120;
+        wheelRest_ += static_cast<QWheelEvent&>(event).angleDelta().y();
+        steps = wheelRest_ / kNotch;
+        wheelRest_ %= kNotch;
+    } else if (event.type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent&>(event).key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+        steps = key == Qt::Key_Up ? 1 : -1;
+    } else {
+        return false;
+    }
+    if (steps != 0) {
+        const int32_t before = controls_.Value(control);
+        controls_.Step(control, steps);
+        if (controls_.Value(control) != before) report(control, kControlDrag);
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 // value field (ControlValue1..5) each. Dragging a value up or down changes it, a press toggles
 // a switch, and a right press opens the control's settings (frmControls) while no program runs.
 // Every press, drag step, release and double click is reported through controlAction, which
-// the window passes to the Mouse section while a program runs in standby.
+// the window passes to the Mouse section while a program runs in standby. A value field also
+// takes the mouse wheel, and the Up and Down keys when it has the focus: each notch or key is
+// one drag step, reported as a drag.
 #pragma once
 
 #include <QObject>
@@ -52,6 +54,7 @@ class ControlPanel : public QObject {
     void createLabels(QWidget* parent);
     int controlOf(QObject* watched) const;
     void mouseEvent(int control, const QMouseEvent& event);
+    bool stepEvent(int control, QEvent& event);
     void openSettings(int control);
     void report(int control, int action);
     void refresh(int control);
@@ -60,6 +63,7 @@ class ControlPanel : public QObject {
     std::array<QLabel*, lang::kControlCount> captions_{};
     std::array<QLabel*, lang::kControlCount> values_{};
     bool running_ = false;
+    int wheelRest_ = 0;  // eighths of a degree turned short of a whole notch
 };
 
 }  // namespace elq::ui

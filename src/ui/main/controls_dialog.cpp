@@ -20,8 +20,13 @@ ControlsDialog::ControlsDialog(int control, const lang::ControlSetting& setting,
     setObjectName("frmControls");
     setWindowTitle(tr("Control %1").arg(control));
     setFixedSize(TwipsToPixels(3810), TwipsToPixels(2850));
+    // The light blue under a light theme; under a dark one the same hue, dark, so that the
+    // theme's light captions read on it.
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0xCF, 0xDF, 0xEF));
+    QColor background(0xCF, 0xDF, 0xEF);
+    if (colours.color(QPalette::Window).lightnessF() < 0.5)
+        background = QColor::fromHslF(background.hslHueF(), background.hslSaturationF(), 0.22f);
+    colours.setColor(QPalette::Window, background);
     setPalette(colours);
     setAutoFillBackground(true);
     QFont bold = font();

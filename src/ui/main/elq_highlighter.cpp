@@ -1,6 +1,5 @@
 #include "ui/main/elq_highlighter.h"
 
-#include <QColor>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "lang/compiler/words.h"
 #include "lang/documents/program_text.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/syntax_colours.h"
 
 namespace elq::ui {
 
@@ -152,19 +152,18 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
 }
 
 ElqHighlighter::ElqHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-    auto colour = [this](ElqTokenKind kind, QColor foreground) {
-        formats_[static_cast<size_t>(kind)].setForeground(foreground);
-    };
-    colour(ElqTokenKind::kKeyword, QColor(0, 0, 170));
-    colour(ElqTokenKind::kFunction, QColor(130, 0, 140));
-    colour(ElqTokenKind::kSystemVariable, QColor(0, 110, 120));
-    colour(ElqTokenKind::kNumber, QColor(0, 120, 60));
-    colour(ElqTokenKind::kString, QColor(170, 30, 30));
-    colour(ElqTokenKind::kLabel, QColor(170, 90, 0));
-    colour(ElqTokenKind::kComment, QColor(110, 110, 110));
     formats_[static_cast<size_t>(ElqTokenKind::kComment)].setFontItalic(true);
-    colour(ElqTokenKind::kSection, QColor(255, 255, 255));
-    formats_[static_cast<size_t>(ElqTokenKind::kSection)].setBackground(QColor(80, 80, 150));
+    setPalette(QPalette());
+}
+
+void ElqHighlighter::setPalette(const QPalette& palette) {
+    for (int k = 0; k < kElqTokenKindCount; ++k) {
+        const SyntaxColour colour = SyntaxColourFor(static_cast<ElqTokenKind>(k), palette);
+        QTextCharFormat& format = formats_[static_cast<size_t>(k)];
+        format.setForeground(colour.foreground);
+        if (colour.background.isValid()) format.setBackground(colour.background);
+    }
+    rehighlight();
 }
 
 const QTextCharFormat& ElqHighlighter::tokenFormat(ElqTokenKind kind) const {

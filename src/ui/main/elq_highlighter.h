@@ -3,6 +3,7 @@
 // as soon as the compiler knows it.
 #pragma once
 
+#include <QPalette>
 #include <QStringView>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
@@ -39,6 +40,8 @@ class ElqHighlighter : public QSyntaxHighlighter {
   public:
     explicit ElqHighlighter(QTextDocument* document);
     const QTextCharFormat& tokenFormat(ElqTokenKind kind) const;
+    // The colours follow the editor's palette (light or dark theme); colours the text anew.
+    void setPalette(const QPalette& palette);
 
   protected:
     void highlightBlock(const QString& text) override;

@@ -18,6 +18,26 @@ namespace elq::ui {
 
 namespace {
 
+// Where the box and its controls start (twips), as the window's layout table places them.
+QRect BoxRect() {
+    return TwipRect(960, 120, 5535, 2535);
+}
+QRect DriveRect() {
+    return TwipRect(120, 480, 1815, 315);
+}
+QRect TreeRect() {
+    return TwipRect(2040, 240, 3375, 1215);
+}
+QRect AddRect() {
+    return TwipRect(120, 1080, 855, 375);
+}
+QRect RemoveRect() {
+    return TwipRect(1080, 1080, 855, 375);
+}
+QRect ListRect() {
+    return TwipRect(120, 1560, 5295, 840);
+}
+
 QByteArray Bytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -66,7 +86,7 @@ void PlaceChooser::showPopup() {
 
 FolderBox::FolderBox(QWidget* parent) : QGroupBox(tr("Selected folders"), parent) {
     setObjectName("Frame1");
-    setGeometry(TwipRect(960, 120, 5535, 2535));
+    setGeometry(BoxRect());
     createControls();
     connect(model_, &QFileSystemModel::rowsInserted, this, &FolderBox::keepShownFolderInView);
     connect(model_, &QFileSystemModel::layoutChanged, this, &FolderBox::keepShownFolderInView);
@@ -84,14 +104,14 @@ FolderBox::FolderBox(QWidget* parent) : QGroupBox(tr("Selected folders"), parent
 void FolderBox::createControls() {
     drive_ = new PlaceChooser(this);
     drive_->setObjectName("Drive1");
-    drive_->setGeometry(TwipRect(120, 480, 1815, 315));
+    drive_->setGeometry(DriveRect());
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath("/");
     dir_ = new QTreeView(this);
     dir_->setObjectName("Dir1");
-    dir_->setGeometry(TwipRect(2040, 240, 3375, 1215));
+    dir_->setGeometry(TreeRect());
     dir_->setModel(model_);
     dir_->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
@@ -99,14 +119,26 @@ void FolderBox::createControls() {
 
     add_ = new QPushButton(tr("Add"), this);
     add_->setObjectName("btnAdd");
-    add_->setGeometry(TwipRect(120, 1080, 855, 375));
+    add_->setGeometry(AddRect());
     remove_ = new QPushButton(tr("Remove"), this);
     remove_->setObjectName("btnRemove");
-    remove_->setGeometry(TwipRect(1080, 1080, 855, 375));
+    remove_->setGeometry(RemoveRect());
 
     list_ = new QListWidget(this);
     list_->setObjectName("FolderList");
-    list_->setGeometry(TwipRect(120, 1560, 5295, 840));
+    list_->setGeometry(ListRect());
+}
+
+void FolderBox::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    const QRect start = BoxRect();
+    const int wider = std::max(0, width() - start.width());
+    const int taller = std::max(0, height() - start.height());
+    const int treeTaller = taller / 2;
+    dir_->setGeometry(TreeRect().adjusted(0, 0, wider, treeTaller));
+    add_->setGeometry(AddRect().translated(0, treeTaller));
+    remove_->setGeometry(RemoveRect().translated(0, treeTaller));
+    list_->setGeometry(ListRect().adjusted(0, treeTaller, wider, taller));
 }
 
 void FolderBox::UseList(FolderList& folders) {

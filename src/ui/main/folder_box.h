@@ -61,6 +61,10 @@ class FolderBox : public QGroupBox {
     void addFolder();
     void removeFolder();
 
+  protected:
+    // The folder tree and the list take what the box gains beyond its starting size.
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void createControls();
     void placeChosen(int index);

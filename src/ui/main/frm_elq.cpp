@@ -23,12 +23,14 @@
 
 #include "lang/compiler/compiler.h"
 #include "midi/midi_errors.h"
+#include "ui/main/anchored_area.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/fonts.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/pane_splitter.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
@@ -66,6 +68,7 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     session_.SetView(this);
     createControls();
     createMenus();
+    createKeys();
     createEngine();
     createPianoRoll();
     startUp();
@@ -90,23 +93,27 @@ frmElq::~frmElq() {
 void frmElq::createControls() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
-    auto* line1 = new QFrame(central_);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setFrameShape(QFrame::HLine);
-    line1->setGeometry(0, 0, width(), 1);
+    createPanes();
     createButtons();
     createFolderBox();
     createOnScreenControls();
     createSectionBox();
     createEditor();
     createConsole();
-    section_->raise();  // its box reaches a few pixels into the Editor's top
+    arrangePanes();
+    createStatusLine();
+    auto* line1 = new QFrame(central_);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setGeometry(0, 0, width(), 1);
+    line1->raise();
 }
 
 void frmElq::createButtons() {
     const QFont font = ControlFont();
     auto button = [&](const char* name, const char* caption, const TwipBox& rect) {
-        auto* b = PlaceWidget(new QPushButton(QString::fromLatin1(caption), central_), name, rect);
+        auto* b =
+            PlaceWidget(new QPushButton(QString::fromLatin1(caption), upperLeft_), name, rect);
         b->setFont(font);
         return b;
     };
@@ -125,13 +132,13 @@ void frmElq::createButtons() {
 }
 
 void frmElq::createFolderBox() {
-    folderBox_ = new FolderBox(central_);
+    folderBox_ = new FolderBox(upperLeft_);
     folderBox_->UseList(session_.Folders());
     folderBox_->setFont(ControlFont());
 }
 
 void frmElq::createOnScreenControls() {
-    controls_ = new ControlPanel(central_);
+    controls_ = new ControlPanel(upperLeft_);
     connect(controls_, &ControlPanel::controlAction, this,
             [this](int control, int action, int value) {
                 engine_->ControlAction(action, control, value);
@@ -147,13 +154,13 @@ void frmElq::createOnScreenControls() {
 
 void frmElq::createSectionBox() {
     label1_ =
-        PlaceWidget(new QLabel(QStringLiteral("Section:"), central_), "Label1", layout::kLabel1);
+        PlaceWidget(new QLabel(QStringLiteral("Section:"), upperLeft_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
     // The bold system font is wider than the box the layout gives: the label keeps its place
     // and takes the width its text needs; the Section box gives way, keeping its right edge
     // clear of the on-screen controls.
     label1_->adjustSize();
-    section_ = PlaceWidget(new QComboBox(central_), "Section", layout::kSection);
+    section_ = PlaceWidget(new QComboBox(upperLeft_), "Section", layout::kSection);
     const int sectionRight = section_->geometry().right();
     const int sectionLeft = std::max(section_->x(), label1_->geometry().right() + kLabelGap);
     section_->setGeometry(sectionLeft, section_->y(), sectionRight - sectionLeft + 1,
@@ -164,7 +171,7 @@ void frmElq::createSectionBox() {
 }
 
 void frmElq::createEditor() {
-    editor_ = PlaceWidget(new CodeEditor(central_), "Editor", layout::kEditor);
+    editor_ = PlaceWidget(new CodeEditor(editorPane_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingEditor_) return;
         Document().SetChanged(true);
@@ -173,7 +180,7 @@ void frmElq::createEditor() {
 }
 
 void frmElq::createConsole() {
-    dialog_ = PlaceWidget(new ConsoleView(central_), "Dialog", layout::kDialog);
+    dialog_ = PlaceWidget(new ConsoleView(upperPanes_), "Dialog", layout::kDialog);
     dialog_->setFont(EditorFont());
     consoleFlush_.setSingleShot(true);
     consoleFlush_.setInterval(15);
@@ -216,6 +223,7 @@ void frmElq::createEngine() {
 
 void frmElq::startUp() {
     placeCentred();
+    restorePaneSizes();
     section_->setCurrentIndex(0);
     folderBox_->ShowFolder(startFolder_);
     ResetEventFilter(eventFilter_);
@@ -248,14 +256,6 @@ void frmElq::placeCentred() {
 
 void frmElq::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const ResizedSizes current{TwipsOf(dialog_->width()), TwipsOf(editor_->width()),
-                               TwipsOf(editor_->height())};
-    // The rules speak of the outer size, title bar and borders included.
-    const QRect outer = frameGeometry();
-    const ResizedSizes sizes =
-        ApplyResizeRules(TwipsOf(outer.width()), TwipsOf(outer.height()), current);
-    dialog_->resize(TwipsToPixels(sizes.dialogWidth), dialog_->height());
-    editor_->resize(TwipsToPixels(sizes.editorWidth), TwipsToPixels(sizes.editorHeight));
     if (auto* line1 = central_->findChild<QFrame*>(QStringLiteral("Line1"))) {
         line1->resize(width(), 1);
     }
@@ -290,6 +290,7 @@ bool frmElq::shutDown() {
 }
 
 void frmElq::Closing() {
+    keepPaneSizes();
     pianoRoll_->hide();
     if (help_) help_->close();
 }

@@ -38,8 +38,12 @@ class MidiBackend;
 
 namespace elq::ui {
 
+class AnchoredArea;
 class CodeEditor;
 class ConsoleView;
+class FindReplaceBar;
+class PaneSplitter;
+class StatusLine;
 class ControlPanel;
 class FolderBox;
 class HelpViewer;
@@ -94,6 +98,9 @@ class frmElq : public QMainWindow, private SessionView {
     frmPianoRoll& PianoRoll() { return *pianoRoll_; }
     // Shows a help topic, also over an open event list or piano roll.
     void ShowHelpTopic(int topic);
+    // F1: the help on the part of the window that has the focus.
+    void ShowFocusHelp();
+    FindReplaceBar& FindBar() { return *findBar_; }
 
     // The Chain menu's commands for chain n (1..20), and its captions. The event list and the
     // piano roll return when their window is closed.
@@ -145,6 +152,14 @@ class frmElq : public QMainWindow, private SessionView {
     void createEditor();
     void createConsole();
     void createEngine();
+    // The splitters between the upper area, the console and the editor; the status bar.
+    void createPanes();
+    void arrangePanes();
+    void createStatusLine();
+    void createKeys();
+    void restorePaneSizes();
+    void keepPaneSizes();
+    void showRunState();
     void startUp();
     void placeCentred();
 
@@ -155,6 +170,9 @@ class frmElq : public QMainWindow, private SessionView {
     void ShowFolders() override;
     void ShowNote(const std::string& text) override;
     void ShowRecentPrograms() override;
+    // A port that did not open at start-up: the console and the status bar.
+    void ShowPortNote(const std::string& text) override;
+    void ShowChanged(bool changed) override { setWindowModified(changed); }
     void RecoveryDueIn(int64_t ms) override;
     void Closing() override;
 
@@ -209,6 +227,13 @@ class frmElq : public QMainWindow, private SessionView {
     std::vector<QAction*> midiOutItems_;
 
     QWidget* central_ = nullptr;
+    PaneSplitter* panes_ = nullptr;       // the upper area over the editor
+    PaneSplitter* upperPanes_ = nullptr;  // the buttons and folder box beside the console
+    AnchoredArea* upperLeft_ = nullptr;
+    QWidget* editorPane_ = nullptr;
+    FindReplaceBar* findBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    QTimer runStateTimer_;
     QPushButton* btnRun_ = nullptr;
     QPushButton* btnStop_ = nullptr;
     QPushButton* btnSilence_ = nullptr;

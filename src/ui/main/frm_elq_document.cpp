@@ -44,8 +44,10 @@ void frmElq::ShowControlSettings() {
     controls_->SetSettings(Document().Document().ControlSettings);
 }
 
+// "[*]" is where the desktop shows the unsaved marker.
 void frmElq::UpdateTitle() {
-    setWindowTitle(ToQString(Document().Title()));
+    setWindowTitle(ToQString(Document().Title()) + QStringLiteral("[*]"));
+    setWindowModified(Document().Changed());
 }
 
 void frmElq::ShowDocument() {

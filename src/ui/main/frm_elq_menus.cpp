@@ -8,14 +8,15 @@
 #include "ui/main/about_box.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/key_bindings.h"
 #include "ui/main/qt_text.h"
 
 namespace elq::ui {
 
 namespace {
 
-constexpr std::array<const char*, 5> kChainSubmenus{"Events list", "Piano roll", "Clear",
-                                                    "Load MIDI file", "Save MIDI file"};
+constexpr std::array<const char*, 5> kChainSubmenus{"&Events list", "&Piano roll", "&Clear",
+                                                    "&Load MIDI file", "&Save MIDI file"};
 constexpr std::array<const char*, 5> kChainSubmenuNames{
     "mnuChainEvents", "mnuChainPianoRoll", "mnuChainClear", "mnuChainLoad", "mnuChainSave"};
 constexpr size_t kEventsMenu = 0;
@@ -42,34 +43,36 @@ void frmElq::createMenus() {
 }
 
 void frmElq::createFileMenu() {
-    fileMenu_ = NamedMenu(menuBar(), "File", "mnuFile");
-    fileMenu_->addAction("New program", this, &frmElq::NewProgramCommand)
-        ->setShortcut(QKeySequence::New);
-    fileMenu_->addAction("Open program...", this, &frmElq::OpenProgramCommand)
-        ->setShortcut(QKeySequence::Open);
-    fileMenu_->addAction("Save program", this, &frmElq::SaveProgramCommand)
-        ->setShortcut(QKeySequence::Save);
-    fileMenu_->addAction("Save program as...", this, &frmElq::SaveProgramAsCommand)
-        ->setShortcut(QKeySequence::SaveAs);
-    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open recent"));
+    fileMenu_ = NamedMenu(menuBar(), "&File", "mnuFile");
+    fileMenu_->addAction("&New program", this, &frmElq::NewProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    fileMenu_->addAction("&Open program...", this, &frmElq::OpenProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    fileMenu_->addAction("&Save program", this, &frmElq::SaveProgramCommand)
+        ->setShortcuts(KeysFor(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    fileMenu_->addAction("Save program &as...", this, &frmElq::SaveProgramAsCommand)
+        ->setShortcuts(KeysFor(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &recent"));
     recentMenu_->setObjectName(QStringLiteral("mnuOpenRecent"));
     // A program deleted meanwhile shows greyed.
     connect(fileMenu_, &QMenu::aboutToShow, this, &frmElq::FillRecentMenu);
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Import text...", this, &frmElq::ImportTextCommand);
-    fileMenu_->addAction("Export as text...", this, &frmElq::ExportTextCommand);
+    fileMenu_->addAction("&Import text...", this, &frmElq::ImportTextCommand);
+    fileMenu_->addAction("&Export as text...", this, &frmElq::ExportTextCommand);
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Open folder list...", this, [this] { session_.OpenFolderList(); });
-    fileMenu_->addAction("Save folder list as...", this, [this] { session_.SaveFolderListAs(); });
+    fileMenu_->addAction("Open &folder list...", this, [this] { session_.OpenFolderList(); });
+    fileMenu_->addAction("Save folder &list as...", this, [this] { session_.SaveFolderListAs(); });
     fileMenu_->addSeparator();
-    fileMenu_->addAction("Exit", this, &QWidget::close);
+    // Quitting closes the window: the same questions as its close box.
+    fileMenu_->addAction("E&xit", this, &QWidget::close)
+        ->setShortcuts(KeysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 }
 
 // The last programs, newest first; one that is gone is shown greyed.
 void frmElq::FillRecentMenu() {
     recentMenu_->clear();
     for (const std::string& path : session_.Recent().Paths()) {
-        QAction* item = recentMenu_->addAction(ToQString(path));
+        QAction* item = recentMenu_->addAction(MenuItemText(path));
         item->setEnabled(PathExists(path));
         connect(item, &QAction::triggered, this, [this, path] { session_.OpenRecent(path); });
     }
@@ -81,7 +84,7 @@ void frmElq::ShowRecentPrograms() {
 }
 
 void frmElq::createChainMenu() {
-    chainMenu_ = NamedMenu(menuBar(), "Chain", "mnuChain");
+    chainMenu_ = NamedMenu(menuBar(), "&Chain", "mnuChain");
     for (size_t m = 0; m < kChainSubmenus.size(); ++m) {
         QMenu* submenu = chainMenu_->addMenu(QString::fromLatin1(kChainSubmenus[m]));
         submenu->setObjectName(QString::fromLatin1(kChainSubmenuNames[m]));
@@ -110,14 +113,14 @@ void frmElq::createChainMenu() {
 }
 
 void frmElq::createSettingsMenu() {
-    settingsMenu_ = NamedMenu(menuBar(), "Settings", "mnuSettings");
-    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI In"));
+    settingsMenu_ = NamedMenu(menuBar(), "&Settings", "mnuSettings");
+    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &In"));
     midiInMenu_->setObjectName(QStringLiteral("mnuMidiIn"));
-    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI Out"));
+    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &Out"));
     midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
     connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
     settingsMenu_->addSeparator();
-    settingsMenu_->addAction("Event memory...", this, &frmElq::EventMemoryCommand)
+    settingsMenu_->addAction("&Event memory...", this, &frmElq::EventMemoryCommand)
         ->setObjectName(QStringLiteral("mnuEventMemory"));
 }
 
@@ -135,16 +138,16 @@ void frmElq::EventMemoryCommand() {
 }
 
 void frmElq::createHelpMenu() {
-    helpMenu_ = NamedMenu(menuBar(), "Help", "mnuHelp");
-    helpMenu_->addAction("Contents...", this, [this] { Help().ShowContents(); });
-    helpMenu_->addAction("Using Help...", this, [this] { Help().ShowUsingHelp(); });
-    helpMenu_->addAction("About ELQ...", this, [this] { ShowAbout(this); });
-    helpMenu_->addAction("Uninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
+    helpMenu_ = NamedMenu(menuBar(), "&Help", "mnuHelp");
+    helpMenu_->addAction("&Contents...", this, [this] { Help().ShowContents(); });
+    helpMenu_->addAction("&Using Help...", this, [this] { Help().ShowUsingHelp(); });
+    helpMenu_->addAction("&About ELQ...", this, [this] { ShowAbout(this); });
+    helpMenu_->addAction("U&ninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
 }
 
 void frmElq::RefreshChainCaptions() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
-        const QString caption = ToQString(session_.ChainCaption(chain));
+        const QString caption = MenuItemText(session_.ChainCaption(chain));
         for (auto& items : chainItems_)
             items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
@@ -157,7 +160,7 @@ void frmElq::FillPortMenus() {
     midiInItems_.clear();
     const InputPorts& inputs = Ports().Inputs();
     for (int d = 0; d < inputs.DeviceCount(); ++d) {
-        QAction* item = midiInMenu_->addAction(ToQString(inputs.MenuCaption(d)));
+        QAction* item = midiInMenu_->addAction(MenuItemText(inputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
         midiInItems_.push_back(item);
@@ -168,7 +171,7 @@ void frmElq::FillPortMenus() {
     midiOutItems_.clear();
     const OutputPorts& outputs = Ports().Outputs();
     for (int d = 0; d < outputs.DeviceCount(); ++d) {
-        QAction* item = midiOutMenu_->addAction(ToQString(outputs.MenuCaption(d)));
+        QAction* item = midiOutMenu_->addAction(MenuItemText(outputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
         midiOutItems_.push_back(item);

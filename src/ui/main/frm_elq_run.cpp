@@ -12,8 +12,10 @@
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
+#include "ui/main/find_replace_bar.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/frm_elq.h"
+#include "ui/main/status_line.h"
 #include "ui/main/virtual_keys.h"
 
 namespace elq::ui {
@@ -45,6 +47,13 @@ void frmElq::SetRunning(bool running) {
     folderBox_->setRunning(running);
     controls_->setRunning(running);
     editor_->setEnabled(enabled);
+    findBar_->SetReplaceAllowed(enabled);
+    if (running) {
+        statusLine_->ShowRunState(RunState::kRunning);
+        runStateTimer_.start();
+    } else {
+        showRunState();
+    }
 }
 
 void frmElq::OnCompiled(const lang::CompileResult& result) {
@@ -113,6 +122,8 @@ void frmElq::PassKeys(const std::vector<KeyRepeatFilter::Delivery>& keys) {
 bool frmElq::FilterProgramKey(QEvent* event) {
     if (!engine_->AcceptsKeys()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Break stops the program, which has every other key.
+    if (key->key() == Qt::Key_Pause && key->modifiers().testFlag(Qt::ControlModifier)) return false;
     const int code = VirtualKeyFromQt(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
     if (code < 0) return false;
     switch (event->type()) {

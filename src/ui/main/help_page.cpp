@@ -34,9 +34,9 @@ void AddHeadingAnchors(QTextDocument& document) {
     }
 }
 
-void ShadeCodeBlocks(QTextDocument& document) {
+void ShadeCodeBlocks(QTextDocument& document, const QColor& shade) {
     QTextBlockFormat shaded;
-    shaded.setBackground(QColor(240, 240, 236));
+    shaded.setBackground(shade);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) continue;
         QTextCursor(block).mergeBlockFormat(shaded);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QColor;
 class QTextDocument;
 
 namespace elq::ui {
@@ -18,7 +19,7 @@ QString HeadingAnchor(const QString& heading);
 void AddHeadingAnchors(QTextDocument& document);
 
 // Shades the blocks of code (program examples) so that they stand apart from the text.
-void ShadeCodeBlocks(QTextDocument& document);
+void ShadeCodeBlocks(QTextDocument& document, const QColor& shade);
 
 // The text of the first heading, or the empty text.
 QString FirstHeading(const QTextDocument& document);

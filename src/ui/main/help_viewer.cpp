@@ -9,7 +9,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ui/main/find_replace_bar.h"
 #include "ui/main/help_page.h"
+#include "ui/main/key_bindings.h"
 
 // The pages are compiled into the window library; a static library needs the resource named.
 static void InitHelpPages() {
@@ -41,11 +43,19 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->setOpenExternalLinks(true);
     browser_->document()->setDocumentMargin(kPageMargin);
     createToolBar();
+    findBar_ = new FindReplaceBar(this);
+    findBar_->SetReplaceAllowed(false);
+    findBar_->SetTarget(
+        browser_->document(), [this] { return browser_->textCursor(); },
+        [this](const QTextCursor& match) { browser_->setTextCursor(match); });
+    connect(findBar_, &FindReplaceBar::closed, browser_, [this] { browser_->setFocus(); });
+    createKeys();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(findChild<QToolBar*>());
     layout->addWidget(browser_);
+    layout->addWidget(findBar_);
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpViewer::pageChanged);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
@@ -77,6 +87,24 @@ void HelpViewer::createToolBar() {
     addActions({zoomIn, zoomOut});
 }
 
+void HelpViewer::createKeys() {
+    auto* find = new QAction(this);
+    find->setShortcuts(KeysFor(QKeySequence::Find, Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, findBar_, &FindReplaceBar::ShowFind);
+    auto* next = new QAction(this);
+    next->setShortcuts(KeysFor(QKeySequence::FindNext, Qt::Key_F3));
+    connect(next, &QAction::triggered, findBar_, &FindReplaceBar::FindNext);
+    auto* previous = new QAction(this);
+    previous->setShortcuts(KeysFor(QKeySequence::FindPrevious, Qt::SHIFT | Qt::Key_F3));
+    connect(previous, &QAction::triggered, findBar_, &FindReplaceBar::FindPrevious);
+    auto* close = new QAction(this);
+    QList<QKeySequence> closeKeys = KeysFor(QKeySequence::Close, Qt::CTRL | Qt::Key_W);
+    closeKeys << QKeySequence(QKeySequence::Cancel);
+    close->setShortcuts(closeKeys);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addActions({find, next, previous, close});
+}
+
 QUrl HelpViewer::TopicUrl(int topic) {
     switch (topic) {
         case kTopicMainWindow:
@@ -101,18 +129,18 @@ QUrl HelpViewer::UsingHelpUrl() {
 }
 
 void HelpViewer::ShowTopic(int topic) {
-    showPage(TopicUrl(topic));
+    ShowPage(TopicUrl(topic));
 }
 
 void HelpViewer::ShowContents() {
-    showPage(ContentsUrl());
+    ShowPage(ContentsUrl());
 }
 
 void HelpViewer::ShowUsingHelp() {
-    showPage(UsingHelpUrl());
+    ShowPage(UsingHelpUrl());
 }
 
-void HelpViewer::showPage(const QUrl& url) {
+void HelpViewer::ShowPage(const QUrl& url) {
     if (browser_->source() != url) browser_->setSource(url);
     show();
     raise();
@@ -124,7 +152,7 @@ void HelpViewer::showPage(const QUrl& url) {
 // view goes to the link's place on the page.
 void HelpViewer::pageChanged(const QUrl& url) {
     AddHeadingAnchors(*browser_->document());
-    ShadeCodeBlocks(*browser_->document());
+    ShadeCodeBlocks(*browser_->document(), browser_->palette().color(QPalette::AlternateBase));
     if (url.hasFragment()) browser_->scrollToAnchor(url.fragment());
     const QString heading = FirstHeading(*browser_->document());
     setWindowTitle(heading.isEmpty() ? QString(kTitle) : QString(kTitle) + " - " + heading);

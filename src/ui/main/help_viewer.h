@@ -1,5 +1,5 @@
 // The help window: the project's own Markdown pages (embedded as the resource folder :/docs),
-// with links between them, back, forward and the contents.
+// with links between them, back, forward, the contents and Find. Escape and Ctrl+W close it.
 #pragma once
 
 #include <QUrl>
@@ -9,6 +9,8 @@ class QAction;
 class QTextBrowser;
 
 namespace elq::ui {
+
+class FindReplaceBar;
 
 // Help topics by the numbers the window and the editors use.
 constexpr int kTopicMainWindow = 12;
@@ -26,6 +28,8 @@ class HelpViewer : public QWidget {
     void ShowTopic(int topic);
     void ShowContents();
     void ShowUsingHelp();
+    // Any page, also at a place on it ("...#the-console").
+    void ShowPage(const QUrl& url);
 
     // The page of a topic, or of the contents for an unknown topic.
     static QUrl TopicUrl(int topic);
@@ -33,15 +37,17 @@ class HelpViewer : public QWidget {
     static QUrl UsingHelpUrl();
 
     QTextBrowser* browser() const { return browser_; }
+    FindReplaceBar* findBar() const { return findBar_; }
 
   private:
     void createToolBar();
-    void showPage(const QUrl& url);
+    void createKeys();
     void pageChanged(const QUrl& url);
 
     QTextBrowser* browser_ = nullptr;
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
+    FindReplaceBar* findBar_ = nullptr;
 };
 
 }  // namespace elq::ui

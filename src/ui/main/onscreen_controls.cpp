@@ -130,6 +130,26 @@ int32_t OnScreenControls::DoubleClick(int control) {
     return Value(control);
 }
 
+int32_t OnScreenControls::Step(int control, int steps) {
+    if (steps == 0) return Value(control);
+    if (IsSwitch(control)) {
+        ValueOf(control) = steps > 0 ? 1 : 0;
+        return Value(control);
+    }
+    StepRun& run = stepRun_;
+    if (run.control != control || run.lastValue != Value(control)) {
+        run = {control, Value(control), Value(control), 0};
+    }
+    run.steps += steps;
+    const lang::ControlSetting& setting = Setting(control);
+    const int32_t value =
+        DraggedValue(setting, run.startValue, 0, -static_cast<double>(run.steps) * kDragStepTwips);
+    if (value == setting.Minimum || value == setting.Maximum) run = {control, value, value, 0};
+    run.lastValue = value;
+    ValueOf(control) = value;
+    return value;
+}
+
 int32_t& OnScreenControls::ValueOf(int control) {
     return values_[Index(control)];
 }

@@ -67,6 +67,11 @@ class OnScreenControls {
     int32_t Release(int control);
     // The second press of a double click: a switch toggles, no drag starts.
     int32_t DoubleClick(int control);
+    // Wheel notches or arrow keys: steps whole drag steps (up when positive). Steps in a row
+    // on one control add up as one drag from the value they started at, so a small range
+    // moves as it does under the mouse; reaching an end starts afresh from there. A switch
+    // turns on going up and off going down.
+    int32_t Step(int control, int steps);
 
     const ControlDrag& DragState() const { return drag_; }
 
@@ -74,9 +79,18 @@ class OnScreenControls {
     int32_t& ValueOf(int control);
     void Toggle(int control);
 
+    // The steps in a row so far: they count from startValue while the control shows lastValue.
+    struct StepRun {
+        int control = 0;
+        int32_t startValue = 0;
+        int32_t lastValue = 0;
+        int64_t steps = 0;
+    };
+
     ControlSettings settings_;
     std::array<int32_t, lang::kControlCount> values_{};
     ControlDrag drag_;
+    StepRun stepRun_;
 };
 
 }  // namespace elq::ui

@@ -68,4 +68,8 @@ std::string ToUtf8(const QString& text, std::string_view original) {
     return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
+QString MenuItemText(std::string_view bytes) {
+    return ToQString(bytes).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 }  // namespace elq::ui

@@ -13,5 +13,8 @@ QString ToQString(std::string_view bytes);
 // exactly. An edited one is written as Windows-1252 when original was shown that way and every
 // character has a Windows-1252 byte, otherwise as UTF-8 (always so without an original).
 std::string ToUtf8(const QString& text, std::string_view original = {});
+// bytes as a menu item's text: an "&" in a file or port name shows as itself, not as a
+// mnemonic.
+QString MenuItemText(std::string_view bytes);
 
 }  // namespace elq::ui

@@ -1,6 +1,6 @@
 // Geometry of the main window, kept in twips as the layout table gives it and turned into
-// logical pixels (twips.h). The resize rules are plain arithmetic so that tests
-// check them without a screen.
+// logical pixels (twips.h): where the window's parts stand at the start. Beyond that the
+// splitters share the window out (frm_elq_panes.cpp).
 #pragma once
 
 #include <QRect>
@@ -39,16 +39,6 @@ constexpr TwipBox kControlLabel1{2385, 2700, 735, 255};
 constexpr TwipBox kControlValue1{2385, 2940, 735, 255};
 constexpr int kControlGap = 100;
 }  // namespace layout
-
-// The sizes the resize rules give for a window of the given outer size (twips). Only the
-// widths of Dialog and Editor and the height of Editor change; a rule whose condition fails
-// keeps the current value.
-struct ResizedSizes {
-    int dialogWidth = 0;
-    int editorWidth = 0;
-    int editorHeight = 0;
-};
-ResizedSizes ApplyResizeRules(int windowWidth, int windowHeight, const ResizedSizes& current);
 
 // Left edge (twips) of on-screen control n (1..5).
 constexpr int ControlLeft(int control) {

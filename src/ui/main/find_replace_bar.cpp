@@ -1,0 +1,216 @@
+#include "ui/main/find_replace_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace elq::ui {
+
+namespace {
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout* Row(QWidget* row) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    return layout;
+}
+
+}  // namespace
+
+FindReplaceBar::FindReplaceBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("findBar"));
+    createRows();
+    hide();
+}
+
+void FindReplaceBar::createRows() {
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* findRow = new QWidget(this);
+    QHBoxLayout* first = Row(findRow);
+    auto* findLabel = new QLabel(tr("F&ind:"), findRow);
+    find_ = new QLineEdit(findRow);
+    find_->setObjectName(QStringLiteral("findText"));
+    find_->setClearButtonEnabled(true);
+    findLabel->setBuddy(find_);
+    QPushButton* previous = Button(tr("&Previous"), "findPrevious", findRow);
+    QPushButton* next = Button(tr("&Next"), "findNext", findRow);
+    matchCase_ = new QCheckBox(tr("Match &case"), findRow);
+    matchCase_->setObjectName(QStringLiteral("findMatchCase"));
+    wholeWord_ = new QCheckBox(tr("&Whole word"), findRow);
+    wholeWord_->setObjectName(QStringLiteral("findWholeWord"));
+    note_ = new QLabel(findRow);
+    auto* close = new QToolButton(findRow);
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setToolTip(tr("Close (Escape)"));
+    close->setAutoRaise(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{findLabel, find_, previous, next,
+                                                           matchCase_, wholeWord_, note_})
+        first->addWidget(widget);
+    first->setStretchFactor(find_, 1);
+    first->addStretch();
+    first->addWidget(close);
+
+    replaceRow_ = new QWidget(this);
+    QHBoxLayout* second = Row(replaceRow_);
+    auto* replaceLabel = new QLabel(tr("Re&place with:"), replaceRow_);
+    replace_ = new QLineEdit(replaceRow_);
+    replace_->setObjectName(QStringLiteral("replaceText"));
+    replaceLabel->setBuddy(replace_);
+    QPushButton* one = Button(tr("&Replace"), "replaceOne", replaceRow_);
+    QPushButton* every = Button(tr("Replace &all"), "replaceAll", replaceRow_);
+    second->addWidget(replaceLabel);
+    second->addWidget(replace_, 1);
+    second->addWidget(one);
+    second->addWidget(every);
+    second->addStretch();
+    rows->addWidget(findRow);
+    rows->addWidget(replaceRow_);
+
+    find_->installEventFilter(this);
+    connect(find_, &QLineEdit::returnPressed, this, &FindReplaceBar::FindNext);
+    connect(replace_, &QLineEdit::returnPressed, this, &FindReplaceBar::ReplaceOne);
+    connect(next, &QPushButton::clicked, this, &FindReplaceBar::FindNext);
+    connect(previous, &QPushButton::clicked, this, &FindReplaceBar::FindPrevious);
+    connect(one, &QPushButton::clicked, this, &FindReplaceBar::ReplaceOne);
+    connect(every, &QPushButton::clicked, this, &FindReplaceBar::ReplaceEvery);
+    connect(find_, &QLineEdit::textChanged, this, [this] { showNote({}); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        hide();
+        emit closed();
+    });
+}
+
+void FindReplaceBar::SetTarget(QTextDocument* document, std::function<QTextCursor()> cursor,
+                               std::function<void(const QTextCursor&)> select) {
+    document_ = document;
+    cursor_ = std::move(cursor);
+    select_ = std::move(select);
+}
+
+void FindReplaceBar::SetReplaceAllowed(bool allowed) {
+    replaceAllowed_ = allowed;
+    if (!allowed) replaceRow_->hide();
+}
+
+void FindReplaceBar::ShowFind() {
+    replaceRow_->setVisible(false);
+    takeSelection();
+    show();
+    find_->setFocus();
+    find_->selectAll();
+}
+
+void FindReplaceBar::ShowReplace() {
+    if (!replaceAllowed_) {
+        ShowFind();
+        return;
+    }
+    takeSelection();
+    replaceRow_->setVisible(true);
+    show();
+    QLineEdit* field = find_->text().isEmpty() ? find_ : replace_;
+    field->setFocus();
+    field->selectAll();
+}
+
+void FindReplaceBar::takeSelection() {
+    if (!cursor_) return;
+    const QString selected = cursor_().selectedText();
+    // A selection over several lines holds paragraph separators: no text to look for.
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+        find_->setText(selected);
+}
+
+SearchQuery FindReplaceBar::Query() const {
+    return {find_->text(), matchCase_->isChecked(), wholeWord_->isChecked()};
+}
+
+bool FindReplaceBar::FindNext() {
+    return find(false);
+}
+
+bool FindReplaceBar::FindPrevious() {
+    return find(true);
+}
+
+bool FindReplaceBar::find(bool backward) {
+    if (document_ == nullptr || Query().text.isEmpty()) return false;
+    const QTextCursor match = FindMatch(*document_, cursor_(), Query(), backward);
+    if (match.isNull()) {
+        showNote(tr("Not found"));
+        return false;
+    }
+    showNote({});
+    select_(match);
+    return true;
+}
+
+void FindReplaceBar::ReplaceOne() {
+    if (document_ == nullptr || !replaceAllowed_) return;
+    QTextCursor cursor = cursor_();
+    if (IsMatch(*document_, cursor, Query())) {
+        cursor.insertText(replace_->text());
+        select_(cursor);
+    }
+    FindNext();
+}
+
+int FindReplaceBar::ReplaceEvery() {
+    if (document_ == nullptr || !replaceAllowed_) return 0;
+    const int count = ReplaceAll(*document_, Query(), replace_->text());
+    showNote(count == 0 ? tr("Not found") : tr("%n replaced", nullptr, count));
+    return count;
+}
+
+void FindReplaceBar::showNote(const QString& note) {
+    note_->setText(note);
+}
+
+// Escape closes the bar before the window's own Escape (Stop, or closing the help) sees it.
+bool FindReplaceBar::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// The field would take Shift+Enter as Enter.
+bool FindReplaceBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == find_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ShiftModifier)) {
+            FindPrevious();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindReplaceBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        emit closed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace elq::ui

@@ -1,0 +1,13 @@
+// Keys for the commands that have a standard key sequence: the desktop's own, with the key
+// every Linux desktop uses for it added when the running keyboard scheme lacks it (a bare X
+// session knows no Ctrl+Shift+S for Save as, for example).
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+
+namespace elq::ui {
+
+QList<QKeySequence> KeysFor(QKeySequence::StandardKey key, const QKeySequence& usual);
+
+}  // namespace elq::ui
