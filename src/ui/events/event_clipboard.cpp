@@ -7,8 +7,8 @@
 
 namespace elq::ui {
 
-EventClipboard CopyEvents(const ChainStore& store, std::span<const Pointer> events) {
-    EventClipboard clip;
+CopiedEvents CopyEvents(const ChainStore& store, std::span<const Pointer> events) {
+    CopiedEvents clip;
     if (events.empty()) return clip;
     const int32_t first = store.Event(events.front()).Ticks;
     for (const Pointer p : events) {
@@ -33,7 +33,7 @@ EventClipboard CopyEvents(const ChainStore& store, std::span<const Pointer> even
 
 namespace {
 
-int64_t LastTicks(int32_t at, const EventClipboard& clipboard) {
+int64_t LastTicks(int32_t at, const CopiedEvents& clipboard) {
     int64_t last = at;
     for (const ClipEvent& c : clipboard.events)
         last = std::max(last, int64_t{at} + c.offset + (c.note ? c.length : 0));
@@ -43,7 +43,7 @@ int64_t LastTicks(int32_t at, const EventClipboard& clipboard) {
 }  // namespace
 
 std::vector<Pointer> PasteEvents(ChainStore& store, int chain, int32_t at, Pointer before,
-                                 const EventClipboard& clipboard) {
+                                 const CopiedEvents& clipboard) {
     if (LastTicks(at, clipboard) > std::numeric_limits<int32_t>::max())
         throw TicksOverflowError("the pasted events would end after the last tick a chain holds");
     std::vector<Pointer> pasted;

@@ -30,14 +30,14 @@ struct ClipEvent {
     bool operator==(const ClipEvent&) const = default;
 };
 
-struct EventClipboard {
+struct CopiedEvents {
     std::vector<ClipEvent> events;
     bool Empty() const { return events.empty(); }
 };
 
 // events: live events of one chain in the chain's order, note-offs left out (each note-on
 // brings its own).
-EventClipboard CopyEvents(const ChainStore& store, std::span<const Pointer> events);
+CopiedEvents CopyEvents(const ChainStore& store, std::span<const Pointer> events);
 
 // Inserts the clipboard's events into chain with the first at ticks at, directly above before
 // when that is an event of the chain at that time, else after the events already there. Events
@@ -45,6 +45,6 @@ EventClipboard CopyEvents(const ChainStore& store, std::span<const Pointer> even
 // order. Throws the store's ChainLimitError (TicksOverflowError when the paste would end past
 // the largest tick, before anything is inserted); the caller's undo step puts the chain back.
 std::vector<Pointer> PasteEvents(ChainStore& store, int chain, int32_t at, Pointer before,
-                                 const EventClipboard& clipboard);
+                                 const CopiedEvents& clipboard);
 
 }  // namespace elq::ui

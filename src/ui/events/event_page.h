@@ -142,10 +142,10 @@ class EventPage {
     // Delete with a selection of several rows: all of them in one undo step.
     void DeleteSelection();
     // The selected events as plain events; empty when nothing is shown.
-    EventClipboard CopySelection();
+    CopiedEvents CopySelection();
     // The events of clipboard at the cursor row's time (the chain's start on an empty page),
     // above the cursor row's event, in one undo step; they become the selection.
-    void Paste(const EventClipboard& clipboard);
+    void Paste(const CopiedEvents& clipboard);
 
     // Search: the next (or previous) listed event after the cursor row whose type or values
     // match query, going round the chain once. False when none does.

@@ -112,12 +112,12 @@ void EventPage::DeleteSelection() {
     });
 }
 
-EventClipboard EventPage::CopySelection() {
+CopiedEvents EventPage::CopySelection() {
     const std::vector<Pointer> events = SelectedEvents();
     return CopyEvents(store_, events);
 }
 
-void EventPage::Paste(const EventClipboard& clipboard) {
+void EventPage::Paste(const CopiedEvents& clipboard) {
     if (playing_ || clipboard.Empty()) return;
     MarkChanged();
     const Pointer before = Row(nCursorLine_).pointer;

@@ -208,7 +208,7 @@ class frmElq : public QMainWindow, private SessionView {
     Clock* clock_;
     Session session_;  // before the engine and the editors that borrow its store and ports
     EventFilter eventFilter_;
-    EventClipboard eventClipboard_;  // the event list's copied events, from chain to chain
+    CopiedEvents eventClipboard_;  // the event list's copied events, from chain to chain
     std::unique_ptr<Engine> engine_;
 
     std::string startFolder_;

@@ -231,27 +231,21 @@ void PianoRollLogic::PlaybackStarting() {
     f.velocity.clear();
 }
 
-// Undone and redone notes come back as new records, so the selection no longer names them.
 bool PianoRollLogic::Undo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    const Result<bool> moved = history_.Undo(store_, view_.chain);
-    if (!moved.ok()) {
-        editor_.ReportFailure("The undo could not be made: " + moved.status().message() +
-                              ". The chain is as it was before it.");
-        return false;
-    }
-    if (!moved.value()) return false;
-    selection_.Clear();
-    FillNotes();
-    return true;
+    return Step(history_.Undo(store_, view_.chain), "undo");
 }
 
 bool PianoRollLogic::Redo() {
     if (view_.playing || editor_.State().MouseIsDown) return false;
-    const Result<bool> moved = history_.Redo(store_, view_.chain);
+    return Step(history_.Redo(store_, view_.chain), "redo");
+}
+
+// Undone and redone notes come back as new records, so the selection no longer names them.
+bool PianoRollLogic::Step(const Result<bool>& moved, const char* what) {
     if (!moved.ok()) {
-        editor_.ReportFailure("The redo could not be made: " + moved.status().message() +
-                              ". The chain is as it was before it.");
+        editor_.ReportFailure(std::string("The ") + what + " could not be made: " +
+                              moved.status().message() + ". The chain is as it was before it.");
         return false;
     }
     if (!moved.value()) return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "chains/event_clipboard.h"
 #include "ui/pianoroll/note_editor.h"
 #include "ui/pianoroll/note_layout.h"
@@ -121,6 +122,8 @@ class PianoRollLogic {
     std::string TakeFailure() { return editor_.TakeFailure(); }
 
   private:
+    // After an undo or a redo (what names it): reports a step that did not fit.
+    bool Step(const Result<bool>& moved, const char* what);
     void Load();
     void SetLargeScrollChange();
     int TwoGridWidths() const;
