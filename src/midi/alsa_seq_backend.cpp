@@ -33,7 +33,7 @@ struct InputSlot {
     uint32_t handle = 0;
     int lane = 0;
     // The input thread's alone: the SysEx being joined from its pieces.
-    mutable SysExAssembler sysex{MidiInputQueue::kLaneSysExBytes};
+    mutable SeqSysExJoiner sysex{MidiInputQueue::kLaneSysExBytes};
 };
 
 struct SystemPort {
@@ -159,16 +159,16 @@ struct AlsaSeqBackend::Impl {
             const std::span<const uint8_t> piece(static_cast<const uint8_t*>(event.data.ext.ptr),
                                                  event.data.ext.len);
             switch (slot.sysex.Add(piece)) {
-                case SysExAssembler::Step::kWhole:
+                case SeqSysExJoiner::Step::kWhole:
                     if (slot.queue->PushSysExQuietly(slot.lane, slot.handle, slot.sysex.Message(),
                                                      MonotonicUs())) {
                         slot.queue->WakeAfterPushes();
                     }
                     break;
-                case SysExAssembler::Step::kTooLong:
+                case SeqSysExJoiner::Step::kTooLong:
                     slot.queue->CountLost();
                     break;
-                case SysExAssembler::Step::kPart:
+                case SeqSysExJoiner::Step::kPart:
                     break;
             }
             return;

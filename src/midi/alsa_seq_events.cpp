@@ -13,7 +13,7 @@ bool PackSeqEvent(snd_midi_event_t* decoder, const snd_seq_event_t& event, uint3
     return PackInputMessage({bytes, static_cast<size_t>(count)}, packed);
 }
 
-SysExAssembler::Step SysExAssembler::Add(std::span<const uint8_t> piece) {
+SeqSysExJoiner::Step SeqSysExJoiner::Add(std::span<const uint8_t> piece) {
     if (piece.empty()) return Step::kPart;
     if (piece[0] == 0xF0) {
         bytes_.clear();

@@ -19,10 +19,10 @@ bool PackSeqEvent(snd_midi_event_t* decoder, const snd_seq_event_t& event, uint3
 // Joins the pieces a system exclusive message comes in from the sequencer (it splits long ones)
 // into the whole message, F0 to F7. A piece that starts with F0 starts a new message; pieces
 // without a message to continue are ignored.
-class SysExAssembler {
+class SeqSysExJoiner {
   public:
     enum class Step { kPart, kWhole, kTooLong };
-    explicit SysExAssembler(size_t limit) : limit_(limit) {}
+    explicit SeqSysExJoiner(size_t limit) : limit_(limit) {}
     // kWhole when the piece completed a message, which is then in Message() until the next
     // Add; kTooLong when it ended one longer than the limit, which is dropped.
     Step Add(std::span<const uint8_t> piece);

@@ -75,9 +75,9 @@ TEST_F(SeqCoders, IncompleteMessagesAreNotSent) {
 }
 
 // The sequencer hands long SysEx over in pieces; the input thread joins them.
-TEST(SysExAssembler, JoinsPiecesAndDropsWhatItCannotKeep) {
-    using Step = SysExAssembler::Step;
-    SysExAssembler joiner(8);
+TEST(SeqSysExJoiner, JoinsPiecesAndDropsWhatItCannotKeep) {
+    using Step = SeqSysExJoiner::Step;
+    SeqSysExJoiner joiner(8);
     struct Case {
         Bytes piece;
         Step step;

@@ -157,7 +157,7 @@ void EventPage::ShowFound(Pointer p) {
 }
 
 bool EventPage::FindNext(std::string_view query, bool backward) {
-    const SearchQuery wanted(query);
+    const EventQuery wanted(query);
     if (playing_ || wanted.Empty()) return false;
     const Pointer start = Row(nCursorLine_).pointer;
     EventRow scratch;

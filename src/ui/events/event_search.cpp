@@ -25,7 +25,7 @@ bool IsNumber(std::string_view text) {
 
 }  // namespace
 
-SearchQuery::SearchQuery(std::string_view text) {
+EventQuery::EventQuery(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return;
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -34,8 +34,8 @@ SearchQuery::SearchQuery(std::string_view text) {
     number_ = IsNumber(text_);
 }
 
-bool SearchQuery::Matches(std::string_view type, std::string_view value1,
-                          std::string_view value2) const {
+bool EventQuery::Matches(std::string_view type, std::string_view value1,
+                         std::string_view value2) const {
     if (text_.empty()) return false;
     // A number is not found inside another number: 6 finds neither 64 nor -8192.
     auto valueMatches = [&](std::string_view cell) {

@@ -6,10 +6,10 @@
 
 namespace elq::ui {
 
-class SearchQuery {
+class EventQuery {
   public:
     // Blanks around the text do not count; letters match either case.
-    explicit SearchQuery(std::string_view text);
+    explicit EventQuery(std::string_view text);
 
     bool Empty() const { return text_.empty(); }
     // The text matches a type or value cell that contains it (a note name, a patch name, a

@@ -215,7 +215,7 @@ class SearchTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchTest, QueryMatchesCells) {
     const SearchCase& c = GetParam();
-    EXPECT_EQ(SearchQuery(c.query).Matches(c.type, c.value1, c.value2), c.matches)
+    EXPECT_EQ(EventQuery(c.query).Matches(c.type, c.value1, c.value2), c.matches)
         << c.query << " / " << c.type << " " << c.value1 << " " << c.value2;
 }
 
