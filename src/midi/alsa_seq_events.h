@@ -22,7 +22,9 @@ bool PackSeqEvent(snd_midi_event_t* decoder, const snd_seq_event_t& event, uint3
 class SeqSysExJoiner {
   public:
     enum class Step { kPart, kWhole, kTooLong };
-    explicit SeqSysExJoiner(size_t limit) : limit_(limit) {}
+    // The room for the longest message is taken here, on the thread that opens the input, so
+    // that joining on the input thread never allocates.
+    explicit SeqSysExJoiner(size_t limit) : limit_(limit) { bytes_.reserve(limit); }
     // kWhole when the piece completed a message, which is then in Message() until the next
     // Add; kTooLong when it ended one longer than the limit, which is dropped.
     Step Add(std::span<const uint8_t> piece);
