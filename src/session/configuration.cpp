@@ -69,10 +69,11 @@ ConfigurationReadResult ReadConfiguration(const std::string& folder, Configurati
     if (!std::filesystem::exists(path, error) && !error) return {ConfigurationRead::FirstStart, {}};
     std::string bytes;
     if (Status read = ReadFileBytes(path, bytes); !read.ok()) {
-        return {ConfigurationRead::Unreadable, read.message()};
+        return {ConfigurationRead::Unreadable, read};
     }
     if (!DecodeConfiguration(bytes, config)) {
-        return {ConfigurationRead::NotConfiguration, std::string(kNotConfigurationMessage)};
+        return {ConfigurationRead::NotConfiguration,
+                Status::Error(std::string(kNotConfigurationMessage))};
     }
     return {ConfigurationRead::Read, {}};
 }

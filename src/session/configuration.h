@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/safe_file.h"
+#include "base/status.h"
 #include "session/configuration_format.h"
 
 namespace elq {
@@ -43,8 +44,8 @@ enum class ConfigurationRead {
 
 struct ConfigurationReadResult {
     ConfigurationRead outcome = ConfigurationRead::FirstStart;
-    // What to show the user; empty when there is nothing to say.
-    std::string message;
+    // Fails, with what to show the user, for NotConfiguration and Unreadable.
+    Status status;
 };
 
 inline constexpr std::string_view kNotConfigurationMessage =

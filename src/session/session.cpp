@@ -61,7 +61,7 @@ void Session::ReadSettings() {
     if (!patches.message.empty()) prompts_->ShowMessage(patches.message, "");
     Configuration config = StartConfiguration(startFolder_);
     const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
-    if (!read.message.empty()) prompts_->ShowMessage(read.message, "");
+    if (!read.status.ok()) prompts_->ShowMessage(read.status.message(), "");
     SelectChosenPorts(config);
     if (const std::optional<int64_t> ceiling = ReadEventMemory(configFolder_))
         store_.SetMaxEvents(*ceiling);

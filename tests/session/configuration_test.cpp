@@ -39,7 +39,7 @@ TEST(Configuration, RoundTripsThroughTheFile) {
     Configuration read = StartConfiguration(kStart);
     const ConfigurationReadResult result = ReadConfiguration(folder.Path(), read);
     EXPECT_EQ(result.outcome, ConfigurationRead::Read);
-    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(result.status.message(), "");
     EXPECT_EQ(read, Sample());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"elq.cfg"});  // no temporary left
 }
@@ -123,9 +123,9 @@ TEST(Configuration, DamagedFilesKeepStartValuesWhereTheyFallShort) {
         Configuration read = start;
         const ConfigurationReadResult result = ReadConfiguration(folder.Path(), read);
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
-        EXPECT_EQ(result.message, c.outcome == ConfigurationRead::NotConfiguration
-                                      ? "This is not an ELQ configuration file!"
-                                      : "")
+        EXPECT_EQ(result.status.message(), c.outcome == ConfigurationRead::NotConfiguration
+                                               ? "This is not an ELQ configuration file!"
+                                               : "")
             << c.name;
         EXPECT_EQ(read, c.expected) << c.name;
     }
@@ -136,7 +136,7 @@ TEST(Configuration, MissingFileIsAFirstStartWithoutMessage) {
     Configuration read = StartConfiguration(kStart);
     const ConfigurationReadResult result = ReadConfiguration(folder.Path(), read);
     EXPECT_EQ(result.outcome, ConfigurationRead::FirstStart);
-    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(result.status.message(), "");
     EXPECT_EQ(read, StartConfiguration(kStart));
 }
 
@@ -146,7 +146,8 @@ TEST(Configuration, UnreadableFileIsReportedAndStartGoesOn) {
     Configuration read = StartConfiguration(kStart);
     const ConfigurationReadResult result = ReadConfiguration(folder.Path(), read);
     EXPECT_EQ(result.outcome, ConfigurationRead::Unreadable);
-    EXPECT_NE(result.message.find("elq.cfg"), std::string::npos) << result.message;
+    EXPECT_NE(result.status.message().find("elq.cfg"), std::string::npos)
+        << result.status.message();
     EXPECT_EQ(read, StartConfiguration(kStart));
 }
 
