@@ -71,9 +71,9 @@ void CheckSavedFiles() {
     for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
         elq::ChainStore store;
         const elq::SmfReadResult read = elq::LoadMidiFile(store, entry.path().string());
-        if (read.status != elq::SmfReadStatus::kRead) {
+        if (read.Code() != elq::SmfReadStatus::kRead) {
             std::fprintf(stderr, "SAVEFILE wrote a file that does not read back: %s\n",
-                         read.message.c_str());
+                         read.status.message().c_str());
             abort();
         }
         fs::remove_all(entry.path());

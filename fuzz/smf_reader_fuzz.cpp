@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!result.loaded) return 0;
     const std::string written = elq::BuildMidiBytes(store, 1);
     const elq::SmfReadResult reread = elq::ReadMidiBytes(again, 1, written, "again.mid");
-    if (reread.status != elq::SmfReadStatus::kRead) std::abort();
+    if (reread.Code() != elq::SmfReadStatus::kRead) std::abort();
     CheckChain(again, 1);
-    if (result.status == elq::SmfReadStatus::kRead && asRead) CheckSameMusic(store, again);
+    if (result.Code() == elq::SmfReadStatus::kRead && asRead) CheckSameMusic(store, again);
     return 0;
 }

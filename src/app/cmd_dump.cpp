@@ -24,7 +24,7 @@ int CmdDump(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return UsageError("dump needs exactly one FILE", err);
     ChainStore store;
     const SmfReadResult result = LoadMidiFile(store, kDumpChain, args[0]);
-    if (!result.message.empty()) err << result.message << "\n";
+    if (!result.status.message().empty()) err << result.status.message() << "\n";
     if (!result.loaded) return 1;
     const std::string text = DumpChain(store, kDumpChain);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -124,11 +124,13 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     ChainStore store;
     const SmfReadResult read = LoadMidiFile(store, kPlayChain, options.file);
     if (!read.loaded) {
-        err << "elqworks: " << (read.message.empty() ? "cannot read " + options.file : read.message)
+        err << "elqworks: "
+            << (read.status.message().empty() ? "cannot read " + options.file
+                                              : read.status.message())
             << "\n";
         return 1;
     }
-    if (!read.message.empty()) err << "elqworks: " << read.message << "\n";
+    if (!read.status.message().empty()) err << "elqworks: " << read.status.message() << "\n";
     if (std::count(options.from.begin(), options.from.end(), ':') != 2 ||
         NormalizeBarText(store, kPlayChain, options.from).empty()) {
         return UsageError("--from takes a bar such as 3:01:0000, not '" + options.from + "'", err);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace elq {
@@ -30,6 +31,18 @@ class Status {
     int code_ = kOkCode;
     std::string message_;
 };
+
+// A status whose code is a value of a layer's own enum, whose success value is kOkCode: for
+// callers that branch on why an operation failed.
+template <typename Code>
+requires std::is_enum_v<Code> Status CodedStatus(Code code, std::string message = {}) {
+    return Status(static_cast<int>(code), std::move(message));
+}
+
+template <typename Code>
+requires std::is_enum_v<Code> Code CodeOf(const Status& status) {
+    return static_cast<Code>(status.code());
+}
 
 // A value, or the status of the failure that left none.
 template <typename T>

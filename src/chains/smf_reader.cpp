@@ -253,14 +253,14 @@ bool PairWhatWasRead(ChainStore& store, int chain) {
 
 SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes,
                             const std::string& path) {
-    if (!ChainStore::IsDataChain(chain)) return {SmfReadStatus::kCannotOpen, false, {}};
+    if (!ChainStore::IsDataChain(chain)) return {CodedStatus(SmfReadStatus::kCannotOpen), false};
     store.ClearChain(chain);
     SmfReadResult result;
     SmfParser parser(bytes, store.Header(chain), path);
     const SmfReadStatus found = parser.Read();
-    result.status = StoreMerged(store, chain, bytes, parser.Chunks(), found);
-    result.loaded = KeepsEvents(result.status) && PairWhatWasRead(store, chain);
-    result.message = MessageFor(result.status, path);
+    const SmfReadStatus stored = StoreMerged(store, chain, bytes, parser.Chunks(), found);
+    result.status = CodedStatus(stored, MessageFor(stored, path));
+    result.loaded = KeepsEvents(stored) && PairWhatWasRead(store, chain);
     store.Header(chain).Changed = false;
     return result;
 }
@@ -270,7 +270,7 @@ SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path
     const Status file = ReadFileBytes(path, bytes);
     if (!file.ok()) {
         store.ClearChain(chain);
-        return {SmfReadStatus::kCannotOpen, false, file.message()};
+        return {CodedStatus(SmfReadStatus::kCannotOpen, file.message()), false};
     }
     return ReadMidiBytes(store, chain, bytes, path);
 }

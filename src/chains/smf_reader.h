@@ -10,32 +10,36 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "chains/chain_store.h"
 
 namespace elq {
 
+// The codes of a read's Status.
 enum class SmfReadStatus {
-    kRead,               // the whole file was read
-    kDamaged,            // the file ends inside a chunk or holds an unreadable event
-    kPoolFull,           // the store ran out of room
-    kCannotOpen,         // the file could not be opened or read
-    kNotMidiFile,        // no "MThd" at the start
-    kUnsupportedFormat,  // format 2 or higher
-    kSmpteDivision,      // the division counts SMPTE frames
+    kRead = Status::kOkCode,  // the whole file was read
+    kDamaged,                 // the file ends inside a chunk or holds an unreadable event
+    kPoolFull,                // the store ran out of room
+    kCannotOpen,              // the file could not be opened or read
+    kNotMidiFile,             // no "MThd" at the start
+    kUnsupportedFormat,       // format 2 or higher
+    kSmpteDivision,           // the division counts SMPTE frames
 };
 
 struct SmfReadResult {
-    SmfReadStatus status = SmfReadStatus::kRead;
+    // Ok for kRead; otherwise its code is the SmfReadStatus and its message a sentence naming
+    // the path.
+    Status status;
     // True when the chain holds the file's events: all of them, or (damaged, pool full) those
     // before the fault, paired as usual. False leaves the chain empty.
     bool loaded = false;
-    // Empty for kRead; otherwise a sentence naming the path.
-    std::string message;
+
+    SmfReadStatus Code() const { return CodeOf<SmfReadStatus>(status); }
     // True when the message is for a message box; a file that is not a MIDI file or cannot
     // be opened is refused quietly.
     bool ShowsMessage() const {
-        return status != SmfReadStatus::kRead && status != SmfReadStatus::kNotMidiFile &&
-               status != SmfReadStatus::kCannotOpen;
+        return Code() != SmfReadStatus::kRead && Code() != SmfReadStatus::kNotMidiFile &&
+               Code() != SmfReadStatus::kCannotOpen;
     }
 };
 

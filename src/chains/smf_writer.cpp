@@ -319,17 +319,16 @@ SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& pa
     SmfWriteResult result;
     result.path = MidiFilePath(path);
     if (result.path.empty()) {
-        result.status = SmfWriteStatus::kNoPath;
+        result.status = CodedStatus(SmfWriteStatus::kNoPath);
         return result;
     }
     if (FileExists(result.path) && !mayReplace(result.path)) {
-        result.status = SmfWriteStatus::kDeclined;
+        result.status = CodedStatus(SmfWriteStatus::kDeclined);
         return result;
     }
     const Status written = WriteFileSafely(result.path, BuildMidiBytes(store, chain));
     if (!written.ok()) {
-        result.status = SmfWriteStatus::kFailed;
-        result.message = written.message();
+        result.status = CodedStatus(SmfWriteStatus::kFailed, written.message());
         return result;
     }
     store.Header(chain).FileName = result.path;

@@ -7,21 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "chains/chain_store.h"
 
 namespace elq {
 
+// The codes of a write's Status.
 enum class SmfWriteStatus {
-    kWritten,   // the file was written
-    kNoPath,    // the path was empty or blank: nothing happened
+    kWritten = Status::kOkCode,  // the file was written
+    kNoPath,                     // the path was empty or blank: nothing happened
     kDeclined,  // the file exists and overwriting it was refused: nothing was written
     kFailed,    // the file could not be written; an existing file is left as it was
 };
 
 struct SmfWriteResult {
-    SmfWriteStatus status = SmfWriteStatus::kWritten;
-    std::string path;     // the path written to (blanks trimmed, ".mid" added)
-    std::string message;  // the reason, for kFailed
+    Status status;     // its code is the SmfWriteStatus; kFailed carries the reason
+    std::string path;  // the path written to (blanks trimmed, ".mid" added)
+
+    SmfWriteStatus Code() const { return CodeOf<SmfWriteStatus>(status); }
 };
 
 // The track numbers a format-1 save of the chain (1..98) writes chunks for, ascending: the

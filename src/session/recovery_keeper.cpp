@@ -291,7 +291,7 @@ RestoredWork RecoveryKeeper::Restore(const LeftWork& left, ChainStore& store) {
         const int chain = left.chains[i];
         const SmfReadResult read = LoadMidiFile(store, chain, left.folder + ChainFileName(chain));
         if (!read.loaded) {
-            note(read.message);
+            note(read.status.message());
             continue;
         }
         store.Header(chain).FileName = left.chainNames[i];

@@ -95,8 +95,9 @@ void Session::SaveChain(int chain) {
 bool Session::WriteChain(int chain, const std::string& path) {
     const SmfWriteResult result =
         lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
-    if (result.status == SmfWriteStatus::kFailed) prompts_->ShowMessage(result.message, "");
-    if (result.status != SmfWriteStatus::kWritten) return false;
+    if (result.Code() == SmfWriteStatus::kFailed)
+        prompts_->ShowMessage(result.status.message(), "");
+    if (!result.status.ok()) return false;
     store_.Header(chain).Changed = false;
     KeepRecoveryCopy();
     return true;

@@ -26,11 +26,11 @@ TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
         test::ExpectConsistent(store);
         if (result.loaded) {
             ChainStore again;
-            EXPECT_EQ(ReadMidiBytes(again, 1, BuildMidiBytes(store, 1), "again.mid").status,
+            EXPECT_EQ(ReadMidiBytes(again, 1, BuildMidiBytes(store, 1), "again.mid").Code(),
                       SmfReadStatus::kRead);
             test::ExpectConsistent(again);
             // Signatures moved onto bar lines while reading change the music on purpose.
-            if (result.status == SmfReadStatus::kRead && store.AlignmentMoves() == 0) {
+            if (result.Code() == SmfReadStatus::kRead && store.AlignmentMoves() == 0) {
                 EXPECT_EQ(test::ChainRows(again, 1), test::ChainRows(store, 1));
                 EXPECT_EQ(again.Header(1).EndTicks, store.Header(1).EndTicks);
             }

@@ -120,7 +120,7 @@ void ExpectSameMusic(Listing original, Listing saved, const std::string& name) {
 std::string LoadAndSave(const std::string& file) {
     ChainStore store;
     const SmfReadResult read = ReadMidiBytes(store, 1, file, "in.mid");
-    EXPECT_EQ(read.status, SmfReadStatus::kRead) << read.message;
+    EXPECT_EQ(read.Code(), SmfReadStatus::kRead) << read.status.message();
     return BuildMidiBytes(store, 1);
 }
 

@@ -37,7 +37,7 @@ std::vector<Row> ReadTrack(const std::string& events) {
     ChainStore store;
     const SmfReadResult result =
         ReadMidiBytes(store, 1, MidiFile(0, 96, {events + kEndOfTrack}), kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kRead) << result.message;
+    EXPECT_EQ(result.Code(), SmfReadStatus::kRead) << result.status.message();
     return Unpaired(ChainRows(store, 1));
 }
 
@@ -49,7 +49,7 @@ TEST(SmfReader, ConductorAndTwoNoteTracksMergeByTime) {
     const std::string two = Bytes({0x30, 0x91, 64, 90, 0x60, 0x81, 64, 0}) + kEndOfTrack;
     const SmfReadResult result =
         ReadMidiBytes(store, 1, MidiFile(1, 96, {conductor, one, two}), kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kRead);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kRead);
     EXPECT_TRUE(result.loaded);
     EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 81, 120, 0, "07 A1 20 "}, Row{0, 1, 88, 3, 4, "03 02 18 08 "},
@@ -90,7 +90,7 @@ TEST(SmfReader, ManyTracksMergeByTimeThenTrackThenFileOrder) {
     std::stable_sort(expected.begin(), expected.end(),
                      [](const Row& a, const Row& b) { return a.ticks < b.ticks; });
     ChainStore store;
-    EXPECT_EQ(ReadMidiBytes(store, 1, MidiFile(1, 96, chunks), kPath).status, SmfReadStatus::kRead);
+    EXPECT_EQ(ReadMidiBytes(store, 1, MidiFile(1, 96, chunks), kPath).Code(), SmfReadStatus::kRead);
     EXPECT_EQ(ChainRows(store, 1), expected);
     test::ExpectConsistent(store);
 }
@@ -103,7 +103,7 @@ TEST(SmfReader, DamageInAMiddleTrackKeepsWhatCameBefore) {
     const std::string three = Bytes({0, 0xC2, 4}) + kEndOfTrack;
     ChainStore store;
     const SmfReadResult result = ReadMidiBytes(store, 1, MidiFile(1, 96, {one, two, three}), kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kDamaged);
     EXPECT_TRUE(result.loaded);
     EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0xC0, 1, 0}, Row{5, 2, 0xC1, 3, 0}, Row{10, 1, 0xC0, 2, 0}));
@@ -223,7 +223,7 @@ TEST(SmfReader, SkipsUnknownChunksEmptyOnesTooAndLongHeaders) {
                              test::Chunk("EMPT", "") +
                              test::Chunk("MTrk", Bytes({1, 0xC1, 6}) + kEndOfTrack);
     const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kRead);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kRead);
     EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
 }
 
@@ -232,7 +232,7 @@ TEST(SmfReader, FileWithFewerTracksThanItsHeaderSaysReadsWhatItHas) {
     std::string file = MidiFile(1, 96, {Bytes({0, 0xC0, 5}) + kEndOfTrack});
     file[11] = 3;  // three tracks announced
     const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kRead);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kRead);
     EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
 }
 
@@ -288,8 +288,8 @@ TEST(SmfReader, MissingFileIsRefusedQuietlyWithAReasonForTheCaller) {
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_THAT(ChainRows(store, 1), IsEmpty());
     const SmfReadResult result = LoadMidiFile(store, 1, "/no/such/file.mid");
-    EXPECT_EQ(result.status, SmfReadStatus::kCannotOpen);
-    EXPECT_THAT(result.message, HasSubstr("/no/such/file.mid"));
+    EXPECT_EQ(result.Code(), SmfReadStatus::kCannotOpen);
+    EXPECT_THAT(result.status.message(), HasSubstr("/no/such/file.mid"));
 }
 
 const std::string kDamageMessage =
@@ -301,10 +301,10 @@ TEST(SmfReader, FileCutInsideAChunkKeepsTheEventsBeforeAndSaysSo) {
     const std::string file =
         MidiFile(0, 96, {Bytes({0, 0x90, 60, 100, 10, 0xB0, 7, 99, 10, 0x80, 60}) + kEndOfTrack});
     const SmfReadResult result = ReadMidiBytes(store, 1, file.substr(0, 14 + 8 + 10), kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kDamaged);
     EXPECT_TRUE(result.loaded);
     EXPECT_TRUE(result.ShowsMessage());
-    EXPECT_EQ(result.message, kDamageMessage);
+    EXPECT_EQ(result.status.message(), kDamageMessage);
     // The note-on gets a note-off where the track ends: with the last event read whole.
     EXPECT_THAT(ChainRows(store, 1),
                 ElementsAre(Row{0, 1, 0x90, 60, 100, "", 2}, Row{10, 1, 0xB0, 7, 99},
@@ -324,7 +324,7 @@ TEST(SmfReader, UnreadableEventsCountAsDamage) {
         const std::string file =
             MidiFile(0, 96, {Bytes({0, 0xFF, 1, 1, 'a'}) + events + kEndOfTrack});
         const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
-        EXPECT_EQ(result.status, SmfReadStatus::kDamaged);
+        EXPECT_EQ(result.Code(), SmfReadStatus::kDamaged);
         EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 1, 0, 0, "a"}));
     }
 }
@@ -345,9 +345,9 @@ TEST(SmfReader, FullPoolKeepsWhatFittedPairedAndSaysSo) {
     ChainStore store;
     store.SetPoolLimit(kFirstEventPointer + 9);  // room for ten events
     const SmfReadResult result = ReadMidiBytes(store, 1, test::GeneratedMidiFile(0, 1, 40), kPath);
-    EXPECT_EQ(result.status, SmfReadStatus::kPoolFull);
+    EXPECT_EQ(result.Code(), SmfReadStatus::kPoolFull);
     EXPECT_TRUE(result.ShowsMessage());
-    EXPECT_THAT(result.message, HasSubstr("too large"));
+    EXPECT_THAT(result.status.message(), HasSubstr("too large"));
     test::ExpectConsistent(store);
 }
 

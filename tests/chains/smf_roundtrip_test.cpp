@@ -45,10 +45,10 @@ std::string RichFile() {
 void ExpectRoundTrip(const std::string& file) {
     ChainStore first;
     const SmfReadResult read = ReadMidiBytes(first, 1, file, "a.mid");
-    ASSERT_EQ(read.status, SmfReadStatus::kRead) << read.message;
+    ASSERT_EQ(read.Code(), SmfReadStatus::kRead) << read.status.message();
     const std::string written = BuildMidiBytes(first, 1);
     ChainStore second;
-    ASSERT_EQ(ReadMidiBytes(second, 1, written, "b.mid").status, SmfReadStatus::kRead);
+    ASSERT_EQ(ReadMidiBytes(second, 1, written, "b.mid").Code(), SmfReadStatus::kRead);
     EXPECT_EQ(test::ChainRows(second, 1), test::ChainRows(first, 1));
     EXPECT_EQ(test::ChainRows(second, 21), test::ChainRows(first, 21));
     EXPECT_EQ(second.Header(1).FileType, first.Header(1).FileType);

@@ -218,7 +218,7 @@ TEST(SmfWriter, EveryChainGivesAValidFileThatReadsBack) {
         const std::string bytes = BuildMidiBytes(store, 1);
         EXPECT_EQ(SmfFault(bytes), "") << c.what;
         ChainStore back;
-        EXPECT_EQ(ReadMidiBytes(back, 1, bytes, "x.mid").status, SmfReadStatus::kRead) << c.what;
+        EXPECT_EQ(ReadMidiBytes(back, 1, bytes, "x.mid").Code(), SmfReadStatus::kRead) << c.what;
         EXPECT_EQ(test::TicksOf(back, 1), c.readBack) << c.what;
     }
 }
@@ -308,7 +308,7 @@ class WriteFileTest : public ::testing::Test {
 
 TEST_F(WriteFileTest, WritesNewFileAndRecordsItsName) {
     const SmfWriteResult result = Write("song");
-    EXPECT_EQ(result.status, SmfWriteStatus::kWritten);
+    EXPECT_EQ(result.Code(), SmfWriteStatus::kWritten);
     EXPECT_EQ(result.path, folder.File("song.mid"));
     EXPECT_EQ(Contents("song.mid"), BuildMidiBytes(store, 1));
     EXPECT_EQ(store.Header(1).FileName, folder.File("song.mid"));
@@ -316,16 +316,16 @@ TEST_F(WriteFileTest, WritesNewFileAndRecordsItsName) {
 }
 
 TEST_F(WriteFileTest, BlankPathDoesNothing) {
-    EXPECT_EQ(lang::SaveMidiFile(store, 1, "  ", prompts, nullptr).status, SmfWriteStatus::kNoPath);
+    EXPECT_EQ(lang::SaveMidiFile(store, 1, "  ", prompts, nullptr).Code(), SmfWriteStatus::kNoPath);
     EXPECT_EQ(store.Header(1).FileName, "");
 }
 
 TEST_F(WriteFileTest, OutsideARunEveryOverwriteIsAsked) {
     ASSERT_TRUE(WriteFileSafely(folder.File("a.mid"), "old").ok());
     prompts.answers = {false, true};
-    EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kDeclined);
+    EXPECT_EQ(Write("a.mid").Code(), SmfWriteStatus::kDeclined);
     EXPECT_EQ(Contents("a.mid"), "old");
-    EXPECT_EQ(Write("a.mid").status, SmfWriteStatus::kWritten);
+    EXPECT_EQ(Write("a.mid").Code(), SmfWriteStatus::kWritten);
     EXPECT_EQ(Contents("a.mid"), BuildMidiBytes(store, 1));
     const std::string question = "File " + folder.File("a.mid") + " already exists, overwrite?";
     EXPECT_THAT(prompts.questions, ElementsAre(question, question));
@@ -340,9 +340,9 @@ TEST_F(WriteFileTest, InARunTheFirstAnswerHoldsForEveryLaterSave) {
         lang::OverwriteMemory memory;
         const SmfWriteStatus expected =
             answer ? SmfWriteStatus::kWritten : SmfWriteStatus::kDeclined;
-        EXPECT_EQ(Write("a.mid", &memory).status, expected);
-        EXPECT_EQ(Write("b.mid", &memory).status, expected);
-        EXPECT_EQ(Write("new.mid", &memory).status, SmfWriteStatus::kWritten);
+        EXPECT_EQ(Write("a.mid", &memory).Code(), expected);
+        EXPECT_EQ(Write("b.mid", &memory).Code(), expected);
+        EXPECT_EQ(Write("new.mid", &memory).Code(), SmfWriteStatus::kWritten);
         EXPECT_THAT(prompts.questions,
                     ElementsAre("File " + folder.File("a.mid") +
                                 " already exists, overwrite? (same answer for all files)"));
@@ -354,8 +354,8 @@ TEST_F(WriteFileTest, FailedWriteLeavesTheTargetAndTheChainsNameAlone) {
     std::filesystem::create_directory(folder.File("taken.mid"));
     prompts.answers = {true};
     const SmfWriteResult result = Write("taken.mid");
-    EXPECT_EQ(result.status, SmfWriteStatus::kFailed);
-    EXPECT_FALSE(result.message.empty());
+    EXPECT_EQ(result.Code(), SmfWriteStatus::kFailed);
+    EXPECT_FALSE(result.status.message().empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.mid")));
     EXPECT_EQ(store.Header(1).FileName, "");
     EXPECT_EQ(folder.Entries().size(), 1u);

@@ -66,7 +66,7 @@ TEST(SysExPacket, FileResetAtTickZeroArrivesAtThePort) {
                      0x02, 0x42, 0xF7, 0x60, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}) +
         test::kEndOfTrack;
     ChainStore store;
-    ASSERT_EQ(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "reset.mid").status,
+    ASSERT_EQ(ReadMidiBytes(store, 1, test::MidiFile(0, 96, {track}), "reset.mid").Code(),
               SmfReadStatus::kRead);
     NoPump pump;
     Playback playback{store, ports.Outputs(), clock, pump};

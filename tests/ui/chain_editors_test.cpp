@@ -108,7 +108,7 @@ TEST_F(ChainEditorsTest, LoadingAChainAndRunningAProgramDropUndoSteps) {
     };
     AddNote(4, 60);
     const std::string file = config_ / "four.mid";
-    ASSERT_EQ(lang::SaveMidiFile(Store(), 4, file, prompts_, nullptr).status,
+    ASSERT_EQ(lang::SaveMidiFile(Store(), 4, file, prompts_, nullptr).Code(),
               SmfWriteStatus::kWritten);
     step(3);
     dialogs_.paths = {file};

@@ -47,14 +47,15 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
     Status folders;
     if (!target.empty()) folders = CreateFoldersFor(target);
     const SmfWriteResult result =
-        folders.ok() ? SaveMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite)
-                     : SmfWriteResult{SmfWriteStatus::kFailed, target, folders.message()};
-    if (result.status == SmfWriteStatus::kWritten) {
+        folders.ok()
+            ? SaveMidiFile(ctx.store, chain, path, ctx.host, &ctx.run.Overwrite)
+            : SmfWriteResult{CodedStatus(SmfWriteStatus::kFailed, folders.message()), target};
+    if (result.status.ok()) {
         ctx.store.Header(chain).Changed = false;
-    } else if (result.status == SmfWriteStatus::kFailed) {
+    } else if (result.Code() == SmfWriteStatus::kFailed) {
         ctx.run.SaveFailed = true;
-        ctx.console.AppendLine(result.message);
-        ctx.host.ShowMessage(result.message, "");
+        ctx.console.AppendLine(result.status.message());
+        ctx.host.ShowMessage(result.status.message(), "");
     }
 }
 

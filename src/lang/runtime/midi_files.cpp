@@ -22,7 +22,7 @@ bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory
 
 bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts) {
     const SmfReadResult result = LoadMidiFile(store, chain, path);
-    if (result.ShowsMessage()) prompts.ShowMessage(result.message, "");
+    if (result.ShowsMessage()) prompts.ShowMessage(result.status.message(), "");
     return result.loaded;
 }
 

@@ -39,7 +39,7 @@ class TransposeTest : public test::LangTest {
   protected:
     // The chain that the file at path reads into, as rows.
     std::vector<test::Row> ReadRows(const std::string& path) {
-        EXPECT_EQ(LoadMidiFile(store, 5, path).status, SmfReadStatus::kRead);
+        EXPECT_EQ(LoadMidiFile(store, 5, path).Code(), SmfReadStatus::kRead);
         return test::ChainRows(store, 5);
     }
 

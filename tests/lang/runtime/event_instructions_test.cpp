@@ -251,7 +251,7 @@ class EventFilesTest : public EventInstructionsTest {
         AddNote(10, 0, 60, 64);
         store.PairNotes(10);
         const std::string path = folder / name;
-        EXPECT_EQ(SaveMidiFile(store, 10, path, host, nullptr).status, SmfWriteStatus::kWritten);
+        EXPECT_EQ(SaveMidiFile(store, 10, path, host, nullptr).Code(), SmfWriteStatus::kWritten);
         return path;
     }
     test::ScratchFolder folder;
