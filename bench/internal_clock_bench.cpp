@@ -80,7 +80,7 @@ void BM_InternalClockTempo(benchmark::State& state) {
         elq::ChainStore store;
         elq::lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        if (!interpreter.CompileProgram(kClockProgram).ok) {
+        if (!interpreter.CompileProgram(kClockProgram).ok()) {
             state.SkipWithError("the program does not compile");
             return;
         }

@@ -52,7 +52,7 @@ double TimeMain(elq::ChainStore& store, const std::string& main) {
     elq::lang::Interpreter interpreter(store, host);
     elq::lang::SectionTexts texts;
     texts[0] = main;
-    if (!interpreter.CompileProgram(texts).ok) return -1;
+    if (!interpreter.CompileProgram(texts).ok()) return -1;
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < kRepeats; ++i) {
         const double start = ProcessorSeconds();

@@ -81,7 +81,7 @@ void BM_StandbyAnswer(benchmark::State& state) {
         elq::ChainStore store;
         elq::lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        if (!interpreter.CompileProgram(kTranspose).ok) {
+        if (!interpreter.CompileProgram(kTranspose).ok()) {
             state.SkipWithError("the program does not compile");
             return;
         }

@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     elq::ChainStore store;
     FuzzHost host;
     elq::lang::Interpreter interpreter(store, host);
-    if (!interpreter.CompileProgram(texts).ok) return 0;
+    if (!interpreter.CompileProgram(texts).ok()) return 0;
     host.interpreter = &interpreter;
     interpreter.Run();
     if (sandboxed) CheckSavedFiles();

@@ -41,8 +41,8 @@ void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
 
 int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     RunOptions options;
-    if (std::string error = ParseRunOptions(args, options); !error.empty()) {
-        err << "elqworks run: " << error << "\n";
+    if (Status error = ParseRunOptions(args, options); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
         PrintRunUsage(err);
         return 1;
     }
@@ -51,8 +51,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         return 0;
     }
     MidiApi midiApi = MidiApi::Alsa;
-    if (std::string error = ChooseMidiApi(options.midi.api, midiApi); !error.empty()) {
-        err << "elqworks run: " << error << "\n";
+    if (Status error = ChooseMidiApi(options.midi.api, midiApi); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
         return 1;
     }
     lang::ProgramDocument document;
@@ -73,8 +73,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
                                           TerminalWidth(STDERR_FILENO)};
     TerminalPrompts midiPrompts(err);
     MidiSession midi(midiApi, midiPrompts, options.midi.soundFont);
-    if (std::string error = midi.Open(options.midi); !error.empty()) {
-        err << "elqworks run: " << error << "\n";
+    if (Status error = midi.Open(options.midi); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
         return 1;
     }
     TerminalHost host(terminal, options, midi.WakingClock(), midi.Ports().Outputs());
@@ -92,14 +92,14 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     interrupts.Watch({[&interpreter] { interpreter.Stop(); },
                       [&midi] { midi.Ports().Outputs().SilenceAllOpen(); }});
     const lang::CompileResult result = interpreter.CompileProgram(document.SectionTexts);
-    if (result.ok) {
+    if (result.ok()) {
         std::vector<lang::Interpreter::Preset> presets;
         for (const auto& [name, value] : options.presets)
             presets.push_back({name, value});
-        if (std::string error = interpreter.SetPresets(presets); !error.empty()) {
+        if (Status error = interpreter.SetPresets(presets); !error.ok()) {
             interrupts.StopWatching();
             host.Finish();
-            err << "elqworks run: --set: " << error << "\n";
+            err << "elqworks run: --set: " << error.message() << "\n";
             return 1;
         }
         if (options.seed) interpreter.SetSeed(*options.seed);
@@ -108,7 +108,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     interrupts.StopWatching();
     host.Finish();
     if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();
-    if (!result.ok) {
+    if (!result.ok()) {
         PrintErrorLine(result, err);
         return kExitCompileError;
     }

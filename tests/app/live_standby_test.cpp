@@ -77,7 +77,7 @@ class LiveStandbyTest : public ::testing::Test {
         ChainStore store;
         lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok);
+        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok());
         std::thread driver([&] {
             host.WaitForStandby();
             inject(host);
@@ -164,7 +164,7 @@ TEST_F(LiveStandbyTest, StandbyGoesOnWhileDevicesAreReplugged) {
     ASSERT_TRUE(
         interpreter
             .CompileProgram({"STARTSTANDBY", "LET Databyte2 = MidiIn\r\nSENDEVENT", "", "", ""})
-            .ok);
+            .ok());
     auto deliverAndWait = [&](size_t count) {
         while (host.Delivered() < count)
             std::this_thread::yield();

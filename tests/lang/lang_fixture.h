@@ -37,7 +37,7 @@ class LangTest : public ::testing::Test {
     // Compiles and runs a Main section; fails the test when it does not compile.
     void Run(const std::vector<std::string>& main) {
         const lang::CompileResult result = Compile(main);
-        ASSERT_TRUE(result.ok) << result.error.message;
+        ASSERT_TRUE(result.ok()) << result.status.message();
         interpreter.Run();
     }
 

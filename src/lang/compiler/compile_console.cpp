@@ -3,18 +3,18 @@
 
 namespace elq::lang {
 
-std::string CompileDisplay(CompileContext& ctx) {
-    if (ctx.Word(2).empty()) return "Constant or variablename missing";
+Status CompileDisplay(CompileContext& ctx) {
+    if (ctx.Word(2).empty()) return Status::Error("Constant or variablename missing");
     const int32_t display = ctx.Emit(Op::kDisplay);
-    std::string error;
+    Status error;
     for (int k = 1; k <= kMaxOperands; ++k) {
         const std::string word = ctx.Word(k + 1);
         if (word.empty()) continue;
         const OperandRef ref = ResolveOperand(ctx.vars, word);
         if (ref.slot == kConstantOpenQuote) {
-            error = "End quote (') missing: " + word;
+            error = Status::Error("End quote (') missing: " + word);
         } else if (ref.slot == kConstantNotAConstant) {
-            error = "Unknown variable name: " + word;
+            error = Status::Error("Unknown variable name: " + word);
         } else {
             ctx.code[display].SetOperand(k, ref);
         }
@@ -22,16 +22,16 @@ std::string CompileDisplay(CompileContext& ctx) {
     return error;
 }
 
-std::string CompileInput(CompileContext& ctx) {
+Status CompileInput(CompileContext& ctx) {
     const std::string name = ctx.Word(2);
-    if (name.empty()) return "Missing variable name";
+    if (name.empty()) return Status::Error("Missing variable name");
     const OperandRef ref = LookupVariable(ctx.vars, name);
-    if (ref.slot == 0) return "Unknown variable name";
+    if (ref.slot == 0) return Status::Error("Unknown variable name");
     ctx.code[ctx.Emit(Op::kInput)].SetOperand(1, ref);
     if (const std::string extra = ctx.Word(3); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
-    return "";
+    return Status::Ok();
 }
 
 }  // namespace elq::lang

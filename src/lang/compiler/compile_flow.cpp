@@ -21,10 +21,10 @@ std::vector<std::string> WordsAfterKeyword(const CompileContext& ctx) {
 
 // IF, ELSEIF and DOWHILE: a single comparison keeps the classic form (and its shortcut); any
 // other condition becomes steps of the instruction.
-std::string CompileTest(CompileContext& ctx, Op op) {
+Status CompileTest(CompileContext& ctx, Op op) {
     CompiledExpr expr;
-    const std::string error = CompileCondition(ctx.vars, SplitTokens(WordsAfterKeyword(ctx)), expr);
-    if (!error.empty()) return error;
+    const Status error = CompileCondition(ctx.vars, SplitTokens(WordsAfterKeyword(ctx)), expr);
+    if (!error.ok()) return error;
     Instruction& ins = ctx.code[ctx.Emit(op)];
     OperandRef left;
     OperandRef right;
@@ -34,7 +34,7 @@ std::string CompileTest(CompileContext& ctx, Op op) {
     } else {
         ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
     }
-    return "";
+    return Status::Ok();
 }
 
 // The innermost IF before instruction before, in the same section, that no ENDIF has closed;
@@ -68,32 +68,32 @@ int32_t LastTest(const InstructionList& code, int32_t open) {
 
 // ELSE, and the ELSE that starts an ELSEIF: the branch before it jumps here when its test
 // fails, and the branch that ran jumps on from here to the ENDIF.
-std::string CompileBranch(CompileContext& ctx, bool elseIf) {
+Status CompileBranch(CompileContext& ctx, bool elseIf) {
     if (!elseIf) {
         if (const std::string extra = ctx.Word(2); !extra.empty()) {
-            return "Unexpected extra word: " + extra;
+            return Status::Error("Unexpected extra word: " + extra);
         }
     }
     const int32_t branch = ctx.Emit(Op::kElse);
     const int32_t open = FindOpenIf(ctx, branch);
-    if (open == 0) return "Preceding If is missing";
+    if (open == 0) return Status::Error("Preceding If is missing");
     const int32_t test = LastTest(ctx.code, open);
-    if (test == 0) return elseIf ? "ELSEIF after ELSE" : "Second ELSE in one IF";
+    if (test == 0) return Status::Error(elseIf ? "ELSEIF after ELSE" : "Second ELSE in one IF");
     if (elseIf) {
-        if (std::string error = CompileTest(ctx, Op::kElseIf); !error.empty()) return error;
+        if (Status error = CompileTest(ctx, Op::kElseIf); !error.ok()) return error;
     }
     ctx.code[test].Link = branch;
-    return "";
+    return Status::Ok();
 }
 
 // ENDIF: every ELSE of the IF jumps here, and the last test jumps past it when it fails.
-std::string CompileEndIfChain(CompileContext& ctx) {
+Status CompileEndIfChain(CompileContext& ctx) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     const int32_t close = ctx.Emit(Op::kEndIf);
     const int32_t open = FindOpenIf(ctx, close);
-    if (open == 0) return "Preceding If is missing";
+    if (open == 0) return Status::Error("Preceding If is missing");
     for (int32_t test = open;;) {
         const int32_t branch = ctx.code[test].Link;
         if (branch == 0) {
@@ -105,14 +105,14 @@ std::string CompileEndIfChain(CompileContext& ctx) {
         test = branch + 1;
     }
     ctx.code[close].Link = open;
-    return "";
+    return Status::Ok();
 }
 
 // Appends the closing instruction and links it with the nearest open opener before it in its
 // own section: a block never reaches back over a SectionEnd.
-std::string CompileClose(CompileContext& ctx, Op opener, Op closer, const char* missing) {
+Status CompileClose(CompileContext& ctx, Op opener, Op closer, const char* missing) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     const int32_t close = ctx.Emit(closer);
     int depth = 0;
@@ -125,20 +125,20 @@ std::string CompileClose(CompileContext& ctx, Op opener, Op closer, const char* 
         } else if (op == opener) {
             ctx.code[i].Link = close;
             ctx.code[close].Link = i;
-            return "";
+            return Status::Ok();
         }
     }
-    return missing;
+    return Status::Error(missing);
 }
 
-std::string CompileLabelName(CompileContext& ctx, Op op) {
+Status CompileLabelName(CompileContext& ctx, Op op) {
     const std::string name = ctx.Word(2);
-    if (name.empty()) return "Missing label name";
+    if (name.empty()) return Status::Error("Missing label name");
     ctx.code[ctx.Emit(op)].LabelName = name;
     if (const std::string extra = ctx.Word(3); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
-    return "";
+    return Status::Ok();
 }
 
 // The SectionEnd that closes the section holding instruction i.
@@ -157,46 +157,46 @@ int32_t FindLabel(const InstructionList& code, const std::string& name, int32_t 
 
 }  // namespace
 
-std::string CompileIf(CompileContext& ctx) {
+Status CompileIf(CompileContext& ctx) {
     return CompileTest(ctx, Op::kIf);
 }
-std::string CompileDoWhile(CompileContext& ctx) {
+Status CompileDoWhile(CompileContext& ctx) {
     return CompileTest(ctx, Op::kDoWhile);
 }
-std::string CompileElse(CompileContext& ctx) {
+Status CompileElse(CompileContext& ctx) {
     return CompileBranch(ctx, false);
 }
-std::string CompileElseIf(CompileContext& ctx) {
+Status CompileElseIf(CompileContext& ctx) {
     return CompileBranch(ctx, true);
 }
 
-std::string CompileEndIf(CompileContext& ctx) {
+Status CompileEndIf(CompileContext& ctx) {
     return CompileEndIfChain(ctx);
 }
 
-std::string CompileLoop(CompileContext& ctx) {
+Status CompileLoop(CompileContext& ctx) {
     return CompileClose(ctx, Op::kDoWhile, Op::kLoop, "Preceding DoWhile is missing");
 }
 
-std::string CompileLabel(CompileContext& ctx) {
+Status CompileLabel(CompileContext& ctx) {
     return CompileLabelName(ctx, Op::kLabel);
 }
-std::string CompileGoto(CompileContext& ctx) {
+Status CompileGoto(CompileContext& ctx) {
     return CompileLabelName(ctx, Op::kGoto);
 }
 
-std::string CompileForEachFile(CompileContext& ctx) {
+Status CompileForEachFile(CompileContext& ctx) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word" + extra;
+        return Status::Error("Unexpected extra word" + extra);
     }
-    if (!ctx.foldersSelected) return "No folders selected";
+    if (!ctx.foldersSelected) return Status::Error("No folders selected");
     ctx.Emit(Op::kForEachFile);
-    return "";
+    return Status::Ok();
 }
 
-std::string CompileNextFile(CompileContext& ctx) {
+Status CompileNextFile(CompileContext& ctx) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     const int32_t next = ctx.Emit(Op::kNextFile);
     // No depth counting: walks cannot be nested.
@@ -204,62 +204,62 @@ std::string CompileNextFile(CompileContext& ctx) {
         if (ctx.code[i].Opcode == Op::kForEachFile) {
             ctx.code[i].Link = next;
             ctx.code[next].Link = i;
-            return "";
+            return Status::Ok();
         }
     }
-    return "Preceding ForEachFile is missing";
+    return Status::Error("Preceding ForEachFile is missing");
 }
 
-std::string CompileSub(CompileContext& ctx) {
+Status CompileSub(CompileContext& ctx) {
     const std::string name = ctx.Word(2);
-    if (name.empty()) return "Missing SUB name";
+    if (name.empty()) return Status::Error("Missing SUB name");
     if (const std::string extra = ctx.Word(3); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
-    if (ctx.section != kMainSection) return "SUB belongs in the Main section";
-    if (ctx.openSub != 0) return "SUB inside a SUB (ENDSUB is missing)";
+    if (ctx.section != kMainSection) return Status::Error("SUB belongs in the Main section");
+    if (ctx.openSub != 0) return Status::Error("SUB inside a SUB (ENDSUB is missing)");
     if (FindUnclosedBlock(ctx.code, ctx.sectionStart).instruction != 0) {
-        return "SUB inside a block";
+        return Status::Error("SUB inside a block");
     }
     for (int32_t i = 1; i <= ctx.code.Count(); ++i) {
         if (ctx.code[i].Opcode == Op::kSub && EqualsNoCase(ctx.code[i].LabelName, name)) {
-            return "SUB already exists: " + name;
+            return Status::Error("SUB already exists: " + name);
         }
     }
     ctx.openSub = ctx.Emit(Op::kSub);
     ctx.code[ctx.openSub].LabelName = name;
-    return "";
+    return Status::Ok();
 }
 
-std::string CompileEndSub(CompileContext& ctx) {
+Status CompileEndSub(CompileContext& ctx) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
-    if (ctx.openSub == 0) return "Preceding SUB is missing";
+    if (ctx.openSub == 0) return Status::Error("Preceding SUB is missing");
     if (const UnclosedBlock open = FindUnclosedBlock(ctx.code, ctx.openSub + 1);
         open.instruction != 0) {
-        return open.message;
+        return open.status;
     }
     const int32_t close = ctx.Emit(Op::kEndSub);
     ctx.code[ctx.openSub].Link = close;
     ctx.code[close].Link = ctx.openSub;
     ctx.openSub = 0;
-    return "";
+    return Status::Ok();
 }
 
-std::string CompileReturn(CompileContext& ctx) {
-    if (ctx.openSub == 0) return "RETURN outside a SUB";
+Status CompileReturn(CompileContext& ctx) {
+    if (ctx.openSub == 0) return Status::Error("RETURN outside a SUB");
     return CompileNoWords(ctx, Op::kReturn);
 }
 
-std::string CompileCall(CompileContext& ctx) {
+Status CompileCall(CompileContext& ctx) {
     const std::string name = ctx.Word(2);
-    if (name.empty()) return "Missing SUB name";
+    if (name.empty()) return Status::Error("Missing SUB name");
     ctx.code[ctx.Emit(Op::kCall)].LabelName = name;
     if (const std::string extra = ctx.Word(3); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
-    return "";
+    return Status::Ok();
 }
 
 int32_t ResolveCalls(InstructionList& code) {
@@ -274,14 +274,14 @@ int32_t ResolveCalls(InstructionList& code) {
     return 0;
 }
 
-std::string ResolveLabels(InstructionList& code) {
+Status ResolveLabels(InstructionList& code) {
     for (int32_t i = 1; i <= code.Count(); ++i) {
         if (code[i].Opcode != Op::kGoto) continue;
         const int32_t label = FindLabel(code, code[i].LabelName, SectionEndAfter(code, i));
-        if (label == 0) return code[i].LabelName;
+        if (label == 0) return Status::Error("Goto label not found: " + code[i].LabelName);
         code[i].Link = label;
     }
-    return "";
+    return Status::Ok();
 }
 
 UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from) {
@@ -290,18 +290,18 @@ UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from) {
         // An IF is closed once its ENDIF has linked its ELSEs too.
         if (code[i].Opcode == Op::kIf && link != 0 && code[link].Opcode == Op::kElse &&
             code[link].Link == 0) {
-            return {i, "Closing ENDIF is missing"};
+            return {i, Status::Error("Closing ENDIF is missing")};
         }
         if (link != 0) continue;
         switch (code[i].Opcode) {
             case Op::kIf:
-                return {i, "Closing ENDIF is missing"};
+                return {i, Status::Error("Closing ENDIF is missing")};
             case Op::kSub:
-                return {i, "Closing ENDSUB is missing"};
+                return {i, Status::Error("Closing ENDSUB is missing")};
             case Op::kDoWhile:
-                return {i, "Closing LOOP is missing"};
+                return {i, Status::Error("Closing LOOP is missing")};
             case Op::kForEachFile:
-                return {i, "Closing NEXTFILE is missing"};
+                return {i, Status::Error("Closing NEXTFILE is missing")};
             default:
                 break;
         }

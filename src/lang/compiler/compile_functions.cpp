@@ -96,28 +96,29 @@ const FunctionSpec* FindFunction(std::string_view name) {
 
 // Reads parameter k (word k + 4) into operand k + 1. Returns a message that stops the compile,
 // or sets remembered for a constant that AddConstant refused.
-std::string ReadParameter(CompileContext& ctx, int32_t let, const FunctionSpec& spec, int k,
-                          const std::string& word, std::string& remembered) {
+Status ReadParameter(CompileContext& ctx, int32_t let, const FunctionSpec& spec, int k,
+                     const std::string& word, Status& remembered) {
     const bool first = k == 1;
     const VarType wanted = first ? spec.firstParameter : spec.otherParameters;
     const OperandRef variable = LookupVariable(ctx.vars, word);
     if (variable.slot != 0) {
         if (ctx.vars[variable.slot].Type != wanted) {
-            return (first ? spec.firstWrongVariable : spec.otherWrongVariable) + word;
+            return Status::Error((first ? spec.firstWrongVariable : spec.otherWrongVariable) +
+                                 word);
         }
         ctx.code[let].SetOperand(k + 1, variable);
-        return "";
+        return Status::Ok();
     }
     if (word.starts_with('\'') != (wanted == VarType::kString)) {
-        return (first ? spec.firstWrongConstant : spec.otherWrongConstant) + word;
+        return Status::Error((first ? spec.firstWrongConstant : spec.otherWrongConstant) + word);
     }
     const int32_t constant = AddConstant(ctx.vars, word);
     if (constant < 0) {
-        remembered = spec.constantFailed + word;
+        remembered = Status::Error(spec.constantFailed + word);
     } else {
         ctx.code[let].SetOperand(k + 1, {constant, 0});
     }
-    return "";
+    return Status::Ok();
 }
 
 }  // namespace
@@ -138,40 +139,41 @@ bool GivesWayToVariable(const std::string& name) {
     return spec != nullptr && spec->code >= kFnMin;
 }
 
-std::string CompileRandomize(CompileContext& ctx) {
+Status CompileRandomize(CompileContext& ctx) {
     const std::string word = ctx.Word(2);
-    if (word.empty()) return "Instruction incomplete";
+    if (word.empty()) return Status::Error("Instruction incomplete");
     const OperandRef seed = ResolveOperand(ctx.vars, word);
     if (seed.slot == kConstantOpenQuote || seed.slot == kConstantNotAConstant) {
-        return "Unknown variable or function: " + word;
+        return Status::Error("Unknown variable or function: " + word);
     }
-    if (ctx.vars[seed.slot].Type != VarType::kNumeric) return kExpectNumeric + word;
+    if (ctx.vars[seed.slot].Type != VarType::kNumeric) return Status::Error(kExpectNumeric + word);
     if (const std::string extra = ctx.Word(3); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     ctx.code[ctx.Emit(Op::kRandomize)].SetOperand(1, seed);
-    return "";
+    return Status::Ok();
 }
 
-std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string& name) {
+Status CompileFunction(CompileContext& ctx, int32_t let, const std::string& name) {
     const FunctionSpec& spec = *FindFunction(name);
     const int32_t target = ctx.code[let].OperandSlot[1];
-    if (ctx.vars[target].Type != spec.result) return spec.targetMessage + ctx.words[2];
+    if (ctx.vars[target].Type != spec.result)
+        return Status::Error(spec.targetMessage + ctx.words[2]);
     ctx.code[let].FunctionCode = spec.code;
-    std::string remembered;
+    Status remembered;
     for (int k = 1; k <= kMaxParameters; ++k) {
         const std::string word = ctx.Word(k + 4);
         if (word.empty()) {
-            if (k - 1 < spec.minCount) return spec.countMessage;
+            if (k - 1 < spec.minCount) return Status::Error(spec.countMessage);
             break;
         }
-        if (k > spec.maxCount) return "Unexpected extra word: " + word;
-        std::string stop = ReadParameter(ctx, let, spec, k, word, remembered);
-        if (!stop.empty()) return stop;
+        if (k > spec.maxCount) return Status::Error("Unexpected extra word: " + word);
+        Status stop = ReadParameter(ctx, let, spec, k, word, remembered);
+        if (!stop.ok()) return stop;
     }
     // RANDOM takes no bounds or both; a lone word stays the extra word it always was.
     if (spec.code == kFnRandom && !ctx.Word(5).empty() && ctx.Word(6).empty()) {
-        return "Unexpected extra word: " + ctx.Word(5);
+        return Status::Error("Unexpected extra word: " + ctx.Word(5));
     }
     return remembered;
 }

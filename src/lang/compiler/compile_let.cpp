@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kMaxDeclareCount = 32767;  // the count is a 16-bit number
 
-std::string CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& source) {
+Status CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& source) {
     const VarType targetType = ctx.vars[ctx.code[let].OperandSlot[1]].Type;
     const std::string upper = ToUpper(source);
     const OperandRef variable = LookupVariable(ctx.vars, source);
@@ -21,23 +21,24 @@ std::string CompilePlainSource(CompileContext& ctx, int32_t let, const std::stri
     OperandRef operand = variable;
     if (!isVariable) {
         const int32_t constant = AddConstant(ctx.vars, source);
-        if (constant == kConstantOpenQuote) return "End quote (') missing: " + upper;
-        if (constant == kConstantNotAConstant) return "Unknown variable or function: " + upper;
+        if (constant == kConstantOpenQuote) return Status::Error("End quote (') missing: " + upper);
+        if (constant == kConstantNotAConstant)
+            return Status::Error("Unknown variable or function: " + upper);
         operand = {constant, 0};
     }
     ctx.code[let].SetOperand(2, operand);
     if (const std::string extra = ctx.Word(5); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     const VarType sourceType = ctx.vars[operand.slot].Type;
     if (targetType == VarType::kString && sourceType == VarType::kNumeric) {
-        return "Can't assign a numeric value to a string variable";
+        return Status::Error("Can't assign a numeric value to a string variable");
     }
     if (targetType == VarType::kNumeric && sourceType == VarType::kString) {
-        return isVariable ? "Can't assign a string value to a numeric variable"
-                          : "Can't Let a string value to a numeric variable";
+        return Status::Error(isVariable ? "Can't assign a string value to a numeric variable"
+                                        : "Can't Let a string value to a numeric variable");
     }
-    return "";
+    return Status::Ok();
 }
 
 // The words from k to the end of the line, trimmed.
@@ -64,19 +65,19 @@ FunctionCode FunctionOfOperation(ExprOp op) {
 }
 
 // LET target = expression. A lone operand and a single operation compile to the classic forms.
-std::string CompileExpressionSource(CompileContext& ctx, int32_t let) {
+Status CompileExpressionSource(CompileContext& ctx, int32_t let) {
     CompiledExpr expr;
-    const std::string error =
+    const Status error =
         CompileNumber(ctx.vars, SplitTokens(WordsFrom(ctx, 4)), WordCase::kUpper, expr);
-    if (!error.empty()) return error;
+    if (!error.ok()) return error;
     Instruction& ins = ctx.code[let];
     const VarType targetType = ctx.vars[ins.OperandSlot[1]].Type;
     const bool text = expr.kind == ExprKind::kText;
     if (targetType == VarType::kString && !text) {
-        return "Can't assign a numeric value to a string variable";
+        return Status::Error("Can't assign a numeric value to a string variable");
     }
     if (targetType == VarType::kNumeric && text) {
-        return "Can't assign a string value to a numeric variable";
+        return Status::Error("Can't assign a string value to a numeric variable");
     }
     OperandRef left;
     OperandRef right;
@@ -91,7 +92,7 @@ std::string CompileExpressionSource(CompileContext& ctx, int32_t let) {
         ins.FunctionCode = kFnExpression;
         ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
     }
-    return "";
+    return Status::Ok();
 }
 
 // More than one word, or one that opens a parenthesis or negates a name, is an expression.
@@ -101,39 +102,40 @@ bool IsExpression(const CompileContext& ctx, const std::string& source) {
 
 }  // namespace
 
-std::string CompileDeclare(CompileContext& ctx) {
+Status CompileDeclare(CompileContext& ctx) {
     const std::string name = ctx.Word(2);
-    if (name.empty()) return "Variablename not specified";
+    if (name.empty()) return Status::Error("Variablename not specified");
     if (LookupVariable(ctx.vars, ctx.words[2]).slot != 0) {
-        return "Variablename already exists: " + ctx.words[2];
+        return Status::Error("Variablename already exists: " + ctx.words[2]);
     }
-    if (IsReservedWord(ToUpper(name))) return "Reserved word: " + name;
+    if (IsReservedWord(ToUpper(name))) return Status::Error("Reserved word: " + name);
     const std::string typeWord = ToUpper(ctx.Word(3));
-    if (typeWord.empty()) return "Variabletype not specified";
+    if (typeWord.empty()) return Status::Error("Variabletype not specified");
     VarType type = VarType::kNumeric;
     if (typeWord == kStringTypeWord) {
         type = VarType::kString;
     } else if (typeWord != kNumericTypeWord) {
-        return "Unknown variabletype: " + typeWord;
+        return Status::Error("Unknown variabletype: " + typeWord);
     }
     const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
     for (int32_t i = 0; i < count; ++i)
         ctx.vars.Add(name, type);
-    return "";
+    return Status::Ok();
 }
 
-std::string CompileLet(CompileContext& ctx) {
+Status CompileLet(CompileContext& ctx) {
     if (ToUpper(ctx.Word(2)) == "POINTER") {
-        return "You can't assign a value to Pointer this way, use instruction SetEvent";
+        return Status::Error(
+            "You can't assign a value to Pointer this way, use instruction SetEvent");
     }
     const int32_t let = ctx.Emit(Op::kLet);
     const OperandRef target = LookupVariable(ctx.vars, ctx.words[2]);
     ctx.code[let].SetOperand(1, target);
-    if (target.slot == 0) return "Unknown variablename: " + ToUpper(ctx.words[2]);
-    if (ctx.Word(3) != "=") return "Expected = instead of " + ctx.words[3];
+    if (target.slot == 0) return Status::Error("Unknown variablename: " + ToUpper(ctx.words[2]));
+    if (ctx.Word(3) != "=") return Status::Error("Expected = instead of " + ctx.words[3]);
     const std::string source = ctx.Word(4);
     if (source.empty())
-        return "Missing constant, variable or function to assign to " + ctx.words[2];
+        return Status::Error("Missing constant, variable or function to assign to " + ctx.words[2]);
     if (const std::string name = ToUpper(source); IsFunctionName(name)) {
         // The newer function names give way to a variable of that name.
         if (!GivesWayToVariable(name) || LookupVariable(ctx.vars, source).slot == 0) {

@@ -1,5 +1,5 @@
 // Compile routines of the instructions of the language core: variables and LET, control flow,
-// the file walk and the console. Each reads CompileContext::words and returns an error text.
+// the file walk and the console. Each reads CompileContext::words and returns how it went.
 #pragma once
 
 #include <string>
@@ -8,25 +8,25 @@
 
 namespace elq::lang {
 
-std::string CompileDeclare(CompileContext& ctx);
-std::string CompileLet(CompileContext& ctx);
-std::string CompileForEachFile(CompileContext& ctx);
-std::string CompileNextFile(CompileContext& ctx);
-std::string CompileIf(CompileContext& ctx);
-std::string CompileEndIf(CompileContext& ctx);
-std::string CompileDoWhile(CompileContext& ctx);
-std::string CompileLoop(CompileContext& ctx);
-std::string CompileLabel(CompileContext& ctx);
-std::string CompileGoto(CompileContext& ctx);
-std::string CompileElse(CompileContext& ctx);
-std::string CompileElseIf(CompileContext& ctx);
-std::string CompileSub(CompileContext& ctx);
-std::string CompileEndSub(CompileContext& ctx);
-std::string CompileReturn(CompileContext& ctx);
-std::string CompileCall(CompileContext& ctx);
-std::string CompileRandomize(CompileContext& ctx);
-std::string CompileDisplay(CompileContext& ctx);
-std::string CompileInput(CompileContext& ctx);
+Status CompileDeclare(CompileContext& ctx);
+Status CompileLet(CompileContext& ctx);
+Status CompileForEachFile(CompileContext& ctx);
+Status CompileNextFile(CompileContext& ctx);
+Status CompileIf(CompileContext& ctx);
+Status CompileEndIf(CompileContext& ctx);
+Status CompileDoWhile(CompileContext& ctx);
+Status CompileLoop(CompileContext& ctx);
+Status CompileLabel(CompileContext& ctx);
+Status CompileGoto(CompileContext& ctx);
+Status CompileElse(CompileContext& ctx);
+Status CompileElseIf(CompileContext& ctx);
+Status CompileSub(CompileContext& ctx);
+Status CompileEndSub(CompileContext& ctx);
+Status CompileReturn(CompileContext& ctx);
+Status CompileCall(CompileContext& ctx);
+Status CompileRandomize(CompileContext& ctx);
+Status CompileDisplay(CompileContext& ctx);
+Status CompileInput(CompileContext& ctx);
 
 // The function forms of LET; the LET instruction exists already with its target as operand 1.
 // name is word 4 in upper case. Returns false when name is not a function.
@@ -34,19 +34,19 @@ bool IsFunctionName(const std::string& name);
 // True for the function names that a declared variable of the same name hides (MIN, MAX,
 // CHAINEND, TRACKCOUNT): programs that declared such a variable keep reading it.
 bool GivesWayToVariable(const std::string& name);
-std::string CompileFunction(CompileContext& ctx, int32_t let, const std::string& name);
+Status CompileFunction(CompileContext& ctx, int32_t let, const std::string& name);
 
-// Links every GOTO to the first LABEL of its name before the end of its own section. Returns
-// the label of the first GOTO that finds none, or the empty text.
-std::string ResolveLabels(InstructionList& code);
+// Links every GOTO to the first LABEL of its name before the end of its own section. Fails,
+// naming the label, at the first GOTO that finds none.
+Status ResolveLabels(InstructionList& code);
 // Links every CALL to the SUB of its name. Returns the first CALL that finds none, or 0.
 int32_t ResolveCalls(InstructionList& code);
 
 // The first IF, DOWHILE or FOREACHFILE from instruction from on left without its partner, and
-// the message for it; 0 and the empty text when every block is closed.
+// the failure naming it; 0 and success when every block is closed.
 struct UnclosedBlock {
     int32_t instruction = 0;
-    std::string message;
+    Status status;
 };
 UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from);
 

@@ -1,5 +1,6 @@
 #include "lang/compiler/compiler.h"
 
+#include <utility>
 #include <vector>
 
 #include "lang/compiler/compile_routines.h"
@@ -64,43 +65,45 @@ CompileRoutine FindRoutine(const std::string& keyword) {
     return nullptr;
 }
 
-CompileError LineError(std::string message, int section, const LineSpan& span) {
-    return {std::move(message), section, true, span.offset, span.length};
+// Fails result with status at the line span of section.
+void FailAtLine(CompileResult& result, Status status, int section, const LineSpan& span) {
+    result.status = std::move(status);
+    result.error = {section, true, span.offset, span.length};
 }
 
 // Compiles the lines of one formatted section and records the source line of every
-// instruction. False, with error set, at the first faulty line.
+// instruction. False, with result failed, at the first faulty line.
 bool CompileSectionLines(CompileContext& ctx, const std::string& text, int section,
-                         std::vector<SourceLine>& sources, CompileError& error) {
+                         std::vector<SourceLine>& sources, CompileResult& result) {
     int number = 0;
     for (const LineSpan& span : SplitLines(text)) {
         ++number;
         const std::string_view line =
             TrimLeftBlanks(std::string_view(text).substr(span.offset, span.length));
         if (line.empty() || line.front() == ';') continue;
-        std::string message = CompileLine(ctx, line);
+        Status status = CompileLine(ctx, line);
         sources.resize(static_cast<size_t>(ctx.code.Count()) + 1,
                        SourceLine{section, number, span});
-        if (!message.empty()) {
-            error = LineError(message, section, span);
+        if (!status.ok()) {
+            FailAtLine(result, std::move(status), section, span);
             return false;
         }
     }
     return true;
 }
 
-// Compiles section s and closes it with its SectionEnd. False, with error set, when a line is
-// faulty or a block of the section is left open.
-bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, CompileError& error) {
+// Compiles section s and closes it with its SectionEnd. False, with result failed, when a line
+// is faulty or a block of the section is left open.
+bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, CompileResult& result) {
     const int32_t start = out.code.Count() + 1;
     out.SectionStart[static_cast<size_t>(s)] = start;
     ctx.section = s;
     ctx.sectionStart = start;
     const std::string& text = out.texts[static_cast<size_t>(s)];
-    if (!CompileSectionLines(ctx, text, s, out.sources, error)) return false;
+    if (!CompileSectionLines(ctx, text, s, out.sources, result)) return false;
     if (const UnclosedBlock open = FindUnclosedBlock(out.code, start); open.instruction != 0) {
         const SourceLine& source = out.sources[static_cast<size_t>(open.instruction)];
-        error = LineError(open.message, source.section, source.span);
+        FailAtLine(result, open.status, source.section, source.span);
         return false;
     }
     ctx.Emit(Op::kSectionEnd);
@@ -110,20 +113,20 @@ bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, Compile
 
 }  // namespace
 
-std::string CompileLine(CompileContext& ctx, std::string_view line) {
-    if (std::string error = SplitWords(line, ctx.words); !error.empty()) return error;
-    if (ctx.words[1].empty()) return "";
+Status CompileLine(CompileContext& ctx, std::string_view line) {
+    if (Status error = SplitWords(line, ctx.words); !error.ok()) return error;
+    if (ctx.words[1].empty()) return Status::Ok();
     const CompileRoutine routine = FindRoutine(ToUpper(Trim(ctx.words[1])));
-    if (!routine) return "Unknown instruction: " + ctx.words[1];
+    if (!routine) return Status::Error("Unknown instruction: " + ctx.words[1]);
     return routine(ctx);
 }
 
-std::string CompileNoWords(CompileContext& ctx, Op op) {
+Status CompileNoWords(CompileContext& ctx, Op op) {
     if (const std::string extra = ctx.Word(2); !extra.empty()) {
-        return "Unexpected extra word: " + extra;
+        return Status::Error("Unexpected extra word: " + extra);
     }
     ctx.Emit(op);
-    return "";
+    return Status::Ok();
 }
 
 CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
@@ -140,20 +143,20 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
         const auto at = static_cast<size_t>(s);
         out.texts[at] = FormatSection(texts[at]);
         result.formatted[at] = out.texts[at];
-        if (!CompileOneSection(ctx, out, s, result.error)) return result;
+        if (!CompileOneSection(ctx, out, s, result)) return result;
     }
-    if (const std::string label = ResolveLabels(out.code); !label.empty()) {
-        result.error = {"Goto label not found: " + label, kSectionCount - 1, false, 0, 0};
+    if (Status labels = ResolveLabels(out.code); !labels.ok()) {
+        result.status = std::move(labels);
+        result.error = {kSectionCount - 1, false, 0, 0};
         return result;
     }
     if (const int32_t call = ResolveCalls(out.code); call != 0) {
         const SourceLine& source = out.sources[static_cast<size_t>(call)];
-        result.error =
-            LineError("SUB not found: " + out.code[call].LabelName, source.section, source.span);
+        FailAtLine(result, Status::Error("SUB not found: " + out.code[call].LabelName),
+                   source.section, source.span);
         return result;
     }
     ChooseShortcuts(out.code, out.vars);
-    result.ok = true;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "lang/compiler/instruction.h"
 #include "lang/compiler/variables.h"
 #include "lang/compiler/words.h"
@@ -42,7 +43,6 @@ struct CompiledProgram {
 // length (in bytes of the re-indented text of that section) select the faulty line, leading
 // spaces included, CR LF excluded. A missing GOTO label has no line.
 struct CompileError {
-    std::string message;  // the console shows "***Error*** " + message
     int section = 0;
     bool hasLine = false;
     size_t offset = 0;
@@ -50,11 +50,14 @@ struct CompileError {
 };
 
 struct CompileResult {
-    bool ok = false;
+    // The console shows "***Error*** " + status.message().
+    Status status;
     // The texts for the editors to show afterwards: re-indented up to the section that failed,
     // the later ones unchanged.
     SectionTexts formatted;
-    CompileError error;  // when !ok
+    CompileError error;  // when !ok()
+
+    bool ok() const { return status.ok(); }
 };
 
 // Compiles the program into out (which is reset first). foldersSelected tells FOREACHFILE
@@ -82,15 +85,15 @@ struct CompileContext {
     }
 };
 
-// A compile routine reads the words and appends zero or one instruction; it returns the
-// line's error text, empty for success.
-using CompileRoutine = std::string (*)(CompileContext&);
+// A compile routine reads the words and appends zero or one instruction; it fails with the
+// line's error.
+using CompileRoutine = Status (*)(CompileContext&);
 
 // Splits the line into words and runs the compile routine of its keyword.
-std::string CompileLine(CompileContext& ctx, std::string_view line);
+Status CompileLine(CompileContext& ctx, std::string_view line);
 
 // The shared routine of instructions without words after the keyword: an extra word is an
 // error; otherwise one instruction with the opcode is appended.
-std::string CompileNoWords(CompileContext& ctx, Op op);
+Status CompileNoWords(CompileContext& ctx, Op op);
 
 }  // namespace elq::lang

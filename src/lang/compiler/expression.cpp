@@ -81,18 +81,18 @@ class Parser {
         std::string word;
     };
 
-    std::string error;
+    Status error;
     std::vector<ExprStep> steps;
     int maxDepth = 0;
 
     Value ParseOr() {
         Value left = ParseAnd();
-        while (error.empty() && IsWord("OR")) {
+        while (error.ok() && IsWord("OR")) {
             if (!RequireCondition(left)) return left;
             const size_t jump = Emit({ExprOp::kOrJump}, -1);
             ++pos_;
             Value right = ParseAnd();
-            if (!error.empty() || !RequireCondition(right)) return right;
+            if (!error.ok() || !RequireCondition(right)) return right;
             steps[jump].target = static_cast<int32_t>(steps.size());
         }
         return left;
@@ -101,7 +101,7 @@ class Parser {
     Value ParseSum() {
         Value left = ParseTerm();
         for (;;) {
-            if (!error.empty()) return left;
+            if (!error.ok()) return left;
             const ExprOp op = IsWord("+")   ? ExprOp::kAdd
                               : IsWord("-") ? ExprOp::kSubtract
                                             : ExprOp::kEnd;
@@ -109,7 +109,7 @@ class Parser {
             if (!RequireNumber(left)) return left;
             ++pos_;
             Value right = ParseTerm();
-            if (!error.empty() || !RequireNumber(right)) return right;
+            if (!error.ok() || !RequireNumber(right)) return right;
             Emit({op}, -1);
         }
     }
@@ -123,9 +123,9 @@ class Parser {
     bool RequireCondition(const Value& value) {
         if (value.kind == ExprKind::kCondition) return true;
         if (AtEnd()) {
-            error = "Instruction incomplete";
+            error = Status::Error("Instruction incomplete");
         } else {
-            error = "Unknown compare method: " + Current() + kCompareHelp;
+            error = Status::Error("Unknown compare method: " + Current() + kCompareHelp);
         }
         return false;
     }
@@ -146,21 +146,21 @@ class Parser {
     bool RequireNumber(const Value& value) {
         if (value.kind == ExprKind::kNumber) return true;
         if (value.kind == ExprKind::kText) {
-            error = "Can't calculate with a string: " + value.word;
+            error = Status::Error("Can't calculate with a string: " + value.word);
         } else {
-            error = "A condition can't be calculated with";
+            error = Status::Error("A condition can't be calculated with");
         }
         return false;
     }
 
     Value ParseAnd() {
         Value left = ParseNot();
-        while (error.empty() && IsWord("AND")) {
+        while (error.ok() && IsWord("AND")) {
             if (!RequireCondition(left)) return left;
             const size_t jump = Emit({ExprOp::kAndJump}, -1);
             ++pos_;
             Value right = ParseNot();
-            if (!error.empty() || !RequireCondition(right)) return right;
+            if (!error.ok() || !RequireCondition(right)) return right;
             steps[jump].target = static_cast<int32_t>(steps.size());
         }
         return left;
@@ -171,29 +171,29 @@ class Parser {
         if (!IsWord("NOT")) return ParseComparison();
         ++pos_;
         Value operand = ParseNot();
-        if (!error.empty() || !RequireCondition(operand)) return operand;
+        if (!error.ok() || !RequireCondition(operand)) return operand;
         Emit({ExprOp::kNot}, 0);
         return operand;
     }
 
     Value ParseComparison() {
         Value left = ParseSum();
-        if (!error.empty() || AtEnd()) return left;
+        if (!error.ok() || AtEnd()) return left;
         const CompareOp compare = FindCompare(Current());
         if (compare == CompareOp::kNone) return left;
         if (left.kind == ExprKind::kCondition) {
-            error = "Unexpected extra word: " + Current();
+            error = Status::Error("Unexpected extra word: " + Current());
             return left;
         }
         ++pos_;
         Value right = ParseSum();
-        if (!error.empty()) return right;
+        if (!error.ok()) return right;
         if (right.kind == ExprKind::kCondition) {
-            error = "Unknown compare method: " + right.word + kCompareHelp;
+            error = Status::Error("Unknown compare method: " + right.word + kCompareHelp);
             return right;
         }
         if (left.kind != right.kind) {
-            error = "Can't compare type string with type numeric";
+            error = Status::Error("Can't compare type string with type numeric");
             return right;
         }
         if (left.kind == ExprKind::kText) {
@@ -208,7 +208,7 @@ class Parser {
     Value ParseTerm() {
         Value left = ParseUnary();
         for (;;) {
-            if (!error.empty()) return left;
+            if (!error.ok()) return left;
             const ExprOp op = IsWord("*")     ? ExprOp::kMultiply
                               : IsWord("/")   ? ExprOp::kDivide
                               : IsWord("MOD") ? ExprOp::kModulus
@@ -217,7 +217,7 @@ class Parser {
             if (!RequireNumber(left)) return left;
             ++pos_;
             Value right = ParseUnary();
-            if (!error.empty() || !RequireNumber(right)) return right;
+            if (!error.ok() || !RequireNumber(right)) return right;
             Emit({op}, -1);
         }
     }
@@ -226,24 +226,24 @@ class Parser {
         if (!IsWord("-")) return ParsePrimary();
         ++pos_;
         Value operand = ParseUnary();
-        if (!error.empty() || !RequireNumber(operand)) return operand;
+        if (!error.ok() || !RequireNumber(operand)) return operand;
         Emit({ExprOp::kNegate}, 0);
         return operand;
     }
 
     Value ParsePrimary() {
         if (AtEnd()) {
-            error = "Instruction incomplete";
+            error = Status::Error("Instruction incomplete");
             return {};
         }
         const std::string word = Current();
         ++pos_;
         if (word == "(") {
             Value inner = ParseOr();
-            if (!error.empty()) return inner;
+            if (!error.ok()) return inner;
             if (!IsWord(")")) {
-                error = AtEnd() ? "Closing parenthesis is missing"
-                                : "Unexpected extra word: " + Current();
+                error = Status::Error(AtEnd() ? "Closing parenthesis is missing"
+                                              : "Unexpected extra word: " + Current());
                 return inner;
             }
             ++pos_;
@@ -252,11 +252,11 @@ class Parser {
         const OperandRef ref = ResolveOperand(vars_, word);
         const std::string quoted = quoting_ == WordCase::kUpper ? ToUpper(word) : word;
         if (ref.slot == kConstantOpenQuote) {
-            error = "End quote (') missing: " + quoted;
+            error = Status::Error("End quote (') missing: " + quoted);
             return {};
         }
         if (ref.slot == kConstantNotAConstant) {
-            error = "Unknown variable or function: " + quoted;
+            error = Status::Error("Unknown variable or function: " + quoted);
             return {};
         }
         if (vars_[ref.slot].Type == VarType::kString) return {ExprKind::kText, ref, word};
@@ -273,13 +273,13 @@ class Parser {
     int depth_ = 0;
 };
 
-std::string Finish(Parser& parser, const Parser::Value& value, CompiledExpr& out) {
-    if (parser.maxDepth > kMaxDepth) return "Expression too long";
+Status Finish(Parser& parser, const Parser::Value& value, CompiledExpr& out) {
+    if (parser.maxDepth > kMaxDepth) return Status::Error("Expression too long");
     out.kind = value.kind;
     out.text = value.text;
     out.steps = std::move(parser.steps);
     if (value.kind != ExprKind::kText) out.steps.push_back({ExprOp::kEnd});
-    return "";
+    return Status::Ok();
 }
 
 [[noreturn]] void Overflow(const char* op) {
@@ -426,24 +426,24 @@ std::vector<std::string> SplitTokens(const std::vector<std::string>& words) {
     return tokens;
 }
 
-std::string CompileNumber(VariableTable& vars, const std::vector<std::string>& tokens,
-                          WordCase quoting, CompiledExpr& out) {
+Status CompileNumber(VariableTable& vars, const std::vector<std::string>& tokens, WordCase quoting,
+                     CompiledExpr& out) {
     Parser parser(vars, tokens, quoting);
     const Parser::Value value = parser.ParseSum();
-    if (!parser.error.empty()) return parser.error;
-    if (!parser.AtEnd()) return "Unexpected extra word: " + parser.Current();
-    if (value.kind == ExprKind::kCondition) return "A condition can't be assigned";
+    if (!parser.error.ok()) return parser.error;
+    if (!parser.AtEnd()) return Status::Error("Unexpected extra word: " + parser.Current());
+    if (value.kind == ExprKind::kCondition) return Status::Error("A condition can't be assigned");
     return Finish(parser, value, out);
 }
 
-std::string CompileCondition(VariableTable& vars, const std::vector<std::string>& tokens,
-                             CompiledExpr& out) {
+Status CompileCondition(VariableTable& vars, const std::vector<std::string>& tokens,
+                        CompiledExpr& out) {
     Parser parser(vars, tokens, WordCase::kAsWritten);
     const Parser::Value value = parser.ParseOr();
-    if (!parser.error.empty()) return parser.error;
+    if (!parser.error.ok()) return parser.error;
     if (!parser.RequireCondition(value)) return parser.error;
     if (!parser.AtEnd() && EqualsNoCase(parser.Current(), "THEN")) parser.Skip();
-    if (!parser.AtEnd()) return "Unexpected extra word: " + parser.Current();
+    if (!parser.AtEnd()) return Status::Error("Unexpected extra word: " + parser.Current());
     return Finish(parser, value, out);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "lang/compiler/instruction.h"
 
 namespace elq::lang {
@@ -37,11 +38,11 @@ struct CompiledExpr {
 enum class WordCase : int8_t { kAsWritten, kUpper };
 
 // Compiles tokens as a number (LET's right side) or as a condition (IF, ELSEIF, DOWHILE; a
-// THEN at the end is ignored). Returns the error text, empty on success.
-std::string CompileNumber(VariableTable& vars, const std::vector<std::string>& tokens,
-                          WordCase quoting, CompiledExpr& out);
-std::string CompileCondition(VariableTable& vars, const std::vector<std::string>& tokens,
-                             CompiledExpr& out);
+// THEN at the end is ignored). Fails with the message of the first faulty word.
+Status CompileNumber(VariableTable& vars, const std::vector<std::string>& tokens, WordCase quoting,
+                     CompiledExpr& out);
+Status CompileCondition(VariableTable& vars, const std::vector<std::string>& tokens,
+                        CompiledExpr& out);
 
 // The classic forms an expression may reduce to, so that such lines run as before (and by the
 // interpreter's shortcuts). A lone operand: `A`, `(A)`.

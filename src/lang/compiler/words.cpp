@@ -49,23 +49,23 @@ bool HasOpenQuote(std::string_view word) {
 
 }  // namespace
 
-std::string SplitWords(std::string_view line, Words& words) {
+Status SplitWords(std::string_view line, Words& words) {
     words.fill(std::string());
     size_t start = 0;
     for (int i = 1;; ++i) {
         const size_t end = WordEnd(line, start);
         const std::string word(line.substr(start, end - start));
         if (i > kMaxWords) {
-            return "Unexpected extra word: " + word + " (a line holds at most " +
-                   std::to_string(kMaxWords) + " words)";
+            return Status::Error("Unexpected extra word: " + word + " (a line holds at most " +
+                                 std::to_string(kMaxWords) + " words)");
         }
         words[static_cast<size_t>(i)] = word;
-        if (word.empty()) return "";
-        if (HasOpenQuote(word)) return "End quote (') is missing: " + word;
+        if (word.empty()) return Status::Ok();
+        if (HasOpenQuote(word)) return Status::Error("End quote (') is missing: " + word);
         size_t next = end;
         while (next < line.size() && IsBlank(line[next]))
             ++next;
-        if (next >= line.size() || line[next] == ';') return "";
+        if (next >= line.size() || line[next] == ';') return Status::Ok();
         start = next;
     }
 }

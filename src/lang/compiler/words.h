@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace elq::lang {
 
 // One line of a section text: byte offset of its first character and its length without the
@@ -31,10 +33,10 @@ inline constexpr std::string_view kStringTypeWord = "STRING";
 inline constexpr std::string_view kNumericTypeWord = "NUMERIC";
 using Words = std::array<std::string, kMaxWords + 1>;
 
-// Splits a line into words. Returns an error text (a fourteenth word, an unclosed quote) or the
-// empty text. Quotes stay part of their word; ";" outside quotes ends the line; a tab outside
-// quotes separates words as a space does.
-std::string SplitWords(std::string_view line, Words& words);
+// Splits a line into words. Fails on a fourteenth word or an unclosed quote. Quotes stay part of
+// their word; ";" outside quotes ends the line; a tab outside quotes separates words as a space
+// does.
+Status SplitWords(std::string_view line, Words& words);
 
 // Removes leading spaces and tabs: the indentation of a line.
 std::string_view TrimLeftBlanks(std::string_view text);

@@ -374,16 +374,16 @@ CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
     host_.ProcessEvents();
     CompileResult result = CompileSections(texts, !host_.SelectedFolders().empty(), program_);
     run_.Presets.clear();  // their slots belong to the program compiled before
-    compiled_ = result.ok;
+    compiled_ = result.ok();
     if (compiled_) compiledVars_ = program_.vars;
-    if (!result.ok) console_.AppendLine(kErrorPrefix + result.error.message);
+    if (!result.ok()) console_.AppendLine(kErrorPrefix + result.status.message());
     return result;
 }
 
 CompileResult Interpreter::RefusedCompile(const SectionTexts& texts) {
     CompileResult result;
     result.formatted = texts;
-    result.error.message = kCompileWhileRunning;
+    result.status = Status::Error(kCompileWhileRunning);
     return result;
 }
 
@@ -402,30 +402,31 @@ void Interpreter::Run() {
     RunProgram(ctx_);
 }
 
-std::string Interpreter::SetPresets(const std::vector<Preset>& presets) {
+Status Interpreter::SetPresets(const std::vector<Preset>& presets) {
     run_.Presets.clear();
-    if (!compiled_) return "no program compiled";
+    if (!compiled_) return Status::Error("no program compiled");
     std::vector<std::pair<int32_t, std::string>> slots;
     for (const Preset& preset : presets) {
         const bool plainName = preset.name.find('@') == std::string::npos;
         const int32_t slot = plainName ? LookupVariable(compiledVars_, preset.name).slot : 0;
-        if (slot == 0) return "no declared variable " + preset.name;
+        if (slot == 0) return Status::Error("no declared variable " + preset.name);
         if (slot <= kSystemVariableCount) {
-            return preset.name + " is a system variable: only declared variables can be set";
+            return Status::Error(preset.name +
+                                 " is a system variable: only declared variables can be set");
         }
         if (compiledVars_[slot].Type == VarType::kNumeric && Trim(preset.value) != "0" &&
             ReadWholeNumber(preset.value) == 0) {
-            return preset.name + " is NUMERIC: '" + preset.value + "' is no number";
+            return Status::Error(preset.name + " is NUMERIC: '" + preset.value + "' is no number");
         }
         slots.emplace_back(slot, preset.value);
     }
     run_.Presets = std::move(slots);
-    return "";
+    return Status::Ok();
 }
 
 CompileResult Interpreter::CompileAndRun(const SectionTexts& texts) {
     CompileResult result = CompileProgram(texts);
-    if (result.ok) Run();
+    if (result.ok()) Run();
     return result;
 }
 

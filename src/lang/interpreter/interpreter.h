@@ -3,7 +3,7 @@
 // Typical use:
 //     Interpreter interpreter(store, host);
 //     CompileResult result = interpreter.CompileProgram(texts);  // show result.formatted; on
-//     if (result.ok) interpreter.Run();                  // error, select result.error's line
+//     if (result.ok()) interpreter.Run();                // error, select result.error's line
 //     if (interpreter.LastRunError()) ...                // a run-time error: select its line
 // Run returns when Main has finished, was stopped or met a run-time error.
 //
@@ -73,13 +73,13 @@ class Interpreter {
     void Run();
     // run --set Name=Value: after a successful compile, gives declared variables their values
     // before Main of every later Run (an INPUT of such a variable then takes its value without
-    // asking). Returns an error text, empty when every name is a declared variable and every
-    // value fits its type; on an error no preset is kept.
+    // asking). Fails unless every name is a declared variable and every value fits its type;
+    // on a failure no preset is kept.
     struct Preset {
         std::string name;
         std::string value;  // read as INPUT reads a reply
     };
-    std::string SetPresets(const std::vector<Preset>& presets);
+    Status SetPresets(const std::vector<Preset>& presets);
     // run --seed N: every later Run starts RANDOM as RANDOMIZE N would.
     void SetSeed(int32_t seed) { run_.Seed = seed; }
 

@@ -1,12 +1,13 @@
 #include "lang/interpreter/run_fault.h"
 
 #include <string_view>
+#include <utility>
 
 namespace elq::lang {
 
 RunFault LocateFault(const CompiledProgram& program, int32_t instruction, std::string message) {
     RunFault fault;
-    fault.message = std::move(message);
+    fault.status = Status::Error(std::move(message));
     if (instruction < 1 || static_cast<size_t>(instruction) >= program.sources.size()) {
         return fault;
     }
@@ -28,7 +29,7 @@ std::string FaultLocation(const RunFault& fault) {
 }
 
 std::string FaultText(const RunFault& fault) {
-    return fault.message + " in " + FaultLocation(fault);
+    return fault.status.message() + " in " + FaultLocation(fault);
 }
 
 }  // namespace elq::lang

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/status.h"
 #include "lang/compiler/compiler.h"
 
 namespace elq::lang {
@@ -14,7 +15,7 @@ namespace elq::lang {
 // section's re-indented text (the formatted text of the compile that made the program), as
 // CompileError's do; line counts from 1.
 struct RunFault {
-    std::string message;  // what went wrong, e.g. "Division by zero"
+    Status status;  // what went wrong, e.g. "Division by zero"
     int section = 0;
     int line = 0;
     size_t offset = 0;

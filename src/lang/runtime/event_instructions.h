@@ -11,17 +11,17 @@
 
 namespace elq::lang {
 
-std::string CompileSetEvent(CompileContext& ctx);
-std::string CompileSetNextEvent(CompileContext& ctx);
-std::string CompileSetPreviousEvent(CompileContext& ctx);
-std::string CompileInsertEvent(CompileContext& ctx);
-std::string CompileUpdateEvent(CompileContext& ctx);
-std::string CompileDeleteEvent(CompileContext& ctx);
-std::string CompileSaveFile(CompileContext& ctx);
-std::string CompileLoadFile(CompileContext& ctx);
-std::string CompileUpdateChains(CompileContext& ctx);
-std::string CompileClearChain(CompileContext& ctx);
-std::string CompileSendEvent(CompileContext& ctx);
+Status CompileSetEvent(CompileContext& ctx);
+Status CompileSetNextEvent(CompileContext& ctx);
+Status CompileSetPreviousEvent(CompileContext& ctx);
+Status CompileInsertEvent(CompileContext& ctx);
+Status CompileUpdateEvent(CompileContext& ctx);
+Status CompileDeleteEvent(CompileContext& ctx);
+Status CompileSaveFile(CompileContext& ctx);
+Status CompileLoadFile(CompileContext& ctx);
+Status CompileUpdateChains(CompileContext& ctx);
+Status CompileClearChain(CompileContext& ctx);
+Status CompileSendEvent(CompileContext& ctx);
 
 void ExecSetEvent(RunContext& ctx, const Instruction& ins);
 void ExecSetNextEvent(RunContext& ctx, const Instruction& ins);

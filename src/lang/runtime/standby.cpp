@@ -54,13 +54,13 @@ void InternalClockPass(RunContext& ctx, InternalClock& internal) {
 
 }  // namespace
 
-std::string CompileStartClock(CompileContext& ctx) {
+Status CompileStartClock(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kStartClock);
 }
-std::string CompileStartStandby(CompileContext& ctx) {
+Status CompileStartStandby(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kStartStandby);
 }
-std::string CompileStopStandby(CompileContext& ctx) {
+Status CompileStopStandby(CompileContext& ctx) {
     return CompileNoWords(ctx, Op::kStopStandby);
 }
 

@@ -35,9 +35,9 @@ constexpr int kControlPress = 1;
 constexpr int kControlDrag = 2;
 constexpr int kControlRelease = 3;
 
-std::string CompileStartClock(CompileContext& ctx);
-std::string CompileStartStandby(CompileContext& ctx);
-std::string CompileStopStandby(CompileContext& ctx);
+Status CompileStartClock(CompileContext& ctx);
+Status CompileStartStandby(CompileContext& ctx);
+Status CompileStopStandby(CompileContext& ctx);
 
 void ExecStartClock(RunContext& ctx, const Instruction& ins);
 // Waits until STOPSTANDBY or Stop, yielding to the host so that the event sections run; with

@@ -12,12 +12,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/prompts.h"
 #include "chains/chain_store.h"
 #include "lang/compiler/compiler.h"
+#include "lang/interpreter/run_fault.h"
 #include "midi/midi_ports.h"
 #include "session/run_engine.h"
 #include "ui/main/console_buffer.h"
@@ -27,12 +29,9 @@ namespace elq::ui {
 
 class EngineWorker;
 
-// Where a run-time error stopped the program, when the interpreter tells.
+// How a run ended, for the window: the run-time error that stopped it, if one did.
 struct RunOutcome {
-    bool hasErrorLine = false;
-    int section = 0;
-    size_t offset = 0;
-    size_t length = 0;
+    std::optional<lang::RunFault> fault;
 };
 
 class Engine : public QObject, public RunEngine {

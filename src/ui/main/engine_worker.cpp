@@ -18,13 +18,10 @@ void EngineWorker::Run(const RunRequest& request) {
     host_.PrepareRun(request.folders, request.controls);
     const lang::CompileResult result = interpreter_.CompileProgram(request.texts);
     emit compiled(result);
-    if (result.ok) interpreter_.Run();
+    if (result.ok()) interpreter_.Run();
     host_.FinishRun();
     RunOutcome outcome;
-    if (result.ok && interpreter_.LastRunError()) {
-        const lang::RunFault& fault = *interpreter_.LastRunError();
-        outcome = RunOutcome{true, fault.section, fault.offset, fault.length};
-    }
+    if (result.ok()) outcome.fault = interpreter_.LastRunError();
     emit finished(outcome);
 }
 

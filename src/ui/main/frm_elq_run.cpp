@@ -65,7 +65,7 @@ void frmElq::OnCompiled(const lang::CompileResult& result) {
     const bool changed = Document().Changed() || reformatted;
     if (reformatted) ShowDocumentView();
     Document().SetChanged(changed);
-    if (!result.ok) {
+    if (!result.ok()) {
         editor_->setEnabled(true);
         if (result.error.hasLine) {
             SelectLine(result.error.section, result.error.offset);
@@ -82,8 +82,8 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     FillPortMenus();  // the devices may have changed during the run
     // A program may have changed any chain; undo steps taken before it would not fit them.
     session_.RunFinished();
-    if (outcome.hasErrorLine) SelectLine(outcome.section, outcome.offset);
-    if (outcome.hasErrorLine || editor_->textCursor().hasSelection()) editor_->setFocus();
+    if (outcome.fault) SelectLine(outcome.fault->section, outcome.fault->offset);
+    if (outcome.fault || editor_->textCursor().hasSelection()) editor_->setFocus();
 }
 
 void frmElq::FlushConsole() {

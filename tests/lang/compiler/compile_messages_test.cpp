@@ -28,8 +28,8 @@ TEST_P(CompileMessageTest, LineGivesMessage) {
     texts[0] = Lines(lines);
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.error.message, GetParam().message);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.message(), GetParam().message);
     EXPECT_EQ(result.error.section, 0);
     ASSERT_TRUE(result.error.hasLine);
     const std::string& text = result.formatted[0];
@@ -209,8 +209,8 @@ TEST(CompileBlockErrorsTest, ElseSubAndCallMisuse) {
         texts[0] = Lines(c.main);
         lang::CompiledProgram program;
         const lang::CompileResult result = lang::CompileSections(texts, true, program);
-        ASSERT_FALSE(result.ok);
-        EXPECT_EQ(result.error.message, c.message);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.status.message(), c.message);
         EXPECT_EQ(result.formatted[0].substr(result.error.offset, result.error.length), c.line);
     }
     // SUB only in Main; CALL from any section.
@@ -218,9 +218,9 @@ TEST(CompileBlockErrorsTest, ElseSubAndCallMisuse) {
     texts[0] = Lines({"SUB Shared", "ENDSUB"});
     texts[1] = "CALL shared";
     lang::CompiledProgram program;
-    EXPECT_TRUE(lang::CompileSections(texts, true, program).ok);
+    EXPECT_TRUE(lang::CompileSections(texts, true, program).ok());
     texts[1] = Lines({"SUB Local", "ENDSUB"});
-    EXPECT_EQ(lang::CompileSections(texts, true, program).error.message,
+    EXPECT_EQ(lang::CompileSections(texts, true, program).status.message(),
               "SUB belongs in the Main section");
 }
 
@@ -231,8 +231,8 @@ TEST(CompileErrorPlaceTest, ErrorInALaterSectionSelectsItsLine) {
     texts[2] = "  untouched\r\n";
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.error.message, "Unknown variable or function: X");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.message(), "Unknown variable or function: X");
     EXPECT_EQ(result.error.section, 1);
     EXPECT_EQ(result.formatted[1], Lines({"LET N = 1", "IF N = 1", "  LET N = x", "ENDIF"}));
     EXPECT_EQ(result.formatted[2], texts[2]);
@@ -245,8 +245,8 @@ TEST(CompileErrorPlaceTest, UnclosedBlockIsReportedOnItsOwnLine) {
     texts[0] = Lines({"DECLARE N NUMERIC", "IF N = 1", "  IF N = 2", "ENDIF"});
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.error.message, "Closing ENDIF is missing");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.message(), "Closing ENDIF is missing");
     EXPECT_EQ(result.error.section, 0);
     EXPECT_EQ(result.formatted[0].substr(result.error.offset, result.error.length), "IF N = 1");
 }
@@ -280,8 +280,8 @@ TEST(CompileErrorPlaceTest, BlocksNeverCrossASectionEnd) {
         texts[static_cast<size_t>(open + 1)] = Lines({c.closer, "DISPLAY 2"});
         lang::CompiledProgram program;
         const lang::CompileResult result = lang::CompileSections(texts, true, program);
-        ASSERT_FALSE(result.ok) << c.opener << " " << c.closer;
-        EXPECT_EQ(result.error.message, c.message);
+        ASSERT_FALSE(result.ok()) << c.opener << " " << c.closer;
+        EXPECT_EQ(result.status.message(), c.message);
         EXPECT_EQ(result.error.section, c.errorSection) << c.message;
         const std::string& text = result.formatted[static_cast<size_t>(result.error.section)];
         EXPECT_EQ(text.substr(result.error.offset, result.error.length), c.line);
@@ -293,8 +293,8 @@ TEST(CompileErrorPlaceTest, NestedForEachFileLeavesTheOuterOneOpen) {
     texts[0] = Lines({"FOREACHFILE", "FOREACHFILE", "NEXTFILE", "NEXTFILE"});
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.error.message, "Closing NEXTFILE is missing");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.message(), "Closing NEXTFILE is missing");
     EXPECT_EQ(result.error.offset, 0u);
 }
 
@@ -302,8 +302,8 @@ TEST(CompileErrorPlaceTest, ForEachFileNeedsSelectedFolders) {
     lang::SectionTexts texts;
     texts[0] = Lines({"FOREACHFILE", "NEXTFILE"});
     lang::CompiledProgram program;
-    EXPECT_EQ(lang::CompileSections(texts, false, program).error.message, "No folders selected");
-    EXPECT_TRUE(lang::CompileSections(texts, true, program).ok);
+    EXPECT_EQ(lang::CompileSections(texts, false, program).status.message(), "No folders selected");
+    EXPECT_TRUE(lang::CompileSections(texts, true, program).ok());
 }
 
 TEST(CompileErrorPlaceTest, MissingLabelHasNoLine) {
@@ -311,8 +311,8 @@ TEST(CompileErrorPlaceTest, MissingLabelHasNoLine) {
     texts[0] = "GOTO nowhere";
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.error.message, "Goto label not found: nowhere");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.message(), "Goto label not found: nowhere");
     EXPECT_FALSE(result.error.hasLine);
     EXPECT_EQ(result.error.section, 4);
 }
@@ -322,7 +322,7 @@ class CompileConsoleTest : public LangTest {};
 TEST_F(CompileConsoleTest, ErrorLineGoesToTheConsoleAndNothingRuns) {
     lang::SectionTexts texts;
     texts[1] = "DISPLAY nothing";
-    EXPECT_FALSE(interpreter.CompileAndRun(texts).ok);
+    EXPECT_FALSE(interpreter.CompileAndRun(texts).ok());
     EXPECT_EQ(console().Text(),
               Lines({lang::kCompilingLine, "***Error*** Unknown variable name: nothing", ""}));
     interpreter.Run();  // no program to run after a failed compile
@@ -330,7 +330,7 @@ TEST_F(CompileConsoleTest, ErrorLineGoesToTheConsoleAndNothingRuns) {
 }
 
 TEST_F(CompileConsoleTest, MissingLabelLineNamesTheLabel) {
-    EXPECT_FALSE(Compile({"GOTO Far"}).ok);
+    EXPECT_FALSE(Compile({"GOTO Far"}).ok());
     EXPECT_EQ(console().Text(),
               Lines({lang::kCompilingLine, "***Error*** Goto label not found: Far", ""}));
 }

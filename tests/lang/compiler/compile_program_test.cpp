@@ -24,7 +24,7 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
     texts[0] = Lines({"DECLARE N NUMERIC", "LET N = 1", "DOWHILE N <= 3", "DISPLAY 'n=' N",
                       "LET N = ADD N 1", "LOOP"});
     CompiledProgram program;
-    ASSERT_TRUE(CompileTexts(texts, program).ok);
+    ASSERT_TRUE(CompileTexts(texts, program).ok());
     const lang::InstructionList& code = program.code;
     ASSERT_EQ(code.Count(), 10);
     EXPECT_EQ(program.SectionStart, (lang::SectionStarts{1, 7, 8, 9, 10}));

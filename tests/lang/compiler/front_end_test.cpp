@@ -41,7 +41,7 @@ class SplitWordsTest : public ::testing::TestWithParam<WordsCase> {};
 TEST_P(SplitWordsTest, Splits) {
     const WordsCase& c = GetParam();
     Words words;
-    EXPECT_EQ(SplitWords(c.line, words), c.error);
+    EXPECT_EQ(SplitWords(c.line, words).message(), c.error);
     if (!c.error.empty()) return;
     std::vector<std::string> got;
     for (int i = 1; i <= lang::kMaxWords && !words[static_cast<size_t>(i)].empty(); ++i) {

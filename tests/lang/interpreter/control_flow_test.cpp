@@ -62,11 +62,11 @@ TEST_F(ControlFlowTest, GotoReachesLabelsOfItsOwnAndEarlierSections) {
     texts[1] = Lines({"GOTO top", "LABEL inner"});
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_TRUE(result.ok);
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(program.code[2].Link, 1);
     EXPECT_EQ(program.code[4].Link, 1);
     texts[0] = "GOTO inner";
-    EXPECT_EQ(lang::CompileSections(texts, true, program).error.message,
+    EXPECT_EQ(lang::CompileSections(texts, true, program).status.message(),
               "Goto label not found: inner");
 }
 

@@ -22,7 +22,7 @@ class ExtensionsTest : public LangTest {
             program.push_back(line);
         program.insert(program.end(), lines.begin(), lines.end());
         const lang::CompileResult result = Compile(program);
-        EXPECT_TRUE(result.ok) << result.error.message;
+        EXPECT_TRUE(result.ok()) << result.status.message();
         interpreter.Run();
         return Output();
     }
@@ -36,7 +36,7 @@ class ExtensionsTest : public LangTest {
     }
     std::string RunError() const {
         const auto& fault = interpreter.LastRunError();
-        return fault ? fault->message : "";
+        return fault ? fault->status.message() : "";
     }
 };
 

@@ -105,7 +105,7 @@ TEST_F(LangTest, ErrorInEachEventSectionNamesThatSection) {
             lang::OnKeyDown(ctx, 65);
             lang::OnControlAction(ctx, lang::kControlPress, 1, 5);
         };
-        ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+        ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
         interpreter.Run();
         EXPECT_EQ(Output(),
                   Strings{"***Error*** Division by zero in " + names[static_cast<size_t>(section)] +

@@ -73,7 +73,7 @@ TEST_F(RunSequenceTest, EventSectionRunsInsideAYieldWithoutDisturbingMain) {
     host.onYield = [&] {
         if (interpreter.IsRunning()) lang::RunSection(interpreter.Context(), 4, 1, 2, 77, 0);
     };
-    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
     interpreter.Run();
     EXPECT_EQ(Output().back(), "hits 3 ");
 }
@@ -88,7 +88,7 @@ TEST_F(RunSequenceTest, RunTimeErrorInAnEventSectionEndsTheWholeRunNamingTheSect
             lang::RunSection(interpreter.Context(), 3, 1, 65, 0, 0);
         }
     };
-    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
     interpreter.Run();
     EXPECT_EQ(Output(), (Strings{"***Error*** Division by zero in PC Key line 1: LET N = DIVIDE "
                                  "N Zero"}));
@@ -107,7 +107,7 @@ TEST_F(RunSequenceTest, SectionInterruptedDuringInputGoesOnWhereItWaited) {
     texts[0] = Lines({"DECLARE A NUMERIC", "DECLARE After NUMERIC", "DECLARE M NUMERIC"});
     texts[3] = Lines({"INPUT A", "LET After = 1"});
     texts[4] = Lines({"LET M = ADD M 1"});
-    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
     host.replies = {"42"};
     host.onYield = [&] {
         if (Number("M") == 0) lang::RunSection(interpreter.Context(), 4, 1, 1, 0, 0);

@@ -31,7 +31,7 @@ TEST_P(ChooseShortcutTest, OnlyWhereTheRoutineWouldDoTheSame) {
                "DECLARE S STRING", line, line.starts_with("IF") ? "ENDIF" : ""});
     lang::CompiledProgram program;
     const lang::CompileResult result = lang::CompileSections(texts, true, program);
-    ASSERT_TRUE(result.ok) << result.error.message;
+    ASSERT_TRUE(result.ok()) << result.status.message();
     EXPECT_EQ(program.code[1].Quick, GetParam().expected);
 }
 

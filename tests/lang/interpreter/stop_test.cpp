@@ -43,7 +43,7 @@ class StopTest : public LangTest {
                     break;
             }
         };
-        ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+        ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
         interpreter.Run();
     }
 };
@@ -100,7 +100,7 @@ TEST_F(StopTest, StopFromAnotherThreadEndsALoopOfInlineInstructions) {
         started = true;
         lang::RunSection(interpreter.Context(), lang::kMidiClocksSection);
     };
-    ASSERT_TRUE(interpreter.CompileProgram(texts).ok);
+    ASSERT_TRUE(interpreter.CompileProgram(texts).ok());
     interpreter.Run();
     window.join();
     EXPECT_EQ(Output(), Strings{lang::kStoppedLine});
@@ -136,7 +136,7 @@ TEST_F(StopTest, CompileDuringARunIsRefused) {
     std::vector<lang::CompileResult> attempts;
     ASSERT_TRUE(Compile({"DECLARE A NUMERIC", "DECLARE B NUMERIC", "INPUT A",
                          "LET ControlValue@1 = A", "LET B = ADD A 1", "DISPLAY A B"})
-                    .ok);
+                    .ok());
     host.replies = {"42"};
     host.onYield = [&] { attempts.push_back(interpreter.CompileProgram(other)); };
     host.onShowControl = [&](int, int32_t) {
@@ -145,8 +145,8 @@ TEST_F(StopTest, CompileDuringARunIsRefused) {
     interpreter.Run();
     ASSERT_GT(attempts.size(), 1u);
     for (const lang::CompileResult& attempt : attempts) {
-        EXPECT_FALSE(attempt.ok);
-        EXPECT_EQ(attempt.error.message, lang::kCompileWhileRunning);
+        EXPECT_FALSE(attempt.ok());
+        EXPECT_EQ(attempt.status.message(), lang::kCompileWhileRunning);
         EXPECT_FALSE(attempt.error.hasLine);
     }
     EXPECT_EQ(Output(), (Strings{"A? 42", "42 43 "}));
@@ -156,7 +156,7 @@ TEST_F(StopTest, CompileDuringARunIsRefused) {
     host.replies = {"1"};
     interpreter.Run();
     EXPECT_EQ(Output().back(), "1 2 ");
-    EXPECT_TRUE(interpreter.CompileProgram(other).ok);
+    EXPECT_TRUE(interpreter.CompileProgram(other).ok());
 }
 
 }  // namespace

@@ -237,10 +237,10 @@ TEST_F(EventInstructionsTest, CompileErrors) {
     };
     for (const Case& c : cases) {
         const CompileResult result = Compile({c.line});
-        EXPECT_FALSE(result.ok) << c.line;
-        EXPECT_EQ(result.error.message, c.error) << c.line;
+        EXPECT_FALSE(result.ok()) << c.line;
+        EXPECT_EQ(result.status.message(), c.error) << c.line;
     }
-    EXPECT_TRUE(Compile({"INSERTEVENT", "SETEVENT Pointer", "SETEVENT 'x'"}).ok);
+    EXPECT_TRUE(Compile({"INSERTEVENT", "SETEVENT Pointer", "SETEVENT 'x'"}).ok());
 }
 
 class EventFilesTest : public EventInstructionsTest {

@@ -97,7 +97,7 @@ TEST_F(FileWalkTest, DamagedFileShowsTheReadersMessageAndIsSkipped) {
 
 TEST_F(FileWalkTest, FoldersClearedAfterCompileRunTheBodyOnce) {
     host.folders = {first.Path()};
-    ASSERT_TRUE(Compile({"FOREACHFILE", "DISPLAY 'body'", "NEXTFILE", "DISPLAY 'end'"}).ok);
+    ASSERT_TRUE(Compile({"FOREACHFILE", "DISPLAY 'body'", "NEXTFILE", "DISPLAY 'end'"}).ok());
     host.folders.clear();
     interpreter.Run();
     EXPECT_EQ(Output(), (Strings{"body ", "end "}));

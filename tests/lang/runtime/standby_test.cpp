@@ -17,7 +17,7 @@ class StandbyTest : public test::LangTest {
         SectionTexts texts = {test::Lines(main), test::Lines(midiIn), test::Lines(clocks),
                               test::Lines(keys), test::Lines(mouse)};
         const CompileResult result = interpreter.CompileProgram(texts);
-        ASSERT_TRUE(result.ok) << result.error.message;
+        ASSERT_TRUE(result.ok()) << result.status.message();
         interpreter.Run();
     }
     // Calls action once, at the first yield in standby.
