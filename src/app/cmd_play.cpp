@@ -50,7 +50,7 @@ void PrintPlayUsage(std::ostream& out) {
            "no sound device is needed. The sound of the last notes rings out to its end.\n";
 }
 
-std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
+Status ParsePlayOptions(const Args& args, PlayOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
@@ -59,7 +59,7 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
         }
         const bool takesValue = arg == "-o" || arg == "--from" || arg == "--midi-api" ||
                                 arg == "--soundfont" || arg == "--render";
-        if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
+        if (takesValue && i + 1 >= args.size()) return Status::Error(arg + " needs a value");
         if (arg == "-o") {
             options.midi.outputs.push_back(args[++i]);
         } else if (arg == "--from") {
@@ -71,19 +71,19 @@ std::string ParsePlayOptions(const Args& args, PlayOptions& options) {
         } else if (arg == "--render") {
             options.render = args[++i];
         } else if (arg.starts_with("-")) {
-            return "unknown option '" + arg + "'";
+            return Status::Error("unknown option '" + arg + "'");
         } else if (!options.file.empty()) {
-            return "more than one file given: '" + arg + "'";
+            return Status::Error("more than one file given: '" + arg + "'");
         } else {
             options.file = arg;
         }
     }
-    if (options.help) return {};
-    if (options.file.empty()) return "play needs a MIDI file";
+    if (options.help) return Status::Ok();
+    if (options.file.empty()) return Status::Error("play needs a MIDI file");
     if (!options.render.empty() && !options.midi.outputs.empty()) {
-        return "--render and -o do not go together: a render plays on no port";
+        return Status::Error("--render and -o do not go together: a render plays on no port");
     }
-    return {};
+    return Status::Ok();
 }
 
 // The bar being played, on one line that is rewritten in place.
@@ -110,16 +110,16 @@ class TerminalPlaybackView : public PlaybackView {
 
 int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     PlayOptions options;
-    if (std::string error = ParsePlayOptions(args, options); !error.empty()) {
-        return UsageError(error, err);
+    if (Status error = ParsePlayOptions(args, options); !error.ok()) {
+        return UsageError(error.message(), err);
     }
     if (options.help) {
         PrintPlayUsage(out);
         return 0;
     }
     MidiApi api = MidiApi::Alsa;
-    if (std::string error = ChooseMidiApi(options.midi.api, api); !error.empty()) {
-        return UsageError(error, err);
+    if (Status error = ChooseMidiApi(options.midi.api, api); !error.ok()) {
+        return UsageError(error.message(), err);
     }
     ChainStore store;
     const SmfReadResult read = LoadMidiFile(store, kPlayChain, options.file);
@@ -148,8 +148,8 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.midi.outputs.empty()) {
         options.midi.outputs.push_back(std::to_string(midi.SynthDevice() + 1));
     }
-    if (std::string error = midi.Open(options.midi); !error.empty()) {
-        err << "elqworks: " << error << "\n";
+    if (Status error = midi.Open(options.midi); !error.ok()) {
+        err << "elqworks: " << error.message() << "\n";
         return 1;
     }
     OutputPorts& outputs = midi.Ports().Outputs();

@@ -36,8 +36,8 @@ int CmdPorts(const Args& args, std::ostream& out, std::ostream& err) {
         apiName = args[++i];
     }
     MidiApi api = MidiApi::Alsa;
-    if (std::string error = ChooseMidiApi(apiName, api); !error.empty()) {
-        return UsageError(error, err);
+    if (Status error = ChooseMidiApi(apiName, api); !error.ok()) {
+        return UsageError(error.message(), err);
     }
     SystemMidiBackend backend(api);
     if (!backend.Available()) {

@@ -71,8 +71,8 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
         return 1;
     }
     MidiApi api = MidiApi::Alsa;
-    if (std::string error = ChooseMidiApi("", api); !error.empty()) {
-        err << "elqworks: " << error << "\n";
+    if (Status error = ChooseMidiApi("", api); !error.ok()) {
+        err << "elqworks: " << error.message() << "\n";
         return 1;
     }
     qInstallMessageHandler(FatalBeforeWindow);
@@ -91,8 +91,8 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     setup.backend = &backend;
     setup.startFolder = StartFolder();
     setup.configFolder = ConfigurationFolder();
-    if (const std::string error = CreateConfigurationFolder(setup.configFolder); !error.empty()) {
-        ReportConfigFolderError(error, err);
+    if (Status error = CreateConfigurationFolder(setup.configFolder); !error.ok()) {
+        ReportConfigFolderError(error.message(), err);
     }
     setup.recoveryFolder = RecoveryFolder();
     ui::frmElq window(setup);

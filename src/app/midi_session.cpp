@@ -25,7 +25,7 @@ MidiSession::~MidiSession() {
     ShowFailures(prompts_, ports_.CloseAllPorts(), kMidiErrorTitle);
 }
 
-std::string MidiSession::Open(const MidiOptions& options) {
+Status MidiSession::Open(const MidiOptions& options) {
     return OpenNamedPorts(ports_, options, clock_, prompts_);
 }
 

@@ -23,8 +23,8 @@ class MidiSession {
     ~MidiSession();
 
     // Selects and opens the ports options names; MIDI errors have been shown through the
-    // prompts. Returns an error text for ports that cannot be found, empty otherwise.
-    std::string Open(const MidiOptions& options);
+    // prompts. Fails for ports that cannot be found.
+    Status Open(const MidiOptions& options);
 
     MidiPorts& Ports() { return ports_; }
     // The built-in synthesizer's output device.

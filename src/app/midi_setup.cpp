@@ -41,79 +41,73 @@ bool NamesNoDevice(const std::vector<std::string>& names, const std::string& tex
     });
 }
 
-// Selects every device the texts name. Returns an error text (prefixed) for the first that
-// names none; absent tells whether it may yet appear.
+// Selects every device the texts name. Fails (the message prefixed) at the first that names
+// none; absent tells whether it may yet appear.
 template <typename Table>
-std::string SelectNamed(Table& table, const std::vector<std::string>& texts, const char* prefix,
-                        bool& absent) {
+Status SelectNamed(Table& table, const std::vector<std::string>& texts, const char* prefix,
+                   bool& absent) {
     const std::vector<std::string> names = PresentNames(table);
-    std::string error;
     for (const std::string& text : texts) {
-        const int device = FindDevice(names, text, error);
-        if (device < 0) {
+        const Result<int> device = FindDevice(names, text);
+        if (!device.ok()) {
             absent = NamesNoDevice(names, text);
-            return prefix + error;
+            return Status::Error(prefix + device.status().message());
         }
-        table.SetSelected(device, true);
+        table.SetSelected(device.value(), true);
     }
-    return {};
+    return Status::Ok();
 }
 
 }  // namespace
 
-std::string ChooseMidiApi(const std::string& given, MidiApi& api) {
+Status ChooseMidiApi(const std::string& given, MidiApi& api) {
     std::string name = given;
     const char* fromEnvironment = std::getenv("ELQWORKS_MIDI_API");
     if (name.empty() && fromEnvironment != nullptr) name = fromEnvironment;
     if (name.empty()) name = "alsa";
     const std::optional<MidiApi> parsed = ParseMidiApi(name);
-    if (!parsed) return "the MIDI API is alsa or jack, not '" + name + "'";
+    if (!parsed) return Status::Error("the MIDI API is alsa or jack, not '" + name + "'");
     api = *parsed;
-    return {};
+    return Status::Ok();
 }
 
-int FindDevice(const std::vector<std::string>& names, const std::string& text, std::string& error) {
+Result<int> FindDevice(const std::vector<std::string>& names, const std::string& text) {
     const int count = static_cast<int>(names.size());
     if (IsNumber(text)) {
         const int number = std::stoi(text);
         if (number >= 1 && number <= count) return number - 1;
-        error = "there is no port " + text + " (see 'elqworks ports')";
-        return -1;
+        return Status::Error("there is no port " + text + " (see 'elqworks ports')");
     }
     int found = -1;
     const std::string wanted = Lower(text);
     for (int device = 0; device < count; ++device) {
         if (Lower(names[static_cast<size_t>(device)]).find(wanted) == std::string::npos) continue;
         if (found >= 0) {
-            error = "'" + text + "' names more than one port (see 'elqworks ports')";
-            return -1;
+            return Status::Error("'" + text + "' names more than one port (see 'elqworks ports')");
         }
         found = device;
     }
     if (found < 0 || text.empty()) {
-        error = "no port is named '" + text + "' (see 'elqworks ports')";
-        return -1;
+        return Status::Error("no port is named '" + text + "' (see 'elqworks ports')");
     }
     return found;
 }
 
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock,
-                           Prompts& prompts) {
+Status OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock,
+                      Prompts& prompts) {
     const int64_t deadline = clock.NowUs() + int64_t{options.waitSeconds} * 1'000'000;
     for (;;) {
         bool absent = false;
-        std::string error = SelectNamed(ports.Inputs(), options.inputs, "MIDI in: ", absent);
-        if (error.empty()) {
-            error = SelectNamed(ports.Outputs(), options.outputs, "MIDI out: ", absent);
-        }
-        if (error.empty()) break;
+        Status error = SelectNamed(ports.Inputs(), options.inputs, "MIDI in: ", absent);
+        if (error.ok()) error = SelectNamed(ports.Outputs(), options.outputs, "MIDI out: ", absent);
+        if (error.ok()) break;
         const int64_t now = clock.NowUs();
         if (!absent || now >= deadline) return error;
         clock.SleepUntilUs(std::min(now + kRescanUs, deadline));
         ports.RescanDevices();
     }
     ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
-    return {};
+    return Status::Ok();
 }
 
 }  // namespace elq::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/prompts.h"
+#include "base/status.h"
 #include "midi/system_midi_backend.h"
 
 namespace elq {
@@ -24,20 +25,19 @@ struct MidiOptions {
 };
 
 // The API named by --midi-api, else by the environment variable ELQWORKS_MIDI_API, else ALSA.
-// Returns an error text, empty on success.
-std::string ChooseMidiApi(const std::string& given, MidiApi& api);
+// Fails on a name other than alsa or jack.
+Status ChooseMidiApi(const std::string& given, MidiApi& api);
 
 // The device that text names among the menu captions' names: its number as the menus count
 // (from 1), or a part of its name (letter case aside) that no other device's name contains.
-// Returns -1 and sets error when there is none or more than one.
-int FindDevice(const std::vector<std::string>& names, const std::string& text, std::string& error);
+// Fails when there is none or more than one.
+Result<int> FindDevice(const std::vector<std::string>& names, const std::string& text);
 
 // Selects the devices that options name and opens them, showing the MIDI errors of opening
-// through prompts. Returns an error text, empty on success.
+// through prompts. Fails when a named port is not found.
 // A port named by a part of its name that no device has yet is waited for, up to
 // options.waitSeconds, rescanning whenever clock's sleep ends (it may end early on a notice of
 // changed devices). Once selected, a port follows its device through unplugging and plugging.
-std::string OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock,
-                           Prompts& prompts);
+Status OpenNamedPorts(MidiPorts& ports, const MidiOptions& options, Clock& clock, Prompts& prompts);
 
 }  // namespace elq::app

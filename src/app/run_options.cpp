@@ -14,34 +14,33 @@ struct OptionRow {
     const char* shortName;  // "" when there is none
     const char* longName;
     bool takesValue;
-    // Applies the option; returns an error text, empty on success.
-    std::string (*apply)(RunOptions& options, const std::string& value);
+    // Applies the option; fails when its value does not fit.
+    Status (*apply)(RunOptions& options, const std::string& value);
 };
 
-std::string ApplyHelp(RunOptions& options, const std::string&) {
+Status ApplyHelp(RunOptions& options, const std::string&) {
     options.help = true;
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyQuiet(RunOptions& options, const std::string&) {
+Status ApplyQuiet(RunOptions& options, const std::string&) {
     options.quiet = true;
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyFolder(RunOptions& options, const std::string& value) {
+Status ApplyFolder(RunOptions& options, const std::string& value) {
     options.folders.push_back(value);
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyFolderList(RunOptions& options, const std::string& value) {
+Status ApplyFolderList(RunOptions& options, const std::string& value) {
     std::vector<std::string> folders;
-    if (Status error = lang::ReadFolderListFile(value, folders); !error.ok())
-        return error.message();
+    if (Status error = lang::ReadFolderListFile(value, folders); !error.ok()) return error;
     options.folders.insert(options.folders.end(), folders.begin(), folders.end());
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyOverwrite(RunOptions& options, const std::string& value) {
+Status ApplyOverwrite(RunOptions& options, const std::string& value) {
     if (value == "ask") {
         options.overwrite = OverwriteMode::kAsk;
     } else if (value == "all") {
@@ -49,67 +48,67 @@ std::string ApplyOverwrite(RunOptions& options, const std::string& value) {
     } else if (value == "none") {
         options.overwrite = OverwriteMode::kNone;
     } else {
-        return "--overwrite takes ask, all or none, not '" + value + "'";
+        return Status::Error("--overwrite takes ask, all or none, not '" + value + "'");
     }
     options.overwriteGiven = true;
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyMidiIn(RunOptions& options, const std::string& value) {
+Status ApplyMidiIn(RunOptions& options, const std::string& value) {
     options.midi.inputs.push_back(value);
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyMidiOut(RunOptions& options, const std::string& value) {
+Status ApplyMidiOut(RunOptions& options, const std::string& value) {
     options.midi.outputs.push_back(value);
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyMidiApi(RunOptions& options, const std::string& value) {
+Status ApplyMidiApi(RunOptions& options, const std::string& value) {
     options.midi.api = value;
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyWait(RunOptions& options, const std::string& value) {
+Status ApplyWait(RunOptions& options, const std::string& value) {
     const bool digits = !value.empty() && value.size() <= 6 &&
                         value.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits) return "--wait takes a number of seconds, not '" + value + "'";
+    if (!digits) return Status::Error("--wait takes a number of seconds, not '" + value + "'");
     options.midi.waitSeconds = std::stoi(value);
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplySoundFont(RunOptions& options, const std::string& value) {
+Status ApplySoundFont(RunOptions& options, const std::string& value) {
     options.midi.soundFont = value;
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplySet(RunOptions& options, const std::string& value) {
+Status ApplySet(RunOptions& options, const std::string& value) {
     const size_t equals = value.find('=');
     if (equals == std::string::npos || equals == 0) {
-        return "--set takes NAME=VALUE, not '" + value + "'";
+        return Status::Error("--set takes NAME=VALUE, not '" + value + "'");
     }
     options.presets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplySeed(RunOptions& options, const std::string& value) {
+Status ApplySeed(RunOptions& options, const std::string& value) {
     const std::string digits = value.starts_with('-') ? value.substr(1) : value;
     const bool whole = !digits.empty() && digits.size() <= 10 &&
                        digits.find_first_not_of("0123456789") == std::string::npos;
     const long long seed = whole ? std::stoll(value) : 0;
     if (!whole || seed < INT32_MIN || seed > INT32_MAX) {
-        return "--seed takes a whole number, not '" + value + "'";
+        return Status::Error("--seed takes a whole number, not '" + value + "'");
     }
     options.seed = static_cast<int32_t>(seed);
-    return {};
+    return Status::Ok();
 }
 
-std::string ApplyMaxEvents(RunOptions& options, const std::string& value) {
+Status ApplyMaxEvents(RunOptions& options, const std::string& value) {
     if (!ParseMaxEvents(value, options.maxEvents)) {
-        return "--max-events takes a number of events from 1 to " +
-               std::to_string(kMaxStoreEvents) + ", not '" + value + "'";
+        return Status::Error("--max-events takes a number of events from 1 to " +
+                             std::to_string(kMaxStoreEvents) + ", not '" + value + "'");
     }
-    return {};
+    return Status::Ok();
 }
 
 constexpr OptionRow kOptions[] = {
@@ -142,28 +141,30 @@ const OptionRow* FindOption(const std::string& arg, std::string& inlineValue, bo
 
 }  // namespace
 
-std::string ParseRunOptions(const Args& args, RunOptions& options) {
+Status ParseRunOptions(const Args& args, RunOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("-") || arg == "-") {
-            if (!options.programPath.empty()) return "more than one program given: '" + arg + "'";
+            if (!options.programPath.empty())
+                return Status::Error("more than one program given: '" + arg + "'");
             options.programPath = arg;
             continue;
         }
         std::string value;
         bool hasInline = false;
         const OptionRow* row = FindOption(arg, value, hasInline);
-        if (row == nullptr) return "unknown option '" + arg + "'";
+        if (row == nullptr) return Status::Error("unknown option '" + arg + "'");
         if (row->takesValue && !hasInline) {
-            if (i + 1 >= args.size()) return std::string(row->longName) + " needs a value";
+            if (i + 1 >= args.size())
+                return Status::Error(std::string(row->longName) + " needs a value");
             value = args[++i];
         } else if (!row->takesValue && hasInline) {
-            return std::string(row->longName) + " takes no value";
+            return Status::Error(std::string(row->longName) + " takes no value");
         }
-        if (std::string error = row->apply(options, value); !error.empty()) return error;
+        if (Status error = row->apply(options, value); !error.ok()) return error;
     }
-    if (options.programPath.empty() && !options.help) return "no program given";
-    return {};
+    if (options.programPath.empty() && !options.help) return Status::Error("no program given");
+    return Status::Ok();
 }
 
 void PrintRunUsage(std::ostream& out) {

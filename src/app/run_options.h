@@ -29,9 +29,9 @@ struct RunOptions {
     int64_t maxEvents = 0;  // --max-events; 0 keeps the store's default ceiling
 };
 
-// Fills options from the arguments after "run". Returns an error text, empty on success;
+// Fills options from the arguments after "run"; fails on the first faulty argument.
 // --help needs no program.
-std::string ParseRunOptions(const Args& args, RunOptions& options);
+Status ParseRunOptions(const Args& args, RunOptions& options);
 
 void PrintRunUsage(std::ostream& out);
 

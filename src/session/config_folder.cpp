@@ -65,12 +65,13 @@ std::string RecoveryFolder() {
     return RecoveryFolderFor(std::getenv("XDG_STATE_HOME"), home.c_str());
 }
 
-std::string CreateConfigurationFolder(const std::string& folder) {
-    if (folder.empty()) return "Cannot find a configuration folder: HOME is not set.";
+Status CreateConfigurationFolder(const std::string& folder) {
+    if (folder.empty())
+        return Status::Error("Cannot find a configuration folder: HOME is not set.");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return "Cannot create the folder " + folder + ": " + error.message();
-    return {};
+    if (error) return Status::Error("Cannot create the folder " + folder + ": " + error.message());
+    return Status::Ok();
 }
 
 }  // namespace elq

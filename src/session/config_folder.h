@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace elq {
 
 // "$XDG_CONFIG_HOME/elqworks/" when xdgConfigHome is an absolute path, otherwise
@@ -18,7 +20,7 @@ std::string ConfigurationFolder();
 std::string RecoveryFolderFor(const char* xdgStateHome, const char* home);
 std::string RecoveryFolder();
 
-// Creates folder and its parents when missing. Returns an error text, empty on success.
-std::string CreateConfigurationFolder(const std::string& folder);
+// Creates folder and its parents when missing.
+Status CreateConfigurationFolder(const std::string& folder);
 
 }  // namespace elq

@@ -24,9 +24,9 @@ TEST(FindDevice, ByMenuNumberOrAnUnambiguousPartOfTheName) {
         {"port 1", -1}, {"Drums", -1}, {"", -1},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(FindDevice(names, c.text, error), c.device) << c.text;
-        EXPECT_EQ(error.empty(), c.device >= 0) << c.text;
+        const Result<int> device = FindDevice(names, c.text);
+        EXPECT_EQ(device.ok() ? device.value() : -1, c.device) << c.text;
+        EXPECT_EQ(device.status().message().empty(), c.device >= 0) << c.text;
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(OpenNamedPortsTest, WaitsForANamedPortThatIsNotThereYet) {
     MidiOptions options;
     options.outputs = {"keys", "synth"};
     options.waitSeconds = 5;
-    ASSERT_EQ(OpenNamedPorts(ports, options, clock, prompts), "");
+    ASSERT_EQ(OpenNamedPorts(ports, options, clock, prompts).message(), "");
     EXPECT_TRUE(ports.Outputs().IsOpen(2));
     EXPECT_TRUE(ports.Outputs().IsOpen(1));
     EXPECT_EQ(clock.NowUs(), 2'000'000);
@@ -71,7 +71,7 @@ TEST_F(OpenNamedPortsTest, GivesUpAfterTheWaitAndAtOnceWithoutIt) {
     for (const int seconds : {0, 3}) {
         PluggingClock clock(backend, 1000);
         options.waitSeconds = seconds;
-        EXPECT_EQ(OpenNamedPorts(ports, options, clock, prompts),
+        EXPECT_EQ(OpenNamedPorts(ports, options, clock, prompts).message(),
                   "MIDI out: no port is named 'keys' (see 'elqworks ports')");
         EXPECT_EQ(clock.NowUs(), seconds * 1'000'000);
     }
@@ -85,7 +85,7 @@ TEST_F(OpenNamedPortsTest, DoesNotWaitForWhatCannotAppear) {
     options.waitSeconds = 10;
     for (const char* text : {"9", "synth"}) {  // no such number; two match
         options.outputs = {text};
-        EXPECT_NE(OpenNamedPorts(ports, options, clock, prompts), "");
+        EXPECT_NE(OpenNamedPorts(ports, options, clock, prompts).message(), "");
     }
     EXPECT_EQ(clock.sleeps_, 0);
 }
@@ -93,14 +93,14 @@ TEST_F(OpenNamedPortsTest, DoesNotWaitForWhatCannotAppear) {
 TEST(ChooseMidiApi, OptionBeforeEnvironmentBeforeAlsa) {
     MidiApi api = MidiApi::Jack;
     unsetenv("ELQWORKS_MIDI_API");
-    EXPECT_EQ(ChooseMidiApi("", api), "");
+    EXPECT_EQ(ChooseMidiApi("", api).message(), "");
     EXPECT_EQ(api, MidiApi::Alsa);
     setenv("ELQWORKS_MIDI_API", "jack", 1);
-    EXPECT_EQ(ChooseMidiApi("", api), "");
+    EXPECT_EQ(ChooseMidiApi("", api).message(), "");
     EXPECT_EQ(api, MidiApi::Jack);
-    EXPECT_EQ(ChooseMidiApi("alsa", api), "");
+    EXPECT_EQ(ChooseMidiApi("alsa", api).message(), "");
     EXPECT_EQ(api, MidiApi::Alsa);
-    EXPECT_NE(ChooseMidiApi("coreaudio", api), "");
+    EXPECT_NE(ChooseMidiApi("coreaudio", api).message(), "");
     unsetenv("ELQWORKS_MIDI_API");
 }
 

@@ -15,7 +15,8 @@ TEST(RunOptions, ReadsEveryOptionInOrder) {
     ASSERT_EQ(ParseRunOptions(
                   {"-f", "/x", "prog.txt", "--folder=/y", "--folder-list", folder / "list.mfl",
                    "-q", "--overwrite", "all", "--folder", "/z", "--wait", "30"},
-                  options),
+                  options)
+                  .message(),
               "");
     EXPECT_EQ(options.programPath, "prog.txt");
     EXPECT_TRUE(options.quiet);
@@ -27,24 +28,25 @@ TEST(RunOptions, ReadsEveryOptionInOrder) {
 
 TEST(RunOptions, Defaults) {
     RunOptions options;
-    ASSERT_EQ(ParseRunOptions({"p.elq"}, options), "");
+    ASSERT_EQ(ParseRunOptions({"p.elq"}, options).message(), "");
     EXPECT_FALSE(options.quiet);
     EXPECT_TRUE(options.folders.empty());
     EXPECT_FALSE(options.overwriteGiven);
     RunOptions help;
-    ASSERT_EQ(ParseRunOptions({"--help"}, help), "");
+    ASSERT_EQ(ParseRunOptions({"--help"}, help).message(), "");
     EXPECT_TRUE(help.help);
 }
 
 TEST(RunOptions, MaxEventsTakesAWholeNumberWithinThePointerRange) {
     RunOptions options;
-    ASSERT_EQ(ParseRunOptions({"p", "--max-events", "500"}, options), "");
+    ASSERT_EQ(ParseRunOptions({"p", "--max-events", "500"}, options).message(), "");
     EXPECT_EQ(options.maxEvents, 500);
-    ASSERT_EQ(ParseRunOptions({"--max-events=2147483547"}, options), "");
+    ASSERT_EQ(ParseRunOptions({"--max-events=2147483547"}, options).message(), "");
     EXPECT_EQ(options.maxEvents, 2147483547);
     for (const char* bad : {"0", "-5", "1e6", "", "2147483548", "99999999999999999999"}) {
         RunOptions refused;
         EXPECT_TRUE(ParseRunOptions({"p", std::string("--max-events=") + bad}, refused)
+                        .message()
                         .starts_with("--max-events takes a number of events from 1 to "))
             << bad;
     }
@@ -69,7 +71,7 @@ TEST(RunOptions, Errors) {
     };
     for (const Case& c : cases) {
         RunOptions options;
-        const std::string error = ParseRunOptions(c.args, options);
+        const std::string error = ParseRunOptions(c.args, options).message();
         EXPECT_TRUE(error.starts_with(c.error)) << error;
     }
 }

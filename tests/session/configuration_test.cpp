@@ -182,12 +182,13 @@ TEST(ConfigurationFolder, FollowsTheBaseDirectoryRules) {
 TEST(ConfigurationFolder, IsCreatedWithItsParents) {
     TempFolder folder;
     const std::string config = ConfigurationFolderFor(folder.File("xdg").c_str(), nullptr);
-    EXPECT_EQ(CreateConfigurationFolder(config), "");
+    EXPECT_EQ(CreateConfigurationFolder(config).message(), "");
     EXPECT_TRUE(std::filesystem::is_directory(config));
-    EXPECT_EQ(CreateConfigurationFolder(config), "");  // a second start finds it
-    EXPECT_NE(CreateConfigurationFolder(""), "");
+    EXPECT_EQ(CreateConfigurationFolder(config).message(), "");  // a second start finds it
+    EXPECT_NE(CreateConfigurationFolder("").message(), "");
     std::ofstream(folder.File("plain")) << "a file where the folder would go";
-    const std::string blocked = CreateConfigurationFolder(folder.File("plain") + "/elqworks/");
+    const std::string blocked =
+        CreateConfigurationFolder(folder.File("plain") + "/elqworks/").message();
     EXPECT_NE(blocked.find("Cannot create the folder"), std::string::npos) << blocked;
 }
 
