@@ -32,15 +32,18 @@ class Status {
     std::string message_;
 };
 
-// A status whose code is a value of a layer's own enum, whose success value is kOkCode: for
-// callers that branch on why an operation failed.
-template <typename Code>
-requires std::is_enum_v<Code> Status CodedStatus(Code code, std::string message = {}) {
+// The enums whose values serve as Status codes: a layer's own reasons for a failure, with its
+// success value equal to Status::kOkCode, for callers that branch on why an operation failed.
+template <typename T>
+concept StatusCodeEnum = std::is_enum_v<T>;
+
+template <StatusCodeEnum Code>
+Status CodedStatus(Code code, std::string message = {}) {
     return Status(static_cast<int>(code), std::move(message));
 }
 
-template <typename Code>
-requires std::is_enum_v<Code> Code CodeOf(const Status& status) {
+template <StatusCodeEnum Code>
+Code CodeOf(const Status& status) {
     return static_cast<Code>(status.code());
 }
 

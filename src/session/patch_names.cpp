@@ -24,7 +24,7 @@ PatchNamesLoad LoadPatchNames(const std::string& folder, std::string_view shippe
         std::string bytes;
         Status read = ReadFileBytes(path, bytes);
         if (read.ok()) return {ParsePatchNames(bytes), {}};
-        return {ParsePatchNames(shippedText), read.message()};
+        return {ParsePatchNames(shippedText), read};
     }
     return {ParsePatchNames(shippedText), {}};
 }

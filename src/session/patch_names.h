@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace elq {
 
 constexpr int kPatchCount = 128;
@@ -20,8 +22,8 @@ PatchNames ParsePatchNames(std::string_view text);
 
 struct PatchNamesLoad {
     PatchNames names;
-    // Why the user's file could not be read (the shipped names are used then); empty otherwise.
-    std::string message;
+    // Fails with why the user's file could not be read; the shipped names are used then.
+    Status status;
 };
 
 // The names from folder + "patches.ini" when that file exists, else from shippedText.

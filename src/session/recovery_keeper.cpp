@@ -146,24 +146,24 @@ std::optional<int64_t> RecoveryKeeper::MsUntilDue() {
     return std::max<int64_t>(0, due - clock_.NowMs());
 }
 
-std::string RecoveryKeeper::Keep(const UnsavedWork& work, ChainStore& store) {
+Status RecoveryKeeper::Keep(const UnsavedWork& work, ChainStore& store) {
     pending_ = false;
-    if (root_.empty()) return {};
+    if (root_.empty()) return Status::Ok();
     if (!work.program && work.chains.empty()) {
         ReleaseFolder(true);
-        return {};
+        return Status::Ok();
     }
-    if (std::string error = OpenSession(); !error.empty()) return error;
-    std::string error;
-    auto note = [&error](std::string message) {
-        if (error.empty()) error = std::move(message);
+    if (Status opened = OpenSession(); !opened.ok()) return opened;
+    Status error;
+    auto note = [&error](Status status) {
+        if (error.ok()) error = std::move(status);
     };
     // A program that cannot be written keeps its last copy, if it has one.
     UnsavedWork listed = work;
     if (work.program) {
         std::string bytes;
         if (Status encoded = lang::EncodeProgramFile(*work.program, bytes); !encoded.ok())
-            note(encoded.message());
+            note(encoded);
         else
             note(WriteIfChanged(kProgramName, bytes, program_written_));
         if (!program_written_) listed.program = nullptr;
@@ -188,34 +188,34 @@ void RecoveryKeeper::Close() {
     ReleaseFolder(true);
 }
 
-std::string RecoveryKeeper::OpenSession() {
-    if (!folder_.empty()) return {};
+Status RecoveryKeeper::OpenSession() {
+    if (!folder_.empty()) return Status::Ok();
     std::error_code error;
     fs::create_directories(root_, error);
-    if (error) return "Cannot create the folder " + root_ + ": " + error.message();
+    if (error) return Status::Error("Cannot create the folder " + root_ + ": " + error.message());
     std::string pattern = root_ + "session-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
-        return "Cannot create a folder in " + root_ + ": " +
-               std::error_code(errno, std::generic_category()).message();
+        return Status::Error("Cannot create a folder in " + root_ + ": " +
+                             std::error_code(errno, std::generic_category()).message());
     const std::string folder = pattern + "/";
     lock_fd_ = TryLock(folder);
     if (lock_fd_ < 0) {
         fs::remove_all(folder, error);
-        return "Cannot lock a folder in " + root_;
+        return Status::Error("Cannot lock a folder in " + root_);
     }
     folder_ = folder;
     ForgetWritten();
-    return {};
+    return Status::Ok();
 }
 
-std::string RecoveryKeeper::WriteIfChanged(const std::string& name, const std::string& bytes,
-                                           std::optional<size_t>& written) {
+Status RecoveryKeeper::WriteIfChanged(const std::string& name, const std::string& bytes,
+                                      std::optional<size_t>& written) {
     const size_t hash = HashOf(bytes);
-    if (written == hash) return {};
+    if (written == hash) return Status::Ok();
     const Status result = WriteFileSafely(folder_ + name, bytes);
-    if (!result.ok()) return result.message();
+    if (!result.ok()) return result;
     written = hash;
-    return {};
+    return Status::Ok();
 }
 
 void RecoveryKeeper::RemoveKept(const std::string& name, std::optional<size_t>& written) {
@@ -275,8 +275,8 @@ RestoredWork RecoveryKeeper::Restore(const LeftWork& left, ChainStore& store) {
     RestoredWork restored;
     restored.programPath = left.programPath;
     restored.programTitle = left.programTitle;
-    auto note = [&restored](const std::string& message) {
-        if (restored.message.empty()) restored.message = message;
+    auto note = [&restored](const Status& status) {
+        if (restored.status.ok()) restored.status = status;
     };
     if (left.hasProgram) {
         lang::ProgramDocument document = lang::NewProgramDocument();
@@ -284,14 +284,14 @@ RestoredWork RecoveryKeeper::Restore(const LeftWork& left, ChainStore& store) {
         if (read.ok()) {
             restored.program = document;
         } else {
-            note(read.message());
+            note(read);
         }
     }
     for (size_t i = 0; i < left.chains.size(); ++i) {
         const int chain = left.chains[i];
         const SmfReadResult read = LoadMidiFile(store, chain, left.folder + ChainFileName(chain));
         if (!read.loaded) {
-            note(read.status.message());
+            note(read.status);
             continue;
         }
         store.Header(chain).FileName = left.chainNames[i];

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/status.h"
 #include "chains/chain_store.h"
 #include "lang/documents/program_document.h"
 
@@ -48,7 +49,7 @@ struct RestoredWork {
     std::string programPath;
     std::string programTitle;
     std::vector<int> chains;
-    std::string message;  // empty, or what could not be read back
+    Status status;  // fails with the first thing that could not be read back
 };
 
 class RecoveryKeeper {
@@ -70,9 +71,9 @@ class RecoveryKeeper {
     std::optional<int64_t> MsUntilDue();
 
     // Makes the kept copy match work: writes what differs from the last copy and removes what
-    // is no longer unsaved (everything, when nothing is). Reads the chains through store. An
-    // error text, empty on success; what could be written is kept either way.
-    std::string Keep(const UnsavedWork& work, ChainStore& store);
+    // is no longer unsaved (everything, when nothing is). Reads the chains through store. Fails
+    // with the first thing that could not be written; what could be written is kept either way.
+    Status Keep(const UnsavedWork& work, ChainStore& store);
     // A clean exit: this window's copies go.
     void Close();
 
@@ -88,9 +89,9 @@ class RecoveryKeeper {
     const std::string& SessionFolder() const { return folder_; }
 
   private:
-    std::string OpenSession();
-    std::string WriteIfChanged(const std::string& name, const std::string& bytes,
-                               std::optional<size_t>& written);
+    Status OpenSession();
+    Status WriteIfChanged(const std::string& name, const std::string& bytes,
+                          std::optional<size_t>& written);
     void RemoveKept(const std::string& name, std::optional<size_t>& written);
     void ReleaseFolder(bool remove);
     void ForgetWritten();

@@ -58,7 +58,7 @@ void Session::OpenChosenPorts() {
 void Session::ReadSettings() {
     PatchNamesLoad patches = LoadPatchNames(configFolder_, shippedPatches_);
     patchNames_ = patches.names;
-    if (!patches.message.empty()) prompts_->ShowMessage(patches.message, "");
+    if (!patches.status.ok()) prompts_->ShowMessage(patches.status.message(), "");
     Configuration config = StartConfiguration(startFolder_);
     const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
     if (!read.status.ok()) prompts_->ShowMessage(read.status.message(), "");

@@ -63,11 +63,12 @@ void Session::KeepRecoveryCopy() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
         if (store_.Header(chain).Changed) work.chains.push_back(chain);
     }
-    const std::string error = recovery_.Keep(work, store_);
+    const Status kept = recovery_.Keep(work, store_);
     // Said once: a message at every pause in typing would be worse than none.
-    if (error.empty() || recoveryErrorShown_) return;
+    if (kept.ok() || recoveryErrorShown_) return;
     recoveryErrorShown_ = true;
-    prompts_->ShowMessage("No recovery copy of the unsaved work could be kept. " + error, "");
+    prompts_->ShowMessage("No recovery copy of the unsaved work could be kept. " + kept.message(),
+                          "");
 }
 
 void Session::OfferRecovery() {
@@ -84,7 +85,7 @@ void Session::OfferRecovery() {
     }
     for (int chain : restored.chains)
         history_.Drop(chain);
-    if (!restored.message.empty()) prompts_->ShowMessage(restored.message, "");
+    if (!restored.status.ok()) prompts_->ShowMessage(restored.status.message(), "");
     KeepRecoveryCopy();
 }
 

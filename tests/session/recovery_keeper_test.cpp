@@ -89,7 +89,7 @@ TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
     store_.Header(2).FileName = "/music/song.mid";
     {
         RecoveryKeeper keeper(root_.path().string(), clock_);
-        ASSERT_EQ(keeper.Keep(Work({2}), store_), "");
+        ASSERT_EQ(keeper.Keep(Work({2}), store_).message(), "");
         // While its window lives, nobody else takes the copy.
         RecoveryKeeper other(root_.path().string(), clock_);
         EXPECT_FALSE(other.FindLeftWork());
@@ -108,7 +108,7 @@ TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
     ChainStore restoredStore;
     restoredStore.InitStore();
     const RestoredWork restored = next.Restore(*left, restoredStore);
-    EXPECT_EQ(restored.message, "");
+    EXPECT_EQ(restored.status.message(), "");
     ASSERT_TRUE(restored.program);
     EXPECT_EQ(*restored.program, program_);
     EXPECT_EQ(restored.programPath, "/home/me/odd\nname.elq");
@@ -124,22 +124,22 @@ TEST_F(RecoveryKeeperTest, SettledWorkLeavesTheCopy) {
     AddNoteFor(2);
     AddNoteFor(3);
     RecoveryKeeper keeper(root_.path().string(), clock_);
-    ASSERT_EQ(keeper.Keep(Work({2, 3}), store_), "");
+    ASSERT_EQ(keeper.Keep(Work({2, 3}), store_).message(), "");
     const std::string folder = keeper.SessionFolder();
     EXPECT_TRUE(fs::exists(folder + "chain-2.mid"));
 
     // Chain 2 saved, the program discarded: only chain 3 stays kept.
-    ASSERT_EQ(keeper.Keep(Work({3}, false), store_), "");
+    ASSERT_EQ(keeper.Keep(Work({3}, false), store_).message(), "");
     EXPECT_FALSE(fs::exists(folder + "chain-2.mid"));
     EXPECT_FALSE(fs::exists(folder + "program.elq"));
     EXPECT_TRUE(fs::exists(folder + "chain-3.mid"));
 
     // Nothing unsaved: the folder goes.
-    ASSERT_EQ(keeper.Keep(Work({}, false), store_), "");
+    ASSERT_EQ(keeper.Keep(Work({}, false), store_).message(), "");
     EXPECT_TRUE(Sessions(root_).empty());
 
     // A clean exit removes what is kept.
-    ASSERT_EQ(keeper.Keep(Work({3}), store_), "");
+    ASSERT_EQ(keeper.Keep(Work({3}), store_).message(), "");
     keeper.Close();
     EXPECT_TRUE(Sessions(root_).empty());
 }
@@ -147,7 +147,7 @@ TEST_F(RecoveryKeeperTest, SettledWorkLeavesTheCopy) {
 TEST_F(RecoveryKeeperTest, DiscardingALeftCopyDeletesIt) {
     {
         RecoveryKeeper keeper(root_.path().string(), clock_);
-        ASSERT_EQ(keeper.Keep(Work({}), store_), "");
+        ASSERT_EQ(keeper.Keep(Work({}), store_).message(), "");
     }
     RecoveryKeeper next(root_.path().string(), clock_);
     const std::optional<LeftWork> left = next.FindLeftWork();
@@ -161,7 +161,7 @@ TEST_F(RecoveryKeeperTest, AFolderThatCannotBeWrittenIsReportedNotThrown) {
     ScratchFolder parent;
     ScratchFolder::Write(parent / "file", "not a folder");
     RecoveryKeeper keeper(parent / "file/recovery", clock_);
-    EXPECT_NE(keeper.Keep(Work({}), store_), "");
+    EXPECT_NE(keeper.Keep(Work({}), store_).message(), "");
     EXPECT_FALSE(keeper.FindLeftWork());
 }
 

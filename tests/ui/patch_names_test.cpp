@@ -45,7 +45,7 @@ TEST(PatchNames, UsersFileWinsOverTheShippedOne) {
     std::ofstream(folder.File("patches.ini")) << "Mine\n";
     const PatchNamesLoad load = LoadPatchNames(folder.Path(), "Shipped\n");
     EXPECT_EQ(load.names[0], "Mine");
-    EXPECT_EQ(load.message, "");
+    EXPECT_EQ(load.status.message(), "");
 }
 
 TEST(PatchNames, UnreadableUsersFileFallsBackWithAMessage) {
@@ -53,7 +53,8 @@ TEST(PatchNames, UnreadableUsersFileFallsBackWithAMessage) {
     std::filesystem::create_directory(folder.File("patches.ini"));
     const PatchNamesLoad load = LoadPatchNames(folder.Path(), "Shipped\n");
     EXPECT_EQ(load.names[0], "Shipped");
-    EXPECT_NE(load.message.find("patches.ini"), std::string::npos) << load.message;
+    EXPECT_NE(load.status.message().find("patches.ini"), std::string::npos)
+        << load.status.message();
 }
 
 }  // namespace

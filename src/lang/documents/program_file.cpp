@@ -29,14 +29,15 @@ void ForEachText(const ProgramDocument& document, Visit visit) {
     }
 }
 
-// The first text too long even for the long form, as a message; empty when all fit.
-std::string CheckLengths(const ProgramDocument& document) {
-    std::string error;
+// Fails at the first text too long even for the long form.
+Status CheckLengths(const ProgramDocument& document) {
+    Status error;
     ForEachText(document, [&](const std::string& text, const std::string& what) {
-        if (error.empty() && static_cast<int64_t>(text.size()) > kMaxLongTextBytes) {
-            error = "Cannot save the program: " + what + " is " + std::to_string(text.size()) +
-                    " bytes long; a program file holds at most " +
-                    std::to_string(kMaxLongTextBytes) + " bytes per section or label.";
+        if (error.ok() && static_cast<int64_t>(text.size()) > kMaxLongTextBytes) {
+            error = Status::Error(
+                "Cannot save the program: " + what + " is " + std::to_string(text.size()) +
+                " bytes long; a program file holds at most " + std::to_string(kMaxLongTextBytes) +
+                " bytes per section or label.");
         }
     });
     return error;
@@ -92,7 +93,7 @@ bool TakeLongFormHeader(FieldReader& reader) {
 }  // namespace
 
 Status EncodeProgramFile(const ProgramDocument& document, std::string& bytes) {
-    if (std::string error = CheckLengths(document); !error.empty()) return Status::Error(error);
+    if (Status error = CheckLengths(document); !error.ok()) return error;
     std::string out(program_file::kMagic);
     if (NeedsLongForm(document)) {
         PutLittleEndian(out, static_cast<uint32_t>(program_file::kLongVersion), 2);

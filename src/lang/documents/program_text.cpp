@@ -75,51 +75,53 @@ std::string LineError(size_t lineNumber, const std::string& message) {
 }
 
 // Applies one Key=Value line to a control's settings.
-std::string ApplyControlLine(std::string_view line, ControlSetting& setting) {
+Status ApplyControlLine(std::string_view line, ControlSetting& setting) {
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-        return "expected Label=, Initial=, Minimum= or Maximum=, found \"" + std::string(line) +
-               "\"";
+        return Status::Error("expected Label=, Initial=, Minimum= or Maximum=, found \"" +
+                             std::string(line) + "\"");
     }
     const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
     const std::string_view value = line.substr(equals + 1);
     if (key == "label") {
         setting.Label = std::string(value);
-        return {};
+        return Status::Ok();
     }
     int32_t* field = key == "initial"   ? &setting.Initial
                      : key == "minimum" ? &setting.Minimum
                      : key == "maximum" ? &setting.Maximum
                                         : nullptr;
     if (field == nullptr)
-        return std::string("unknown control setting \"")
-            .append(TrimBlanks(line.substr(0, equals)))
-            .append("\"");
+        return Status::Error(std::string("unknown control setting \"")
+                                 .append(TrimBlanks(line.substr(0, equals)))
+                                 .append("\""));
     std::optional<int> number = ParseInt(value);
     if (!number)
-        return std::string("\"").append(TrimBlanks(value)).append("\" is not a whole number");
+        return Status::Error(
+            std::string("\"").append(TrimBlanks(value)).append("\" is not a whole number"));
     *field = *number;
-    return {};
+    return Status::Ok();
 }
 
-std::string CheckWritable(const ProgramDocument& document) {
+Status CheckWritable(const ProgramDocument& document) {
     for (int s = 0; s < kSectionCount; ++s) {
         for (std::string_view line :
              SplitTextLines(document.SectionTexts[static_cast<size_t>(s)])) {
             if (ParseHeader(line)) {
-                return "The " + std::string(kSectionNames[static_cast<size_t>(s)]) +
-                       " section holds the line \"" + std::string(line) +
-                       "\", which the text form would read as a header.";
+                return Status::Error("The " + std::string(kSectionNames[static_cast<size_t>(s)]) +
+                                     " section holds the line \"" + std::string(line) +
+                                     "\", which the text form would read as a header.");
             }
         }
     }
     for (int n = 1; n <= kControlCount; ++n) {
         const std::string& label = document.ControlSettings[static_cast<size_t>(n - 1)].Label;
         if (label.find_first_of("\r\n") != std::string::npos) {
-            return "The label of control " + std::to_string(n) + " holds a line break.";
+            return Status::Error("The label of control " + std::to_string(n) +
+                                 " holds a line break.");
         }
     }
-    return {};
+    return Status::Ok();
 }
 
 void WriteSection(std::string& out, int section, const std::string& text) {
@@ -160,7 +162,7 @@ bool IsHeaderLine(std::string_view line) {
 }
 
 Status ProgramToText(const ProgramDocument& document, std::string& text) {
-    if (std::string error = CheckWritable(document); !error.empty()) return Status::Error(error);
+    if (Status error = CheckWritable(document); !error.ok()) return error;
     std::string out;
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string& section = document.SectionTexts[static_cast<size_t>(s)];
@@ -202,8 +204,8 @@ Status ProgramFromText(std::string_view text, ProgramDocument& document) {
         } else if (lines != nullptr) {
             lines->push_back(line);
         } else if (!TrimBlanks(line).empty()) {
-            if (std::string error = ApplyControlLine(line, *control); !error.empty()) {
-                return Status::Error(LineError(i + 1, error));
+            if (Status error = ApplyControlLine(line, *control); !error.ok()) {
+                return Status::Error(LineError(i + 1, error.message()));
             }
         }
     }
