@@ -70,7 +70,7 @@ fs::path SaveFolder() {
 void CheckSavedFiles() {
     for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
         elq::ChainStore store;
-        const elq::SmfReadResult read = elq::LoadMidiFile(store, entry.path().string());
+        const elq::SmfReadResult read = elq::LoadMidiFile(store, 1, entry.path().string());
         if (read.Code() != elq::SmfReadStatus::kRead) {
             std::fprintf(stderr, "SAVEFILE wrote a file that does not read back: %s\n",
                          read.status.message().c_str());

@@ -256,7 +256,7 @@ TEST(SmfReader, RefusalsLeaveTheChainEmpty) {
         test::TempFile file(c.file);
         test::ScriptedPrompts prompts;
         EXPECT_FALSE(lang::ReadMidiFile(store, 1, file.Path(), prompts));
-        EXPECT_EQ(LoadMidiFile(store, 1, file.Path()).status, c.status);
+        EXPECT_EQ(LoadMidiFile(store, 1, file.Path()).Code(), c.status);
         if (c.message.empty()) {
             EXPECT_THAT(prompts.messages, IsEmpty());
         } else {
