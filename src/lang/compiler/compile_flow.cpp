@@ -32,7 +32,7 @@ Status CompileTest(CompileContext& ctx, Op op) {
         ins.SetOperand(1, left);
         ins.SetOperand(2, right);
     } else {
-        ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
+        ins.Expr = ctx.code.AddSteps(FuseSteps(ctx.vars, expr.steps));
     }
     return Status::Ok();
 }

@@ -90,7 +90,7 @@ Status CompileExpressionSource(CompileContext& ctx, int32_t let) {
         ins.SetOperand(3, right);
     } else {
         ins.FunctionCode = kFnExpression;
-        ins.Expr = ctx.code.AddSteps(FuseSteps(expr.steps));
+        ins.Expr = ctx.code.AddSteps(FuseSteps(ctx.vars, expr.steps));
     }
     return Status::Ok();
 }

@@ -1,18 +1,14 @@
 #include "lang/compiler/expression.h"
 
 #include <array>
-#include <limits>
+#include <cstdint>
 
 #include "lang/compiler/variables.h"
 #include "lang/compiler/words.h"
-#include "lang/interpreter/run_error.h"
 
 namespace elq::lang {
 
 namespace {
-
-// Deeper expressions than this do not fit on a line of 13 words anyway.
-constexpr int kMaxDepth = 32;
 
 constexpr const char* kCompareHelp = " ( expected =  <>  >  >=  <  or  <= )";
 
@@ -274,39 +270,12 @@ class Parser {
 };
 
 Status Finish(Parser& parser, const Parser::Value& value, CompiledExpr& out) {
-    if (parser.maxDepth > kMaxDepth) return Status::Error("Expression too long");
+    if (parser.maxDepth > kMaxExprDepth) return Status::Error("Expression too long");
     out.kind = value.kind;
     out.text = value.text;
     out.steps = std::move(parser.steps);
     if (value.kind != ExprKind::kText) out.steps.push_back({ExprOp::kEnd});
     return Status::Ok();
-}
-
-[[noreturn]] void Overflow(const char* op) {
-    throw RunError(std::string("Overflow: ") + op +
-                   " gives a number outside -2147483648 to 2147483647");
-}
-
-int32_t SlotOf(const VariableTable& vars, int32_t slot, int32_t index) {
-    if (index == 0) return slot;
-    const int64_t moved = int64_t{slot} + vars[index].NumberValue - 1;
-    if (!vars.IsValidSlot(moved)) ThrowSlotOutsideTable(vars, slot, index);
-    return static_cast<int32_t>(moved);
-}
-
-int Order(int32_t a, int32_t b) {
-    return (a > b) - (a < b);
-}
-
-int32_t Divide(int32_t a, int32_t b) {
-    if (b == 0) throw RunError("Division by zero");
-    if (a == std::numeric_limits<int32_t>::min() && b == -1) Overflow("/");
-    return a / b;
-}
-
-int32_t Modulus(int32_t a, int32_t b) {
-    if (b == 0) throw RunError("Division by zero");
-    return b == -1 ? 0 : a % b;
 }
 
 }  // namespace
@@ -368,56 +337,6 @@ bool IsOneComparison(const CompiledExpr& expr, OperandRef& left, OperandRef& rig
     return true;
 }
 
-namespace {
-
-ExprOp FusedOf(ExprOp op) {
-    switch (op) {
-        case ExprOp::kAdd:
-            return ExprOp::kAddSlot;
-        case ExprOp::kSubtract:
-            return ExprOp::kSubtractSlot;
-        case ExprOp::kMultiply:
-            return ExprOp::kMultiplySlot;
-        case ExprOp::kDivide:
-            return ExprOp::kDivideSlot;
-        case ExprOp::kModulus:
-            return ExprOp::kModulusSlot;
-        case ExprOp::kCompare:
-            return ExprOp::kCompareSlot;
-        default:
-            return ExprOp::kEnd;
-    }
-}
-
-}  // namespace
-
-// A jump lands after a complete condition, never between a push and its operation.
-std::vector<ExprStep> FuseSteps(const std::vector<ExprStep>& steps) {
-    std::vector<int32_t> moved(steps.size() + 1);
-    std::vector<ExprStep> fused;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        moved[i] = static_cast<int32_t>(fused.size());
-        const bool fuse = steps[i].op == ExprOp::kPush && i + 1 < steps.size() &&
-                          FusedOf(steps[i + 1].op) != ExprOp::kEnd;
-        if (!fuse) {
-            fused.push_back(steps[i]);
-            continue;
-        }
-        ExprStep step = steps[i + 1];
-        step.op = FusedOf(step.op);
-        step.slot = steps[i].slot;
-        fused.push_back(step);
-        moved[++i] = static_cast<int32_t>(fused.size()) - 1;
-    }
-    moved[steps.size()] = static_cast<int32_t>(fused.size());
-    for (ExprStep& step : fused) {
-        if (step.op == ExprOp::kAndJump || step.op == ExprOp::kOrJump) {
-            step.target = moved[static_cast<size_t>(step.target)];
-        }
-    }
-    return fused;
-}
-
 std::vector<std::string> SplitTokens(const std::vector<std::string>& words) {
     std::vector<std::string> tokens;
     for (const std::string& word : words) {
@@ -445,96 +364,6 @@ Status CompileCondition(VariableTable& vars, const std::vector<std::string>& tok
     if (!parser.AtEnd() && EqualsNoCase(parser.Current(), "THEN")) parser.Skip();
     if (!parser.AtEnd()) return Status::Error("Unexpected extra word: " + parser.Current());
     return Finish(parser, value, out);
-}
-
-int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first) {
-    std::array<int32_t, kMaxDepth + 1> stack;
-    int32_t* sp = stack.data() - 1;          // the top value
-    const Variable* const slots = &vars[0];  // the table keeps its size during a run
-    for (const ExprStep* step = steps + first;; ++step) {
-        switch (step->op) {
-            case ExprOp::kEnd:
-                return *sp;
-            case ExprOp::kPush:
-                *++sp = slots[step->slot].NumberValue;
-                break;
-            case ExprOp::kPushIndexed:
-                *++sp = vars[SlotOf(vars, step->slot, step->index)].NumberValue;
-                break;
-            case ExprOp::kNegate:
-                if (__builtin_sub_overflow(0, *sp, sp)) Overflow("-");
-                break;
-            case ExprOp::kAdd:
-                --sp;
-                if (__builtin_add_overflow(sp[0], sp[1], sp)) Overflow("+");
-                break;
-            case ExprOp::kSubtract:
-                --sp;
-                if (__builtin_sub_overflow(sp[0], sp[1], sp)) Overflow("-");
-                break;
-            case ExprOp::kMultiply:
-                --sp;
-                if (__builtin_mul_overflow(sp[0], sp[1], sp)) Overflow("*");
-                break;
-            case ExprOp::kDivide:
-                --sp;
-                *sp = Divide(sp[0], sp[1]);
-                break;
-            case ExprOp::kModulus:
-                --sp;
-                *sp = Modulus(sp[0], sp[1]);
-                break;
-            case ExprOp::kCompare:
-                --sp;
-                *sp = CompareHolds(step->compare, Order(sp[0], sp[1]));
-                break;
-            case ExprOp::kAddSlot:
-                if (__builtin_add_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("+");
-                break;
-            case ExprOp::kSubtractSlot:
-                if (__builtin_sub_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("-");
-                break;
-            case ExprOp::kMultiplySlot:
-                if (__builtin_mul_overflow(*sp, slots[step->slot].NumberValue, sp)) Overflow("*");
-                break;
-            case ExprOp::kDivideSlot:
-                *sp = Divide(*sp, slots[step->slot].NumberValue);
-                break;
-            case ExprOp::kModulusSlot:
-                *sp = Modulus(*sp, slots[step->slot].NumberValue);
-                break;
-            case ExprOp::kCompareSlot:
-                *sp = CompareHolds(step->compare, Order(*sp, slots[step->slot].NumberValue));
-                break;
-            case ExprOp::kCompareText: {
-                const ExprStep& right = step[1];
-                const int text = vars[SlotOf(vars, step->slot, step->index)].StringValue.compare(
-                    vars[SlotOf(vars, right.slot, right.index)].StringValue);
-                *++sp = CompareHolds(step->compare, (text > 0) - (text < 0));
-                ++step;
-                break;
-            }
-            case ExprOp::kOperand:
-                break;
-            case ExprOp::kNot:
-                *sp = *sp == 0;
-                break;
-            case ExprOp::kAndJump:
-                if (*sp == 0) {
-                    step = steps + step->target - 1;
-                } else {
-                    --sp;
-                }
-                break;
-            case ExprOp::kOrJump:
-                if (*sp != 0) {
-                    step = steps + step->target - 1;
-                } else {
-                    --sp;
-                }
-                break;
-        }
-    }
 }
 
 }  // namespace elq::lang

@@ -25,6 +25,9 @@ bool IsReservedWord(std::string_view upper);
 // (`(A` `-B)`); quoted texts stay whole.
 std::vector<std::string> SplitTokens(const std::vector<std::string>& words);
 
+// Deeper expressions than this do not fit on a line of 13 words anyway.
+constexpr int kMaxExprDepth = 32;
+
 enum class ExprKind : int8_t { kNumber, kText, kCondition };
 
 // What an expression compiled into, and what the caller may make of it.
@@ -54,8 +57,8 @@ bool IsOneComparison(const CompiledExpr& expr, OperandRef& left, OperandRef& rig
                      CompareOp& compare, std::string& word);
 
 // The steps with each push of a plain operand fused into the operation that takes it (fewer
-// steps to run); jump targets follow.
-std::vector<ExprStep> FuseSteps(const std::vector<ExprStep>& steps);
+// steps to run), and divisions by constants turned into multiplications; jump targets follow.
+std::vector<ExprStep> FuseSteps(const VariableTable& vars, const std::vector<ExprStep>& steps);
 
 // Runs the steps from first (an index into steps) to their kEnd and returns the value on top.
 // Throws RunError on overflow, division by zero or an operand outside the table.

@@ -68,6 +68,19 @@ enum class ExprOp : uint8_t {
     kDivideSlot,
     kModulusSlot,
     kCompareSlot,
+    // kDivideSlot and kModulusSlot by a constant of magnitude 2 or more: a multiply by its
+    // reciprocal in place of a division, while the slot still holds divisor.
+    kDivideByConstant,
+    kModulusByConstant,
+    // A push of the number in left fused with the slot operation after it: push left op slot.
+    kAddSlots,
+    kSubtractSlots,
+    kMultiplySlots,
+    kDivideSlots,
+    kModulusSlots,
+    kCompareSlots,
+    kDivideSlotByConstant,
+    kModulusSlotByConstant,
 };
 
 struct ExprStep {
@@ -75,7 +88,10 @@ struct ExprStep {
     CompareOp compare = CompareOp::kNone;
     int32_t slot = 0;
     int32_t index = 0;
-    int32_t target = 0;  // of a jump: a step index in the same list
+    int32_t target = 0;       // of a jump: a step index in the same list
+    int32_t left = 0;         // the left operand's slot of a fused push
+    int32_t divisor = 0;      // of a constant division
+    uint64_t reciprocal = 0;  // 2^64 / |divisor|, rounded up
 };
 
 // An operand reference: slot of the variable (first element of an array) or constant, and the
