@@ -119,7 +119,7 @@ TEST_F(SelectPageTest, AFilteredOutEventIsNeitherCopiedNorDeleted) {
     page.SelectAll();
     filter.ShowControllers = false;
     page.FilterEvents(filter);
-    EXPECT_EQ(page.CopySelection().events.size(), 2u);
+    EXPECT_EQ(page.CopySelection().Events().size(), 2u);
     page.DeleteSelection();
     filter.ShowControllers = true;
     page.FilterEvents(filter);
