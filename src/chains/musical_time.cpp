@@ -15,43 +15,6 @@ constexpr int64_t kMaxMeasure = 9999;
 constexpr int64_t kMaxBeats = 9999;
 constexpr double kLargestLeadingNumber = 99999999;
 
-// The segments of the bar grid: the first starts at tick 0 with four beats to the bar, and each
-// entry of the map starts a new one.
-class SegmentWalk {
-  public:
-    SegmentWalk(const ChainStore& store, int chain)
-        : store_(store), division_(EffectiveDivision(store, chain)) {
-        const int map = ChainStore::MapChain(chain);
-        next_ = map != 0 ? store.First(map) : kNoPointer;
-    }
-
-    int64_t Start() const { return start_; }
-    int64_t Numerator() const { return numerator_; }
-    int64_t FirstMeasure() const { return measure_; }  // measures before this segment
-    bool HasNext() const { return ChainStore::IsEventPointer(next_); }
-    int64_t NextTicks() const { return store_.Event(next_).Ticks; }
-    // Measures before the next segment; the bars of this segment are rounded to whole ones.
-    int64_t NextMeasure() const {
-        const double bars =
-            static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
-        return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
-    }
-    void Advance() {
-        measure_ = NextMeasure();
-        start_ = NextTicks();
-        numerator_ = EffectiveNumerator(store_.Event(next_).Data1, static_cast<int>(numerator_));
-        next_ = store_.Event(next_).Next;
-    }
-
-  private:
-    const ChainStore& store_;
-    int64_t division_;
-    Pointer next_ = kNoPointer;
-    int64_t start_ = 0;
-    int64_t numerator_ = 4;
-    int64_t measure_ = 0;
-};
-
 int64_t WholeNumber(std::string_view text) {
     constexpr double kLimit = 1e15;  // far beyond any tick count, well inside int64
     return static_cast<int64_t>(
@@ -92,6 +55,36 @@ bool LeadingNumberTooLarge(std::string_view text) {
 
 }  // namespace
 
+SegmentWalk::SegmentWalk(const ChainStore& store, int chain)
+    : store_(&store), division_(EffectiveDivision(store, chain)) {
+    const int map = ChainStore::MapChain(chain);
+    next_ = map != 0 ? store.First(map) : kNoPointer;
+}
+
+int64_t SegmentWalk::NextMeasure() const {
+    const double bars =
+        static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
+    return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
+}
+
+void SegmentWalk::Advance() {
+    measure_ = NextMeasure();
+    start_ = NextTicks();
+    numerator_ = EffectiveNumerator(store_->Event(next_).Data1, static_cast<int>(numerator_));
+    next_ = store_->Event(next_).Next;
+}
+
+BarPos SegmentWalk::PositionAt(int64_t ticks) {
+    while (HasNext() && NextTicks() < ticks)
+        Advance();
+    const int64_t d = ticks - start_;
+    const int64_t tick = d % division_;
+    const int64_t beats = (d - tick) / division_;
+    const int64_t beat = beats % numerator_;
+    const int64_t measure = measure_ + (beats - beat) / numerator_;
+    return {measure + 1, beat + 1, tick, numerator_};
+}
+
 int64_t EffectiveDivision(const ChainStore& store, int chain) {
     if (!ChainStore::IsDataChain(chain)) return ChainHeader{}.Division;
     return std::max<int64_t>(1, store.Header(chain).Division);
@@ -118,16 +111,7 @@ bool MapOnBarLines(const ChainStore& store, int chain) {
 }
 
 BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks) {
-    const int64_t division = EffectiveDivision(store, chain);
-    SegmentWalk walk(store, chain);
-    while (walk.HasNext() && walk.NextTicks() < ticks)
-        walk.Advance();
-    const int64_t d = ticks - walk.Start();
-    const int64_t tick = d % division;
-    const int64_t beats = (d - tick) / division;
-    const int64_t beat = beats % walk.Numerator();
-    const int64_t measure = walk.FirstMeasure() + (beats - beat) / walk.Numerator();
-    return {measure + 1, beat + 1, tick, walk.Numerator()};
+    return SegmentWalk(store, chain).PositionAt(ticks);
 }
 
 std::string TicksToBarText(const ChainStore& store, int chain, int64_t ticks) {

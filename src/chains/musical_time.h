@@ -27,6 +27,34 @@ int64_t EffectiveDivision(const ChainStore& store, int chain);
 // The numerator a map entry gives the bars after it: its own when at least 1, else previous.
 int EffectiveNumerator(int numerator, int previous);
 
+// The segments of the bar grid, walked forward: the first starts at tick 0 with four beats to
+// the bar, and each entry of the map starts a new one. A walk stays valid while the map is
+// unchanged; asking for positions in rising order costs one pass over the map in all.
+class SegmentWalk {
+  public:
+    SegmentWalk(const ChainStore& store, int chain);
+
+    int64_t Start() const { return start_; }
+    int64_t Numerator() const { return numerator_; }
+    int64_t FirstMeasure() const { return measure_; }  // measures before this segment
+    bool HasNext() const { return ChainStore::IsEventPointer(next_); }
+    int64_t NextTicks() const { return store_->Event(next_).Ticks; }
+    // Measures before the next segment; the bars of this segment are rounded to whole ones.
+    int64_t NextMeasure() const;
+    void Advance();
+    // The position of ticks, advancing over the segments that start before it. Ticks below
+    // those of an earlier call give a wrong answer: start a new walk for them.
+    BarPos PositionAt(int64_t ticks);
+
+  private:
+    const ChainStore* store_;
+    int64_t division_;
+    Pointer next_ = kNoPointer;
+    int64_t start_ = 0;
+    int64_t numerator_ = 4;
+    int64_t measure_ = 0;
+};
+
 BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks);
 // True when every entry of the chain's time-signature map lies on a bar line of the
 // grid before it: then aligning the signatures would move nothing. One pass over the map.

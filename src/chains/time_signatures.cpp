@@ -89,10 +89,12 @@ void ChainStore::AlignTimeSignatures(int chain) {
     if (MapOnBarLines(*this, chain)) return;
     const int64_t division = EffectiveDivision(*this, chain);
     int numerator = 4;
+    // Signatures come in rising order, so one walk serves them all until a move changes the map.
+    SegmentWalk grid(*this, chain);
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
         if (Event(p).Status != kMetaTimeSignature) continue;
         const int32_t ticks = Event(p).Ticks;
-        const BarPos pos = BarPosition(*this, chain, ticks);
+        const BarPos pos = grid.PositionAt(ticks);
         const int64_t offset = (pos.beat - 1) * division + pos.tick;
         if (offset > 0) {
             // The next bar line is one bar of the grid at this point after the last one.
@@ -105,6 +107,7 @@ void ChainStore::AlignTimeSignatures(int chain) {
             ++alignment_moves_;
             MoveTimeSignature(p, static_cast<int32_t>(ticks + move));
             ShiftEventsAfter(p, move, std::min<int64_t>(ticks, ticks + move));
+            grid = SegmentWalk(*this, chain);
             // Events it jumped over keep their times but now lie on another grid: a time
             // signature among them needs aligning again, so the walk goes back over them.
             if (Event(p).Prev != before) {
