@@ -88,15 +88,64 @@ ChainHistory::Snapshot ChainHistory::Take(const ChainStore& store, int chain) {
     return s;
 }
 
+namespace {
+
+// Positions in a sorted list of pointers. The records one edit reaches mostly lie close
+// together, so a table over their span finds them without hashing.
+class PointerIndex {
+  public:
+    PointerIndex() = default;
+    explicit PointerIndex(const std::vector<Pointer>& sorted) {
+        if (sorted.empty()) return;
+        first_ = sorted.front();
+        const auto span = static_cast<size_t>(sorted.back() - first_) + 1;
+        if (span <= 8 * sorted.size() + 4096) {
+            dense_.assign(span, -1);
+            for (size_t i = 0; i < sorted.size(); ++i)
+                dense_[static_cast<size_t>(sorted[i] - first_)] = static_cast<int32_t>(i);
+            return;
+        }
+        sparse_.reserve(sorted.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sparse_.emplace(sorted[i], static_cast<int32_t>(i));
+    }
+    // -1 when p is not in the list.
+    int32_t Find(Pointer p) const {
+        if (sparse_.empty()) {
+            if (p < first_ || static_cast<size_t>(p - first_) >= dense_.size()) return -1;
+            return dense_[static_cast<size_t>(p - first_)];
+        }
+        const auto it = sparse_.find(p);
+        return it != sparse_.end() ? it->second : -1;
+    }
+
+  private:
+    Pointer first_ = 0;
+    std::vector<int32_t> dense_;
+    std::unordered_map<Pointer, int32_t> sparse_;
+};
+
+// Everything of a record but its time, links and work value: an event whose record kept it
+// only moved.
+bool SameButTime(const ChainEvent& a, const ChainEvent& b) {
+    ChainEvent x = b;
+    x.Ticks = a.Ticks;
+    x.Prev = a.Prev;
+    x.Next = a.Next;
+    x.Partner = a.Partner;
+    x.Scratch = a.Scratch;
+    return x == a;
+}
+
+}  // namespace
+
 // Turns the journal of one edit into a step: the records of the chain and its map that the
 // edit changed, as they were and as they are, in list order behind the unchanged event (or
 // head) each run of them follows.
 class ChainHistory::StepBuilder {
   public:
-    StepBuilder(ChainHistory& history, ChainSteps& steps, const ChainStore& store, int chain,
-                const ChangeJournal& journal)
-        : history_(history),
-          steps_(steps),
+    StepBuilder(ChainSteps& steps, const ChainStore& store, int chain, const ChangeJournal& journal)
+        : steps_(steps),
           store_(store),
           chain_(chain),
           map_(ChainStore::MapChain(chain)),
@@ -104,15 +153,16 @@ class ChainHistory::StepBuilder {
 
     Step Build() {
         CollectChanged();
+        steps_.id_of.reserve(steps_.id_of.size() + order_.size());
         Step step;
-        for (Pointer p : changed_) {
-            if (InChain(Now(p)) && !InChain(Was(p))) Unmap(p);  // a stale id of a new event
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (in_now_[i] && !in_was_[i]) Unmap(order_[i]);  // a stale id of a new event
         }
-        step.before = Side(true);
-        for (Pointer p : changed_) {
-            if (InChain(Was(p)) && !InChain(Now(p))) Unmap(p);
+        step.before = Side(true, step.contents);
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (in_was_[i] && !in_now_[i]) Unmap(order_[i]);
         }
-        step.after = Side(false);
+        step.after = Side(false, step.contents);
         const auto header = journal_.headers.find(chain_);
         if (header != journal_.headers.end() &&
             !SameHeader(header->second, store_.Header(chain_))) {
@@ -128,55 +178,89 @@ class ChainHistory::StepBuilder {
                (e.Chain == chain_ || (map_ != 0 && e.Chain == map_));
     }
     const ChainEvent& Now(Pointer p) const { return store_.Event(p); }
+    // A record outside the changed ones is the same in both states.
     const ChainEvent& Was(Pointer p) const {
-        const auto it = journal_.events.find(p);
-        return it != journal_.events.end() ? it->second : store_.Event(p);
+        const int32_t i = index_.Find(p);
+        return i >= 0 ? *was_[static_cast<size_t>(i)] : store_.Event(p);
     }
     const ChainEvent& At(Pointer p, bool before) const { return before ? Was(p) : Now(p); }
 
     void CollectChanged() {
+        std::vector<std::pair<Pointer, const ChainEvent*>> changed;
+        changed.reserve(journal_.events.size());
         for (const auto& [p, was] : journal_.events) {
             if (!ChainStore::IsEventPointer(p) || SameRecord(was, Now(p))) continue;
-            if (InChain(was) || InChain(Now(p))) changed_.insert(p);
+            if (InChain(was) || InChain(Now(p))) changed.emplace_back(p, &was);
         }
+        std::sort(changed.begin(), changed.end());
+        Index(changed);
         // An event that one side lacks comes back in a new record: an unchanged partner that
         // points at it goes into the step too, so that its Partner follows.
-        std::vector<Pointer> partners;
-        for (Pointer p : changed_) {
-            const bool was = InChain(Was(p));
-            if (was == InChain(Now(p))) continue;
-            const Pointer q = At(p, was).Partner;
-            if (ChainStore::IsEventPointer(q) && store_.IsValidPointer(q) &&
-                !changed_.contains(q) && InChain(Now(q)) && Now(q).Partner == p) {
-                partners.push_back(q);
+        size_t partners = 0;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (in_was_[i] == in_now_[i]) continue;
+            const Pointer p = order_[i];
+            const Pointer q = At(p, in_was_[i]).Partner;
+            if (ChainStore::IsEventPointer(q) && store_.IsValidPointer(q) && index_.Find(q) < 0 &&
+                InChain(Now(q)) && Now(q).Partner == p) {
+                changed.emplace_back(q, &Now(q));
+                ++partners;
             }
         }
-        changed_.insert(partners.begin(), partners.end());
-        order_.assign(changed_.begin(), changed_.end());
-        std::sort(order_.begin(), order_.end());
+        if (partners == 0) return;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        Index(changed);
     }
 
-    std::vector<Placed> Side(bool before) {
-        std::unordered_set<Pointer> side;
-        for (Pointer p : order_) {
-            if (InChain(At(p, before))) side.insert(p);
+    void Index(const std::vector<std::pair<Pointer, const ChainEvent*>>& changed) {
+        order_.clear();
+        was_.clear();
+        for (const auto& [p, was] : changed) {
+            order_.push_back(p);
+            was_.push_back(was);
         }
+        index_ = PointerIndex(order_);
+        in_was_.assign(order_.size(), false);
+        in_now_.assign(order_.size(), false);
+        time_only_.assign(order_.size(), false);
+        ids_.assign(order_.size(), 0);
+        for (size_t i = 0; i < order_.size(); ++i) {
+            in_was_[i] = InChain(*was_[i]);
+            in_now_[i] = InChain(Now(order_[i]));
+            time_only_[i] = in_was_[i] && in_now_[i] && SameButTime(*was_[i], Now(order_[i]));
+        }
+    }
+
+    std::vector<Placed> Side(bool before, std::vector<ChainEvent>& contents) {
+        const std::vector<bool>& in = before ? in_was_ : in_now_;
+        auto inSide = [&](Pointer p) {
+            const int32_t i = index_.Find(p);
+            return i >= 0 && in[static_cast<size_t>(i)];
+        };
         std::vector<Placed> out;
-        out.reserve(side.size());
-        for (Pointer start : order_) {
-            if (!side.contains(start) || side.contains(At(start, before).Prev)) continue;
-            Ref after = RefTo(At(start, before).Prev, before);
-            for (Pointer p = start; side.contains(p); p = At(p, before).Next) {
+        out.reserve(static_cast<size_t>(std::count(in.begin(), in.end(), true)));
+        for (size_t start = 0; start < order_.size(); ++start) {
+            if (!in[start] || inSide(At(order_[start], before).Prev)) continue;
+            Ref after = RefTo(At(order_[start], before).Prev, before);
+            for (int32_t i = static_cast<int32_t>(start); i >= 0 && in[static_cast<size_t>(i)];) {
+                const auto k = static_cast<size_t>(i);
+                const ChainEvent& e = before ? *was_[k] : Now(order_[k]);
                 Placed x;
-                x.id = IdOf(p);
+                x.id = IdAt(k);
                 x.after = after;
                 // Pairs and twins lie within the chain and its map; a Partner pointing
                 // elsewhere is stale and comes back as none.
-                const Ref partner = RefTo(At(p, before).Partner, before);
+                const Ref partner = RefTo(e.Partner, before);
                 x.partner = partner >= kFirstId ? partner : 0;
-                x.record = Content(At(p, before));
+                x.ticks = e.Ticks;
+                if (!time_only_[k]) {
+                    x.content = static_cast<int32_t>(contents.size());
+                    contents.push_back(Content(e));
+                }
                 after = x.id;
-                out.push_back(std::move(x));
+                out.push_back(x);
+                i = index_.Find(e.Next);
             }
         }
         return out;
@@ -184,36 +268,58 @@ class ChainHistory::StepBuilder {
 
     // An event of the chain in that state by its id; anything else as the pointer it is.
     Ref RefTo(Pointer p, bool before) {
-        if (ChainStore::IsEventPointer(p) && store_.IsValidPointer(p) && InChain(At(p, before)))
-            return IdOf(p);
-        return p;
+        if (!ChainStore::IsEventPointer(p) || !store_.IsValidPointer(p)) return p;
+        const int32_t i = index_.Find(p);
+        if (i >= 0) {
+            const auto k = static_cast<size_t>(i);
+            return (before ? in_was_[k] : in_now_[k]) ? IdAt(k) : p;
+        }
+        return InChain(Now(p)) ? IdOf(p) : p;
+    }
+
+    Ref IdAt(size_t k) {
+        if (ids_[k] == 0) ids_[k] = IdOf(order_[k]);
+        return ids_[k];
     }
 
     Ref IdOf(Pointer p) {
         const auto [it, fresh] = steps_.id_of.try_emplace(p, 0);
         if (fresh) {
-            it->second = history_.next_id_++;
-            steps_.pointer_of[it->second] = p;
+            it->second = steps_.NextId();
+            steps_.pointer_of.push_back(p);
         }
         return it->second;
     }
 
-    void Unmap(Pointer p) {
-        const auto it = steps_.id_of.find(p);
-        if (it == steps_.id_of.end()) return;
-        steps_.pointer_of.erase(it->second);
-        steps_.id_of.erase(it);
-    }
+    void Unmap(Pointer p) { steps_.Unname(p); }
 
-    ChainHistory& history_;
     ChainSteps& steps_;
     const ChainStore& store_;
     const int chain_;
     const int map_;
     const ChangeJournal& journal_;
-    std::unordered_set<Pointer> changed_;
-    std::vector<Pointer> order_;  // changed_ in a fixed order
+    // The changed records in a fixed order, with what each was, where it stands, and its id.
+    std::vector<Pointer> order_;
+    std::vector<const ChainEvent*> was_;
+    PointerIndex index_;
+    std::vector<bool> in_was_;
+    std::vector<bool> in_now_;
+    std::vector<bool> time_only_;
+    std::vector<Ref> ids_;
 };
+
+void ChainHistory::ChainSteps::Name(Pointer p, Ref id) {
+    Unname(p);
+    pointer_of[static_cast<size_t>(id - kFirstId)] = p;
+    id_of[p] = id;
+}
+
+void ChainHistory::ChainSteps::Unname(Pointer p) {
+    const auto it = id_of.find(p);
+    if (it == id_of.end()) return;
+    pointer_of[static_cast<size_t>(it->second - kFirstId)] = kNoPointer;
+    id_of.erase(it);
+}
 
 ChainHistory::ChainSteps* ChainHistory::Steps(int chain) {
     if (chain < kFirstUserChain || chain > kLastUserChain) return nullptr;
@@ -239,14 +345,13 @@ void ChainHistory::Commit(ChainStore& store, int chain) {
     open_chain_ = 0;
     ChainSteps* steps = Steps(chain);
     if (journal == nullptr || !followed || steps == nullptr) return;
-    Step step = StepBuilder(*this, *steps, store, chain, *journal).Build();
+    Step step = StepBuilder(*steps, store, chain, *journal).Build();
     if (step.before.empty() && step.after.empty() && !step.header_before) return;
     step.age = next_age_++;
-    step.bytes = sizeof(Step);
-    for (const auto* side : {&step.before, &step.after}) {
-        for (const Placed& x : *side)
-            step.bytes += sizeof(Placed) + kIdEntryBytes + HeapBytes(x.record.Text);
-    }
+    step.bytes =
+        sizeof(Step) + (step.before.size() + step.after.size()) * (sizeof(Placed) + kIdEntryBytes);
+    for (const ChainEvent& e : step.contents)
+        step.bytes += sizeof(ChainEvent) + HeapBytes(e.Text);
     while (!steps->redo.empty())
         Forget(steps->redo, false);
     bytes_ += step.bytes;
@@ -254,26 +359,31 @@ void ChainHistory::Commit(ChainStore& store, int chain) {
     Trim(&steps->undo.back());
 }
 
-bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
-                         const std::vector<Placed>& remove, const std::vector<Placed>& place,
-                         const std::optional<ChainHeader>& header) {
+bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps, const Step& step,
+                         bool undo) {
+    const std::vector<Placed>& remove = undo ? step.after : step.before;
+    const std::vector<Placed>& place = undo ? step.before : step.after;
     const int map = ChainStore::MapChain(chain);
     auto pointerOf = [&](Ref r) -> Pointer {
-        if (r < kFirstId) return static_cast<Pointer>(r);
-        const auto it = steps.pointer_of.find(r);
-        return it != steps.pointer_of.end() ? it->second : kNoPointer;
+        return r < kFirstId ? static_cast<Pointer>(r) : steps.PointerOf(r);
     };
     auto isChainEvent = [&](Pointer p) {
         return store.IsLiveEvent(p) &&
                (store.Event(p).Chain == chain || (map != 0 && store.Event(p).Chain == map));
     };
     // The chain must hold what the step removes, as the step has it, and what it places
-    // follows events that are there.
+    // follows events that are there. An event kept by its time alone stays in its record.
     std::unordered_set<Ref> removed;
     std::unordered_set<Ref> placed;
+    removed.reserve(remove.size());
+    placed.reserve(place.size());
     for (const Placed& x : remove) {
         const Pointer p = pointerOf(x.id);
-        if (!isChainEvent(p) || Content(std::as_const(store).Event(p)) != x.record) return false;
+        if (!isChainEvent(p)) return false;
+        const ChainEvent& now = std::as_const(store).Event(p);
+        if (x.content == kTimeOnly ? now.Ticks != x.ticks
+                                   : Content(now) != step.contents[static_cast<size_t>(x.content)])
+            return false;
         removed.insert(x.id);
     }
     int fresh = 0;
@@ -281,7 +391,10 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
         const bool known = x.after < kFirstId || placed.contains(x.after) ||
                            (!removed.contains(x.after) && isChainEvent(pointerOf(x.after)));
         if (!known) return false;
-        if (!removed.contains(x.id)) ++fresh;
+        if (!removed.contains(x.id)) {
+            if (x.content == kTimeOnly) return false;
+            ++fresh;
+        }
         placed.insert(x.id);
     }
     store.EnsureFreeRecords(fresh);  // may throw; nothing is changed yet
@@ -295,17 +408,19 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
         e.Chain = kFreeChain;
         store.LinkAfter(p, kFreeListHead);
         ++store.free_count_;
-        steps.pointer_of.erase(x.id);
-        steps.id_of.erase(p);
+        steps.Unname(p);
     }
     for (const Placed& x : place) {
         Pointer p = pointerOf(x.id);
         if (!removed.contains(x.id)) {
             p = store.TakeRecord();
-            steps.pointer_of[x.id] = p;
-            steps.id_of[p] = x.id;
+            steps.Name(p, x.id);
         }
-        store.Event(p) = x.record;
+        if (x.content == kTimeOnly) {
+            store.Event(p).Ticks = x.ticks;
+        } else {
+            store.Event(p) = step.contents[static_cast<size_t>(x.content)];
+        }
         store.LinkAfter(p, pointerOf(x.after));
     }
     for (const Placed& x : place)
@@ -313,6 +428,7 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps,
 
     // The search cursor stays near the edit: FindPosition starts from its head instead when
     // the record it names has left the chain.
+    const std::optional<ChainHeader>& header = undo ? step.header_before : step.header_after;
     ChainHeader restored = header ? *header : store.Header(chain);
     restored.Changed = true;
     restored.Cursor = store.Header(chain).Cursor;
@@ -331,8 +447,7 @@ Result<bool> ChainHistory::Move(ChainStore& store, int chain, bool undo) {
     Step& step = from.back();
     bool applied = false;
     try {
-        applied = undo ? Apply(store, chain, *steps, step.after, step.before, step.header_before)
-                       : Apply(store, chain, *steps, step.before, step.after, step.header_after);
+        applied = Apply(store, chain, *steps, step, undo);
     } catch (const PoolFullError& full) {
         return Status::Error(full.what());  // Apply changes nothing before it has the room
     }

@@ -86,16 +86,23 @@ class ChainHistory {
 
     // An event as one side of a step has it. Sides list their events so that the one an event
     // follows comes before it, or lies outside the step, where the other side has it too.
+    // An event on both sides whose record changed in nothing but its time and links (moved, or
+    // beside what moved) keeps its time alone: the rest is what the chain's record holds.
+    static constexpr int32_t kTimeOnly = -1;
     struct Placed {
         Ref id = 0;
-        Ref after = 0;      // the event (or head) it follows
-        Ref partner = 0;    // its Partner
-        ChainEvent record;  // Prev, Next, Partner and Scratch cleared
+        Ref after = 0;    // the event (or head) it follows
+        Ref partner = 0;  // its Partner
+        int32_t ticks = 0;
+        int32_t content = kTimeOnly;  // else its record in Step::contents
     };
     struct Step {
         uint64_t age = 0;  // larger is newer
         std::vector<Placed> before;
         std::vector<Placed> after;
+        // Records of the placed events that changed more than their time: Prev, Next, Partner
+        // and Scratch cleared.
+        std::vector<ChainEvent> contents;
         std::optional<ChainHeader> header_before;
         std::optional<ChainHeader> header_after;
         size_t bytes = 0;
@@ -103,18 +110,28 @@ class ChainHistory {
     struct ChainSteps {
         std::deque<Step> undo;
         std::deque<Step> redo;
-        // Ids of the live events the steps name, both ways.
-        std::unordered_map<Ref, Pointer> pointer_of;
+        // Ids of the live events the steps name, both ways. A chain's ids count up from
+        // kFirstId, so the records they name are a list by id.
+        std::vector<Pointer> pointer_of;  // kNoPointer for an event no longer there
         std::unordered_map<Pointer, Ref> id_of;
+
+        Pointer PointerOf(Ref id) const {
+            const auto at = static_cast<size_t>(id - kFirstId);
+            return id >= kFirstId && at < pointer_of.size() ? pointer_of[at] : kNoPointer;
+        }
+        Ref NextId() const { return kFirstId + static_cast<Ref>(pointer_of.size()); }
+        // Names p by id, a new one unless given; p's old id, if any, no longer names it.
+        void Name(Pointer p, Ref id);
+        void Unname(Pointer p);
     };
     class StepBuilder;
 
     ChainSteps* Steps(int chain);
     const ChainSteps* Steps(int chain) const;
-    // Replaces the side `remove` of a step by its side `place`. False, with nothing changed,
-    // when the chain does not hold `remove` as the step has it.
-    bool Apply(ChainStore& store, int chain, ChainSteps& steps, const std::vector<Placed>& remove,
-               const std::vector<Placed>& place, const std::optional<ChainHeader>& header);
+    // Replaces one side of a step by the other: the after side by the before side to undo.
+    // False, with nothing changed, when the chain does not hold the side it removes as the
+    // step has it.
+    bool Apply(ChainStore& store, int chain, ChainSteps& steps, const Step& step, bool undo);
     Result<bool> Move(ChainStore& store, int chain, bool undo);
     void Forget(std::deque<Step>& from, bool front);
     static void ReleaseIdsIfIdle(ChainSteps& steps);
@@ -123,7 +140,6 @@ class ChainHistory {
     size_t max_bytes_;
     size_t bytes_ = 0;
     uint64_t next_age_ = 0;
-    Ref next_id_ = kFirstId;
     int open_chain_ = 0;  // the chain whose edit the store's journal follows
     std::array<ChainSteps, kLastUserChain + 1> chains_;
 };

@@ -229,6 +229,21 @@ Pointer ChainStore::UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, in
     return on;
 }
 
+void ChainStore::MoveEvent(Pointer p, int32_t ticks, Pointer own) {
+    if (!IsLiveEvent(p)) return;
+    const ChainStore& view = *this;
+    const ChainEvent& e = view.Event(p);
+    const int chain = e.Chain;
+    if (!IsDataChain(chain)) return;
+    if (view.Header(chain).Cursor == p) Header(chain).Cursor = e.Prev;
+    Unlink(p);
+    Pointer after = FindPosition(ticks, chain);
+    if (IsNoteStatus(e.Status)) after = NotePlace(after, ticks, e.Status, e.Data1, own);
+    LinkAfter(p, after);
+    Event(p).Ticks = ticks;
+    if (ticks > view.Header(chain).EndTicks) Header(chain).EndTicks = ticks;
+}
+
 void ChainStore::PlaceTrackName(Pointer& p) {
     if (!IsLiveEvent(p)) return;
     const ChainEvent& e = Event(p);

@@ -149,6 +149,9 @@ class ChainStore {
     // Changes a note of whichever chain holds it; what keeps its time keeps its place.
     Pointer UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, int key, int velocity,
                        int channel, int track);
+    // Moves an event of a data chain to ticks in its own record, where inserting it at that
+    // time would put it (notes by NotePlace, own as there). Partner, Text and the rest stay.
+    void MoveEvent(Pointer p, int32_t ticks, Pointer own = kNoPointer);
     bool IsNoteOn(Pointer p) const;
     bool IsNoteOff(Pointer p) const;
     bool MatchesChannel(Pointer p, int channel) const;

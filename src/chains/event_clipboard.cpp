@@ -1,6 +1,7 @@
 #include "chains/event_clipboard.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "chains/chain_store.h"
@@ -28,6 +29,13 @@ std::vector<Pointer> NoteOnsAndOthers(const ChainStore& store, const std::vector
     return out;
 }
 
+int64_t LastTicks(int32_t at, const std::vector<ClipEvent>& events) {
+    int64_t last = at;
+    for (const ClipEvent& c : events)
+        last = std::max(last, int64_t{at} + c.offset + std::max(c.length, 0));
+    return last;
+}
+
 }  // namespace
 
 void EventClipboard::Copy(const ChainStore& store, const std::vector<Pointer>& events) {
@@ -45,29 +53,53 @@ void EventClipboard::Copy(const ChainStore& store, const std::vector<Pointer>& e
         c.Data2 = e.Data2;
         c.Track = e.Track;
         c.Text = e.Text;
-        if (store.IsNoteOn(p) && store.IsLiveEvent(e.Partner))
-            c.length = std::max(0, store.Event(e.Partner).Ticks - e.Ticks);
+        const Pointer off = e.Partner;
+        if (store.IsNoteOn(p) && off != p && store.IsLiveEvent(off)) {
+            const ChainEvent& o = store.Event(off);
+            c.length = std::max(0, o.Ticks - e.Ticks);
+            c.off_status = o.Status;
+            c.off_data2 = o.Data2;
+        }
         events_.push_back(std::move(c));
     }
 }
 
-std::vector<Pointer> EventClipboard::Paste(ChainStore& store, int chain, int32_t ticks) const {
-    std::vector<Pointer> made;
-    made.reserve(events_.size());
+std::vector<Pointer> EventClipboard::Paste(ChainStore& store, int chain, int32_t at,
+                                           Pointer before) const {
+    if (LastTicks(at, events_) > std::numeric_limits<int32_t>::max())
+        throw TicksOverflowError("the pasted events would end after the last tick a chain holds");
+    std::vector<Pointer> pasted;
+    pasted.reserve(events_.size());
+    const bool aboveBefore = store.IsLiveEvent(before) && store.Event(before).Chain == chain &&
+                             store.Event(before).Ticks == at;
+    Pointer previous = kNoPointer;
     for (const ClipEvent& c : events_) {
-        const int64_t at = std::min<int64_t>(int64_t{ticks} + c.offset, INT32_MAX);
-        const auto start = static_cast<int32_t>(at);
-        if (c.length >= 0) {
-            const auto end = static_cast<int32_t>(std::min<int64_t>(at + c.length, INT32_MAX));
-            made.push_back(
-                store.AddNote(chain, c.Status % 16, start, end, c.Data1, c.Data2, c.Track));
+        const bool note = c.length >= 0;
+        const int32_t ticks = at + c.offset;
+        Pointer after = kNoPointer;
+        if (previous != kNoPointer && store.Event(previous).Ticks == ticks) {
+            after = previous;
+        } else if (previous == kNoPointer && aboveBefore) {
+            after = store.Event(before).Prev;
         } else {
-            made.push_back(store.InsertAfter(chain, kNoPointer, start, c.Status, c.Data1, c.Data2,
-                                             c.Text, kNoPointer, c.Track,
-                                             c.Status == kMetaTimeSignature));
+            after = store.FindPosition(ticks, chain);
+            if (note) after = store.NotePlace(after, ticks, c.Status, c.Data1);
         }
+        const Pointer p = store.InsertAfter(chain, after, ticks, c.Status, c.Data1, c.Data2, c.Text,
+                                            kNoPointer, c.Track, true);
+        if (note) {
+            const int32_t end = ticks + c.length;
+            const int channel = c.Status % 16;
+            const Pointer place =
+                store.NotePlace(store.FindPosition(end, chain), end, 128 + channel, c.Data1, p);
+            store.Event(p).Partner =
+                store.InsertAfter(chain, place, end, c.off_status, c.Data1, c.off_data2,
+                                  std::string(), p, c.Track, false);
+        }
+        pasted.push_back(p);
+        previous = p;
     }
-    return made;
+    return pasted;
 }
 
 }  // namespace elq

@@ -72,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
              [](ChainStore& s) { s.UpdateNote(test::Events(s, 1)[1], 100, 700, 61, 99, 0, 1); }},
         Edit{"Text", [](ChainStore& s) { s.Event(test::Events(s, 1)[0]).Text = "Organ"; }},
         Edit{"Division", [](ChainStore& s) { s.Header(1).Division = 96; }},
+        // Moves that keep the records: a note past the lyric and a track name within its tick.
+        Edit{"MoveInTime",
+             [](ChainStore& s) {
+                 const Pointer on = test::Events(s, 1)[1];
+                 s.MoveEvent(on, 1000);
+                 s.MoveEvent(s.Event(on).Partner, 1500, on);
+             }},
+        Edit{"RetimeInPlace", [](ChainStore& s) { s.Event(test::Events(s, 1)[3]).Ticks = 900; }},
         Edit{"Clear", [](ChainStore& s) { s.ClearChain(1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -182,6 +190,114 @@ TEST(ChainHistory, LongRandomHistoryReplaysEveryState) {
         ASSERT_TRUE(h.Redo(s, 1).value()) << i;
         ASSERT_EQ(ChainHistory::Take(s, 1), states[i]) << "redo to state " << i;
     }
+    test::ExpectConsistent(s);
+}
+
+// Events at one tick come back in their order, whichever way the moves went: some moved in
+// their records (time only), one deleted, one added, one changed, all in one step.
+TEST(ChainHistory, MovesMixedWithInsertsAndDeletesReplayEqualTickOrder) {
+    ChainStore s;
+    for (int i = 0; i < 12; ++i)
+        s.AddNote(1, i % 2, 100 * (i / 3), 100 * (i / 3) + 50, 60 + i % 3, 90, 1);
+    test::Add(s, 1, 100, 176, 7, 100);
+    ChainHistory h;
+    const ChainHistory::Snapshot before = ChainHistory::Take(s, 1);
+    h.Begin(s, 1);
+    std::vector<Pointer> ons;
+    for (Pointer p : test::Events(s, 1)) {
+        if (s.IsNoteOn(p)) ons.push_back(p);
+    }
+    // Everything onto two ticks, in an order unlike the chain's; the controller stays between.
+    for (size_t i = ons.size(); i-- > 0;) {
+        const int32_t at = i % 2 == 0 ? 100 : 200;
+        s.MoveEvent(ons[i], at);
+        s.MoveEvent(s.Event(ons[i]).Partner, at + 50, ons[i]);
+    }
+    Pointer gone = ons[4];
+    s.RemoveEvent(gone, true, true);
+    s.AddNote(1, 3, 100, 150, 70, 1, 2);
+    s.Event(ons[5]).Data2 = 11;
+    h.Commit(s, 1);
+    const ChainHistory::Snapshot after = ChainHistory::Take(s, 1);
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(h.Undo(s, 1).value());
+        EXPECT_EQ(ChainHistory::Take(s, 1), before);
+        test::ExpectConsistent(s);
+        s.AddNote(2, 0, 0, 1, 60, 1, 1);  // records change hands between undo and redo
+        ASSERT_TRUE(h.Redo(s, 1).value());
+        EXPECT_EQ(ChainHistory::Take(s, 1), after);
+        test::ExpectConsistent(s);
+    }
+}
+
+// Random moves of many events per step, some onto ticks others hold, between edits that bring
+// records back: every state comes back exactly, and a move keeps no copy of its record.
+TEST(ChainHistory, ManyMovesPerStepReplayEveryState) {
+    ChainStore s;
+    for (int i = 0; i < 300; ++i)
+        s.AddNote(1, i % 4, i * 7, i * 7 + 12, 40 + i % 30, 80, 1 + i % 3);
+    ChainHistory h;
+    std::mt19937 random(11);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<ChainHistory::Snapshot> states = {ChainHistory::Take(s, 1)};
+    for (int step = 0; step < 12; ++step) {
+        h.Begin(s, 1);
+        const std::vector<Pointer> events = test::Events(s, 1);
+        for (Pointer p : events) {
+            if (!s.IsNoteOn(p) || pick(3) == 0) continue;
+            const int32_t on = s.Event(p).Ticks / 24 * 24 + pick(3) * 24;
+            s.MoveEvent(p, on);
+            s.MoveEvent(s.Event(p).Partner, on + 1 + pick(40), p);
+        }
+        if (step % 3 == 1) {
+            Pointer q = test::Events(s, 1)[static_cast<size_t>(pick(20))];
+            if (s.IsNoteOff(q)) q = s.Event(q).Partner;
+            s.RemoveEvent(q, true, true);
+            s.AddNote(1, 2, pick(2000), 2100, 64, 5, 1);
+        }
+        h.Commit(s, 1);
+        states.push_back(ChainHistory::Take(s, 1));
+    }
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(h.Undo(s, 1).value()) << i;
+        ASSERT_EQ(ChainHistory::Take(s, 1), states[i - 1]) << "undo to state " << i - 1;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(h.Redo(s, 1).value()) << i;
+        ASSERT_EQ(ChainHistory::Take(s, 1), states[i]) << "redo to state " << i;
+    }
+    test::ExpectConsistent(s);
+
+    // Moving every note keeps less than changing every event's velocity, which keeps whole
+    // records of the same events.
+    ChainHistory moves;
+    moves.Begin(s, 1);
+    for (Pointer p : test::Events(s, 1)) {
+        if (s.IsNoteOn(p)) s.MoveEvent(p, s.Event(p).Ticks + 5000);
+    }
+    moves.Commit(s, 1);
+    ChainHistory velocities;
+    velocities.Begin(s, 1);
+    for (Pointer p : test::Events(s, 1))
+        s.Event(p).Data2 = 1;
+    velocities.Commit(s, 1);
+    EXPECT_LT(moves.Bytes(), velocities.Bytes() * 3 / 4);
+}
+
+// A step that moved an event does not apply to a chain where it stands elsewhere.
+TEST(ChainHistory, MovedEventRetimedOutsideTheHistoryIsLeftAlone) {
+    ChainStore s;
+    Fill(s);
+    ChainHistory h;
+    const Pointer on = test::Events(s, 1)[1];
+    h.Begin(s, 1);
+    s.MoveEvent(on, 1000);
+    h.Commit(s, 1);
+    s.Event(on).Ticks = 1001;
+    const ChainHistory::Snapshot now = ChainHistory::Take(s, 1);
+    EXPECT_FALSE(h.Undo(s, 1).value());
+    EXPECT_EQ(ChainHistory::Take(s, 1), now);
     test::ExpectConsistent(s);
 }
 

@@ -23,5 +23,21 @@ TEST(WindowSizeSetting, RoundTripAndDamagedFiles) {
     EXPECT_FALSE(ReadWindowSize("", kEventListSizeFileName));
 }
 
+// The piano roll's file keeps its one line "W H M".
+TEST(WindowSizeSetting, OneLineRoundTripAndDamagedFiles) {
+    const WindowSize size{900, 640, true};
+    constexpr auto kLine = WindowSizeLayout::kOneLine;
+    EXPECT_EQ(DecodeWindowSize(EncodeWindowSize(size, kLine), kLine), size);
+    EXPECT_EQ(EncodeWindowSize(size, kLine), "900 640 1\n");
+    for (const char* bad : {"", "900", "0 640 0", "-5 640 1", "x y z", "900 999999 0"})
+        EXPECT_FALSE(DecodeWindowSize(bad, kLine)) << bad;
+    elq::test::TempFolder folder;
+    const std::string path = folder.Path() + "sub/" + std::string(kPianoRollSizeFileName);
+    ASSERT_TRUE(WriteWindowSizeFile(path, size, kLine).ok());
+    EXPECT_EQ(ReadWindowSizeFile(path, kLine), size);
+    EXPECT_TRUE(WriteWindowSizeFile("", size, kLine).ok());
+    EXPECT_FALSE(ReadWindowSizeFile("", kLine));
+}
+
 }  // namespace
 }  // namespace elq::ui

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "chains/chain_event.h"
-#include "ui/events/event_clipboard.h"
+#include "chains/event_clipboard.h"
 #include "ui/events/event_filter.h"
 #include "ui/events/event_selection.h"
 
@@ -142,10 +142,10 @@ class EventPage {
     // Delete with a selection of several rows: all of them in one undo step.
     void DeleteSelection();
     // The selected events as plain events; empty when nothing is shown.
-    CopiedEvents CopySelection();
+    EventClipboard CopySelection();
     // The events of clipboard at the cursor row's time (the chain's start on an empty page),
     // above the cursor row's event, in one undo step; they become the selection.
-    void Paste(const CopiedEvents& clipboard);
+    void Paste(const EventClipboard& clipboard);
 
     // Search: the next (or previous) listed event after the cursor row whose type or values
     // match query, going round the chain once. False when none does.

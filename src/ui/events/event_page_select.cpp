@@ -112,12 +112,13 @@ void EventPage::DeleteSelection() {
     });
 }
 
-CopiedEvents EventPage::CopySelection() {
-    const std::vector<Pointer> events = SelectedEvents();
-    return CopyEvents(store_, events);
+EventClipboard EventPage::CopySelection() {
+    EventClipboard clipboard;
+    clipboard.Copy(store_, SelectedEvents());
+    return clipboard;
 }
 
-void EventPage::Paste(const CopiedEvents& clipboard) {
+void EventPage::Paste(const EventClipboard& clipboard) {
     if (playing_ || clipboard.Empty()) return;
     MarkChanged();
     const Pointer before = Row(nCursorLine_).pointer;
@@ -125,7 +126,7 @@ void EventPage::Paste(const CopiedEvents& clipboard) {
     const int row = nCursorLine_;
     std::vector<Pointer> pasted;
     Recorded([&] {
-        pasted = PasteEvents(store_, chain_, at, before, clipboard);
+        pasted = clipboard.Paste(store_, chain_, at, before);
         for (Pointer& p : pasted) {
             const int status = store_.Event(p).Status;
             if (status == kMetaTimeSignature) p = PutTimeSignatureOnBar(p);

@@ -495,7 +495,7 @@ bool FrmSeqEvents::EditKey(QKeyEvent* event) {
     const bool cut = event->matches(QKeySequence::Cut);
     if (copy || cut) {
         LeaveEditors();
-        if (const CopiedEvents copied = page_.CopySelection(); !copied.Empty()) clipboard_ = copied;
+        if (const EventClipboard copied = page_.CopySelection(); !copied.Empty()) clipboard_ = copied;
         if (cut) page_.DeleteSelection();
     } else if (event->matches(QKeySequence::Paste)) {
         LeaveEditors();

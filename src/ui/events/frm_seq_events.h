@@ -45,7 +45,7 @@ struct EventListContext {
     ChainPlayer& player;                      // plays the chain off this window's thread
     Prompts& prompts;                         // the two messages of the hex text check
     std::function<void(int topic)> openHelp;  // may be empty
-    CopiedEvents* clipboard = nullptr;        // shared between openings; null: the window's own
+    EventClipboard* clipboard = nullptr;      // shared between openings; null: the window's own
     std::string configFolder = {};            // where the window's size is kept; empty: nowhere
 };
 
@@ -166,8 +166,8 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
     std::vector<Anchored> anchored_;
     QScrollBar* scroll_ = nullptr;
     QLineEdit* find_ = nullptr;
-    CopiedEvents own_clipboard_;
-    CopiedEvents& clipboard_;
+    EventClipboard own_clipboard_;
+    EventClipboard& clipboard_;
     std::string config_folder_;
     int wheel_angle_ = 0;  // wheel turns not yet whole rows
     std::array<QCheckBox*, 14> checks_{};

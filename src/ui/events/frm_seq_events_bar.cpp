@@ -12,6 +12,7 @@
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
 #include "ui/events/in_place_editor.h"
+#include "ui/main/out_port_listing.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
 
@@ -147,21 +148,11 @@ void FrmSeqEvents::Find(bool backward) {
 }
 
 void FrmSeqEvents::FillPortList() {
+    const OutPortListing listing = ListOutPorts(ports_);
     port_out_->clear();
-    const int count = std::min(ports_.DeviceCount(), int{OutputPorts::kTableSize});
-    for (int device = 0; device < count; ++device) {
-        const std::string caption = ports_.Selected(device)
-                                        ? ports_.MenuCaption(device)
-                                        : std::to_string(device + 1) + ": Closed";
-        port_out_->addItem(QString::fromStdString(caption));
-    }
-    if (count == 0) return;
-    int current = ports_.CurrentOutPort();
-    if (!ports_.Selected(current)) {
-        current = std::max(ports_.FirstSelectedOutPort(), 0);
-        ports_.SetCurrentOutPort(current);
-    }
-    port_out_->setCurrentIndex(current);
+    for (const std::string& item : listing.items)
+        port_out_->addItem(QString::fromStdString(item));
+    if (listing.selected >= 0) port_out_->setCurrentIndex(listing.selected);
 }
 
 void FrmSeqEvents::SetPlayTag(const QString& tag) {

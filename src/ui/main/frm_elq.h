@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "chains/event_clipboard.h"
 #include "lang/compiler/compiler.h"
 #include "session/session.h"
-#include "ui/events/event_clipboard.h"
 #include "ui/events/event_filter.h"
 #include "ui/main/engine.h"
 #include "ui/main/key_repeat_filter.h"
@@ -208,7 +208,7 @@ class frmElq : public QMainWindow, private SessionView {
     Clock* clock_;
     Session session_;  // before the engine and the editors that borrow its store and ports
     EventFilter eventFilter_;
-    CopiedEvents eventClipboard_;  // the event list's copied events, from chain to chain
+    EventClipboard eventClipboard_;  // the event list's copied events, from chain to chain
     std::unique_ptr<Engine> engine_;
 
     std::string startFolder_;

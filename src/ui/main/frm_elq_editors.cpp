@@ -7,8 +7,8 @@
 #include "ui/events/frm_seq_events.h"
 #include "ui/main/frm_elq.h"
 #include "ui/main/help_viewer.h"
+#include "ui/main/window_size_setting.h"
 #include "ui/pianoroll/frm_piano_roll.h"
-#include "ui/pianoroll/roll_window_size.h"
 
 namespace elq::ui {
 
@@ -16,7 +16,7 @@ void frmElq::createPianoRoll() {
     const std::string configFolder = session_.ConfigFolder();
     pianoRoll_ = std::make_unique<frmPianoRoll>(
         Store(), Ports().Outputs(), History(), engine_->Player(), this,
-        configFolder.empty() ? std::string() : configFolder + pianoroll::kRollWindowSizeFile);
+        configFolder.empty() ? std::string() : configFolder + std::string(kPianoRollSizeFileName));
     connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 

@@ -16,10 +16,10 @@
 #include "chains/chain_store.h"
 #include "chains/smf_writer.h"
 #include "midi/output_ports.h"
+#include "ui/main/out_port_listing.h"
 #include "ui/main/twips.h"
-#include "ui/pianoroll/out_port_listing.h"
+#include "ui/main/window_size_setting.h"
 #include "ui/pianoroll/roll_canvas.h"
-#include "ui/pianoroll/roll_window_size.h"
 #include "ui/pianoroll/zoom_icons.h"
 
 namespace elq::ui {
@@ -345,7 +345,8 @@ void frmPianoRoll::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPianoRoll::RestoreSize() {
-    const std::optional<pianoroll::RollWindowSize> size = pianoroll::ReadRollWindowSize(size_file_);
+    const std::optional<WindowSize> size =
+        ReadWindowSizeFile(size_file_, WindowSizeLayout::kOneLine);
     if (!size) return;
     resize(std::max(size->width, base_size_.width()), std::max(size->height, base_size_.height()));
     if (size->maximised) setWindowState(windowState() | Qt::WindowMaximized);
@@ -355,7 +356,8 @@ void frmPianoRoll::KeepSize() {
     if (size_file_.empty()) return;
     const bool maximised = isMaximized();
     const QSize normal = maximised ? normalGeometry().size() : size();
-    pianoroll::WriteRollWindowSize(size_file_, {normal.width(), normal.height(), maximised});
+    WriteWindowSizeFile(size_file_, {normal.width(), normal.height(), maximised},
+                        WindowSizeLayout::kOneLine);
 }
 
 // --- Opening ---
@@ -396,7 +398,7 @@ void frmPianoRoll::CentreOverMainWindow() {
 }
 
 void frmPianoRoll::FillPortList() {
-    const pianoroll::OutPortListing listing = pianoroll::ListOutPorts(ports_);
+    const OutPortListing listing = ListOutPorts(ports_);
     const QSignalBlocker block(portout_);
     portout_->clear();
     for (const std::string& item : listing.items)

@@ -313,13 +313,8 @@ bool PianoRollLogic::QuantizeSelection(const QuantizeOptions& options) {
     if (selection_.Empty()) return false;
     const std::vector<Pointer> notes = selection_.InChainOrder(store_, view_.chain);
     const SnapGrid grid(store_, view_.chain, editor_.State().snap);
-    std::vector<Pointer> moved;
-    const bool done = EditSelection([&] { moved = QuantizeNotes(store_, notes, grid, options); });
-    if (!done) return false;
-    selection_.Clear();
-    for (Pointer p : moved)
-        selection_.Add(p);
-    return true;
+    // The notes keep their records: the selection stays as it is.
+    return EditSelection([&] { QuantizeNotes(store_, notes, grid, options); });
 }
 
 int64_t PianoRollLogic::PasteTime() const {

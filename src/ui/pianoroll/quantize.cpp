@@ -31,8 +31,7 @@ bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks) {
     if (hasNext && ticks >= view.Event(e.Next).Ticks) return false;
     if (!hasPrev && ticks < 0) return false;
     store.Event(p).Ticks = ticks;
-    ChainHeader& header = store.Header(e.Chain);
-    if (ticks > header.EndTicks) header.EndTicks = ticks;
+    if (ticks > view.Header(e.Chain).EndTicks) store.Header(e.Chain).EndTicks = ticks;
     return true;
 }
 
@@ -45,38 +44,32 @@ int64_t PullTowards(int64_t t, int64_t target, int strength) {
     return t + moved;
 }
 
-std::vector<Pointer> QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes,
-                                   const SnapGrid& grid, const QuantizeOptions& options) {
-    std::vector<Pointer> out;
-    out.reserve(notes.size());
+void QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes, const SnapGrid& grid,
+                   const QuantizeOptions& options) {
+    // Reading through the const view keeps notes that stay out of the undo step's journal.
+    const ChainStore& view = store;
     for (Pointer on : notes) {
-        if (!store.IsLiveEvent(on) || !store.IsNoteOn(on)) continue;
-        const ChainEvent& e = store.Event(on);
-        const Pointer off = e.Partner;
+        if (!view.IsLiveEvent(on) || !view.IsNoteOn(on)) continue;
+        const ChainEvent& e = view.Event(on);
+        // A note-on that is its own partner has no note-off.
+        const Pointer off = view.IsLiveEvent(e.Partner) && e.Partner != on ? e.Partner : kNoPointer;
         const int64_t start = e.Ticks;
-        const int64_t end = store.IsLiveEvent(off) ? store.Event(off).Ticks : start;
+        const int64_t end = off != kNoPointer ? view.Event(off).Ticks : start;
         const int64_t newStart = PullTowards(start, grid.Nearest(start), options.strength);
         int64_t newEnd = newStart + (end - start);
         if (options.lengths) {
             newEnd = std::max(newStart + 1, PullTowards(end, grid.Nearest(end), options.strength));
         }
         newEnd = std::min<int64_t>(newEnd, INT32_MAX);
-        if (newStart == start && newEnd == end) {
-            out.push_back(on);
-            continue;
-        }
+        if (newStart == start && newEnd == end) continue;
         const auto start32 = static_cast<int32_t>(newStart);
         const auto end32 = static_cast<int32_t>(newEnd);
         const bool onDone = RetimeInPlace(store, on, start32);
-        const bool offDone = !store.IsLiveEvent(off) || RetimeInPlace(store, off, end32);
-        if (onDone && offDone) {
-            out.push_back(on);
-            continue;
-        }
-        out.push_back(
-            store.UpdateNote(on, start32, end32, e.Data1, e.Data2, e.Status % 16, e.Track));
+        const bool offDone = off == kNoPointer || RetimeInPlace(store, off, end32);
+        // Further moves keep the records too, so that the undo step keeps their times alone.
+        if (!onDone) store.MoveEvent(on, start32);
+        if (!offDone) store.MoveEvent(off, end32, on);
     }
-    return out;
 }
 
 }  // namespace elq::pianoroll

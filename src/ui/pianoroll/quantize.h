@@ -18,10 +18,11 @@ struct QuantizeOptions {
     bool lengths = false;
 };
 
-// notes: note-ons of one chain in the chain's order. Returns the note-ons afterwards, in the
-// same order (a moved note gets a new record). Throws what the store throws.
-std::vector<Pointer> QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes,
-                                   const SnapGrid& grid, const QuantizeOptions& options);
+// notes: note-ons of one chain in the chain's order. Each note keeps its records (so that a
+// selection of them stays valid); where a note goes among events of its new time is where
+// inserting it there would put it.
+void QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes, const SnapGrid& grid,
+                   const QuantizeOptions& options);
 
 // The time t moves to: towards target by strength percent, rounded to the nearest tick.
 int64_t PullTowards(int64_t t, int64_t target, int strength);

@@ -119,7 +119,7 @@ TEST_F(SelectPageTest, AFilteredOutEventIsNeitherCopiedNorDeleted) {
     page.SelectAll();
     filter.ShowControllers = false;
     page.FilterEvents(filter);
-    EXPECT_EQ(page.CopySelection().events.size(), 2u);
+    EXPECT_EQ(page.CopySelection().Events().size(), 2u);
     page.DeleteSelection();
     filter.ShowControllers = true;
     page.FilterEvents(filter);
@@ -135,8 +135,8 @@ TEST_F(SelectPageTest, PasteAtTheCursorKeepsDistancesLengthsAndOrder) {
     page.Activate();
     page.SelectRow(1, SelectGesture::Plain);   // D5 at 480
     page.SelectRow(3, SelectGesture::Extend);  // .. E5 at 960, the marker between
-    const CopiedEvents copied = page.CopySelection();
-    ASSERT_EQ(copied.events.size(), 3u);
+    const EventClipboard copied = page.CopySelection();
+    ASSERT_EQ(copied.Events().size(), 3u);
     page.SelectRow(4, SelectGesture::Plain);  // the note at 4800
     page.Paste(copied);
     ASSERT_EQ(ShownRows(), 8);
@@ -161,7 +161,7 @@ TEST_F(SelectPageTest, PasteIntoAnEmptyChainStartsAtItsStart) {
     AddScale(2);
     page.Activate();
     page.SelectAll();
-    const CopiedEvents copied = page.CopySelection();
+    const EventClipboard copied = page.CopySelection();
     store.ClearChain(kChain);
     page.Activate();
     page.Paste(copied);
@@ -174,7 +174,7 @@ TEST_F(SelectPageTest, PastePastTheLastTickLeavesTheChainAsItWas) {
     AddNote(0, 1000, 60);
     const Pointer late = Add(INT32_MAX - 10, 176, 7, 1);
     page.Activate();
-    const CopiedEvents copied = page.CopySelection();  // the cursor row: the note
+    const EventClipboard copied = page.CopySelection();  // the cursor row: the note
     page.KeyEnd(true);
     ASSERT_EQ(Row(page.CursorLine()).pointer, late);
     const auto before = ChainHistory::Take(store, kChain);
@@ -189,7 +189,7 @@ TEST_F(SelectPageTest, PastedTimeSignatureLandsOnABarLine) {
     AddNote(480, 960, 60);
     AddNote(2000, 2100, 62);
     page.Activate();
-    const CopiedEvents copied = page.CopySelection();  // the time signature
+    const EventClipboard copied = page.CopySelection();  // the time signature
     page.SelectRow(2, SelectGesture::Plain);
     page.Paste(copied);
     elq::test::ExpectConsistent(store);

@@ -7,7 +7,6 @@
 #include "chains/event_clipboard.h"
 #include "chains/musical_time.h"
 #include "ui/pianoroll/roll_fixture.h"
-#include "ui/pianoroll/roll_window_size.h"
 #include "ui/pianoroll/snap_grid.h"
 
 namespace elq::pianoroll::test {
@@ -274,13 +273,6 @@ TEST_F(EditingTest, ALargerGridShowsMoreKeysAndTime) {
     EXPECT_EQ(logic.View().LowestPitch, 36);
     logic.SetGridSize(kGridWidth, kGridHeight * 3);  // all 128 keys fit: the lowest is key 0
     EXPECT_EQ(logic.View().LowestPitch, 0);
-}
-
-TEST_F(EditingTest, WindowSizeTextsReadBackAndDamageIsIgnored) {
-    const RollWindowSize size{900, 640, true};
-    EXPECT_EQ(ParseRollWindowSize(RollWindowSizeText(size)), size);
-    for (const char* bad : {"", "900", "0 640 0", "-5 640 1", "x y z", "900 999999 0"})
-        EXPECT_FALSE(ParseRollWindowSize(bad)) << bad;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The items of the piano roll's output port list: the Settings menu caption of every selected
+// The items of an editor's output port list: the Settings menu caption of every selected
 // output device and "n: Closed" for the others.
 #pragma once
 
@@ -9,7 +9,7 @@ namespace elq {
 class OutputPorts;
 }
 
-namespace elq::pianoroll {
+namespace elq::ui {
 
 struct OutPortListing {
     std::vector<std::string> items;
@@ -20,4 +20,4 @@ struct OutPortListing {
 // selected (to 0 when none is).
 OutPortListing ListOutPorts(OutputPorts& ports);
 
-}  // namespace elq::pianoroll
+}  // namespace elq::ui
