@@ -7,6 +7,7 @@
 # included: the corpus grows in fuzz/lang-corpus-run/ (seeded from fuzz/lang-corpus/). program
 # reads bytes as a program file and as the text form (seeded and growing as lang does).
 # FUZZ_RUNS=N stops after N executions instead of SECONDS (FUZZ_RUNS=0 replays the corpus only).
+# FUZZ_MAX_LEN=N caps the input size (default 65536 for smf and program, 4096 for lang).
 # FUZZ_FAST=1 builds with UBSan but without ASan (build-fuzz-fast/), about twice the executions
 # a second for long runs; replay their corpus in the ASan build afterwards with FUZZ_RUNS=0.
 set -euo pipefail
@@ -38,5 +39,5 @@ esac
 cmake --build "$build" --target "$program" >&2
 mkdir -p "$here/fuzz/$seeds-run" "$here/fuzz/crashers"
 runs="${FUZZ_RUNS:--1}"
-exec "$build/fuzz/$program" -max_total_time="$seconds" -runs="$runs" -max_len="$max_len" -timeout=10 \
+exec "$build/fuzz/$program" -max_total_time="$seconds" -runs="$runs" -max_len="${FUZZ_MAX_LEN:-$max_len}" -timeout=10 \
     -artifact_prefix="$here/fuzz/crashers/" "$here/fuzz/$seeds-run" "$here/fuzz/$seeds"
