@@ -117,7 +117,6 @@ void Execute(RunContext& ctx, int section) {
     const Instruction* const code = &ctx.code[0];
     const int32_t last = ctx.code.Count();
     Variable* const slots = &ctx.vars[0];
-    const ExprStep* const steps = ctx.code.Steps();
     RunState& run = ctx.run;
     Checkpoint checkpoint(ctx, section);
     const int32_t start = ctx.SectionStart[static_cast<size_t>(section)];
@@ -147,7 +146,7 @@ void Execute(RunContext& ctx, int section) {
                     ++ins;
                     continue;
                 case Op::kLet:
-                    if (RunLetShortcut(ctx.vars, slots, steps, *ins)) [[likely]] {
+                    if (RunLetShortcut(ctx, slots, *ins)) [[likely]] {
                         ++ins;
                         continue;
                     }
@@ -156,7 +155,7 @@ void Execute(RunContext& ctx, int section) {
                     break;
                 case Op::kIf:
                 case Op::kElseIf:
-                    if (ConditionHolds(ctx.vars, slots, steps, *ins)) {
+                    if (ConditionHolds(ctx, slots, *ins)) {
                         ++ins;
                     } else {
                         jump(ins->Link + 1);
@@ -194,7 +193,7 @@ void Execute(RunContext& ctx, int section) {
                     }
                     [[fallthrough]];
                 case Op::kDoWhile:
-                    if (ConditionHolds(ctx.vars, slots, steps, *ins)) {
+                    if (ConditionHolds(ctx, slots, *ins)) {
                         ++ins;
                     } else {
                         jump(ins->Link + 1);

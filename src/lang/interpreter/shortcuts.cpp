@@ -60,6 +60,15 @@ Shortcut ChooseShortcut(const Instruction& ins, const VariableTable& vars) {
 
 }  // namespace
 
+int32_t EvalLetExpression(const RunContext& ctx, const Instruction& ins) {
+    return EvalExpr(ctx.vars, ctx.code.Steps(), ins.Expr);
+}
+
+bool TestCondition(const RunContext& ctx, const Instruction& ins) {
+    if (ins.Expr != 0) return EvalExpr(ctx.vars, ctx.code.Steps(), ins.Expr) != 0;
+    return CompareOperands(ctx.vars, ins);
+}
+
 void ChooseShortcuts(InstructionList& code, const VariableTable& vars) {
     for (int32_t i = 1; i <= code.Count(); ++i) {
         code[i].Quick = ChooseShortcut(code[i], vars);

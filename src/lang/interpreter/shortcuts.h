@@ -8,6 +8,7 @@
 #include "lang/compiler/instruction.h"
 #include "lang/compiler/variables.h"
 #include "lang/interpreter/exec_routines.h"
+#include "lang/interpreter/run_context.h"
 
 namespace elq::lang {
 
@@ -19,11 +20,15 @@ void ChooseShortcuts(InstructionList& code, const VariableTable& vars);
 // operands have no @ index, and the table keeps its size during a run.
 
 // Runs a LET's shortcut; false, doing nothing, when the LET needs its routine.
-inline bool RunLetShortcut(const VariableTable& vars, Variable* slots, const ExprStep* steps,
-                           const Instruction& ins) {
+// The slow paths of the shortcuts, out of line: the dispatch loop then keeps no registers for
+// the expression steps and the variable table beside its own.
+int32_t EvalLetExpression(const RunContext& ctx, const Instruction& ins);
+bool TestCondition(const RunContext& ctx, const Instruction& ins);
+
+inline bool RunLetShortcut(const RunContext& ctx, Variable* slots, const Instruction& ins) {
     switch (ins.Quick) {
         case Shortcut::kEvalNumber:
-            slots[ins.OperandSlot[1]].NumberValue = EvalExpr(vars, steps, ins.Expr);
+            slots[ins.OperandSlot[1]].NumberValue = EvalLetExpression(ctx, ins);
             return true;
         case Shortcut::kNone:
         case Shortcut::kCompareNumbers:
@@ -45,15 +50,13 @@ inline bool RunLetShortcut(const VariableTable& vars, Variable* slots, const Exp
 }
 
 // The test of an IF, ELSEIF or DOWHILE, by its shortcut when it has one.
-inline bool ConditionHolds(const VariableTable& vars, const Variable* slots, const ExprStep* steps,
-                           const Instruction& ins) {
+inline bool ConditionHolds(const RunContext& ctx, const Variable* slots, const Instruction& ins) {
     if (ins.Quick == Shortcut::kCompareNumbers) {
         const int32_t a = slots[ins.OperandSlot[1]].NumberValue;
         const int32_t b = slots[ins.OperandSlot[2]].NumberValue;
         return CompareHolds(ins.Compare, (a > b) - (a < b));
     }
-    if (ins.Expr != 0) return EvalExpr(vars, steps, ins.Expr) != 0;
-    return CompareOperands(vars, ins);
+    return TestCondition(ctx, ins);
 }
 
 }  // namespace elq::lang
