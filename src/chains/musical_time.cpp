@@ -55,36 +55,6 @@ bool LeadingNumberTooLarge(std::string_view text) {
 
 }  // namespace
 
-SegmentWalk::SegmentWalk(const ChainStore& store, int chain)
-    : store_(&store), division_(EffectiveDivision(store, chain)) {
-    const int map = ChainStore::MapChain(chain);
-    next_ = map != 0 ? store.First(map) : kNoPointer;
-}
-
-int64_t SegmentWalk::NextMeasure() const {
-    const double bars =
-        static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
-    return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
-}
-
-void SegmentWalk::Advance() {
-    measure_ = NextMeasure();
-    start_ = NextTicks();
-    numerator_ = EffectiveNumerator(store_->Event(next_).Data1, static_cast<int>(numerator_));
-    next_ = store_->Event(next_).Next;
-}
-
-BarPos SegmentWalk::PositionAt(int64_t ticks) {
-    while (HasNext() && NextTicks() < ticks)
-        Advance();
-    const int64_t d = ticks - start_;
-    const int64_t tick = d % division_;
-    const int64_t beats = (d - tick) / division_;
-    const int64_t beat = beats % numerator_;
-    const int64_t measure = measure_ + (beats - beat) / numerator_;
-    return {measure + 1, beat + 1, tick, numerator_};
-}
-
 int64_t EffectiveDivision(const ChainStore& store, int chain) {
     if (!ChainStore::IsDataChain(chain)) return ChainHeader{}.Division;
     return std::max<int64_t>(1, store.Header(chain).Division);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/numbers.h"
 #include "chains/chain_store.h"
 
 namespace elq {
@@ -54,6 +55,37 @@ class SegmentWalk {
     int64_t numerator_ = 4;
     int64_t measure_ = 0;
 };
+
+// Inline: a walk over a chain asks for a position at every event.
+inline SegmentWalk::SegmentWalk(const ChainStore& store, int chain)
+    : store_(&store), division_(EffectiveDivision(store, chain)) {
+    const int map = ChainStore::MapChain(chain);
+    next_ = map != 0 ? store.First(map) : kNoPointer;
+}
+
+inline int64_t SegmentWalk::NextMeasure() const {
+    const double bars =
+        static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
+    return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
+}
+
+inline void SegmentWalk::Advance() {
+    measure_ = NextMeasure();
+    start_ = NextTicks();
+    numerator_ = EffectiveNumerator(store_->Event(next_).Data1, static_cast<int>(numerator_));
+    next_ = store_->Event(next_).Next;
+}
+
+inline BarPos SegmentWalk::PositionAt(int64_t ticks) {
+    while (HasNext() && NextTicks() < ticks)
+        Advance();
+    const int64_t d = ticks - start_;
+    const int64_t tick = d % division_;
+    const int64_t beats = (d - tick) / division_;
+    const int64_t beat = beats % numerator_;
+    const int64_t measure = measure_ + (beats - beat) / numerator_;
+    return {measure + 1, beat + 1, tick, numerator_};
+}
 
 BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks);
 // True when every entry of the chain's time-signature map lies on a bar line of the
