@@ -164,12 +164,11 @@ std::vector<ExprStep> FuseSteps(const VariableTable& vars, const std::vector<Exp
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         moved[i] = static_cast<int32_t>(fused.size());
-        if (!IsPlainPush(steps[i]) ||
-            !(takes(i + 1) || (IsPlainPush(steps[i + 1]) && takes(i + 2)))) {
+        const bool pair = i + 1 < steps.size() && IsPlainPush(steps[i + 1]) && takes(i + 2);
+        if (!IsPlainPush(steps[i]) || !(pair || takes(i + 1))) {
             fused.push_back(steps[i]);
             continue;
         }
-        const bool pair = IsPlainPush(steps[i + 1]) && takes(i + 2);
         const size_t right = pair ? i + 1 : i;
         ExprStep step = steps[right + 1];
         step.op = WithSlot(step.op);

@@ -19,12 +19,12 @@ void ChooseShortcuts(InstructionList& code, const VariableTable& vars);
 // The run-time forms work on the table's slots directly (slots = &vars[0]): a shortcut's
 // operands have no @ index, and the table keeps its size during a run.
 
-// Runs a LET's shortcut; false, doing nothing, when the LET needs its routine.
 // The slow paths of the shortcuts, out of line: the dispatch loop then keeps no registers for
 // the expression steps and the variable table beside its own.
 int32_t EvalLetExpression(const RunContext& ctx, const Instruction& ins);
 bool TestCondition(const RunContext& ctx, const Instruction& ins);
 
+// Runs a LET's shortcut; false, doing nothing, when the LET needs its routine.
 inline bool RunLetShortcut(const RunContext& ctx, Variable* slots, const Instruction& ins) {
     switch (ins.Quick) {
         case Shortcut::kEvalNumber:
