@@ -31,8 +31,8 @@ bool IsProgressLine(std::string_view line) {
 
 void ConsoleEcho::Write(std::string_view appended) {
     for (char c : appended) {
-        if (pendingCr_) {
-            pendingCr_ = false;
+        if (pending_cr_) {
+            pending_cr_ = false;
             if (c == '\n') {
                 EndLine();
                 continue;
@@ -40,7 +40,7 @@ void ConsoleEcho::Write(std::string_view appended) {
             Put('\r');
         }
         if (c == '\r') {
-            pendingCr_ = true;
+            pending_cr_ = true;
         } else if (c == '\n') {
             EndLine();
         } else {
@@ -51,8 +51,8 @@ void ConsoleEcho::Write(std::string_view appended) {
 }
 
 void ConsoleEcho::Finish() {
-    if (pendingCr_) Put('\r');
-    pendingCr_ = false;
+    if (pending_cr_) Put('\r');
+    pending_cr_ = false;
     out_ << held_;
     held_.clear();
     out_.flush();
@@ -60,11 +60,11 @@ void ConsoleEcho::Finish() {
 
 void ConsoleEcho::LineEndedOutside() {
     Finish();
-    lineStarted_ = false;
+    line_started_ = false;
 }
 
 void ConsoleEcho::Put(char c) {
-    if (quiet_ && !lineStarted_) {
+    if (quiet_ && !line_started_) {
         held_ += c;
         if (MayBecomeProgressLine(held_)) return;
         out_ << held_;
@@ -72,14 +72,14 @@ void ConsoleEcho::Put(char c) {
     } else {
         out_ << c;
     }
-    lineStarted_ = true;
+    line_started_ = true;
 }
 
 void ConsoleEcho::EndLine() {
     const bool drop = quiet_ && IsProgressLine(held_);
     if (!drop) out_ << held_ << '\n';
     held_.clear();
-    lineStarted_ = false;
+    line_started_ = false;
 }
 
 }  // namespace elq::app

@@ -23,7 +23,7 @@ class ConsoleEcho {
     void LineEndedOutside();
 
     // True when the last text written did not end its line.
-    bool InsideLine() const { return lineStarted_ || !held_.empty(); }
+    bool InsideLine() const { return line_started_ || !held_.empty(); }
 
   private:
     void Put(char c);
@@ -31,9 +31,9 @@ class ConsoleEcho {
 
     std::ostream& out_;
     bool quiet_;
-    bool pendingCr_ = false;    // a CR that may be the first half of CR LF
-    bool lineStarted_ = false;  // part of the current line has been written
-    std::string held_;          // start of the current line, held while it may be progress
+    bool pending_cr_ = false;    // a CR that may be the first half of CR LF
+    bool line_started_ = false;  // part of the current line has been written
+    std::string held_;           // start of the current line, held while it may be progress
 };
 
 // True for the console lines the compiler and interpreter write about their own progress.

@@ -24,9 +24,9 @@ std::string FileProgress::Describe(const lang::FileWalk& walk) {
 
 void FileProgress::Update(const lang::FileWalk& walk) {
     if (!enabled_) return;
-    if (walk.folderIndex == folderIndex_ && walk.fileIndex == fileIndex_) return;
-    folderIndex_ = walk.folderIndex;
-    fileIndex_ = walk.fileIndex;
+    if (walk.folderIndex == folder_index_ && walk.fileIndex == file_index_) return;
+    folder_index_ = walk.folderIndex;
+    file_index_ = walk.fileIndex;
     const bool onFile = walk.fileIndex >= 0 && walk.fileIndex < static_cast<int>(walk.files.size());
     if (!onFile) {
         Clear();
@@ -44,8 +44,8 @@ void FileProgress::Clear() {
     if (!shown_) return;
     err_ << kWipeLine << std::flush;
     shown_ = false;
-    folderIndex_ = -1;
-    fileIndex_ = -1;
+    folder_index_ = -1;
+    file_index_ = -1;
 }
 
 int TerminalWidth(int fd) {

@@ -29,8 +29,8 @@ class FileProgress {
     bool enabled_;
     int width_;
     bool shown_ = false;
-    int folderIndex_ = -1;
-    int fileIndex_ = -1;
+    int folder_index_ = -1;
+    int file_index_ = -1;
 };
 
 // The columns of the terminal on fd, or 80 when it does not say.

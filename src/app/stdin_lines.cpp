@@ -17,7 +17,7 @@ bool StdinLines::Fill() {
         pollfd wait{fd_, POLLIN, 0};
         const int ready = poll(&wait, 1, kPollMs);
         if (ready < 0 && errno != EINTR) {
-            atEnd_ = true;
+            at_end_ = true;
             return false;
         }
         if (ready <= 0) continue;
@@ -25,7 +25,7 @@ bool StdinLines::Fill() {
         const ssize_t got = read(fd_, chunk, sizeof chunk);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) {
-            atEnd_ = true;
+            at_end_ = true;
             return false;
         }
         buffer_.append(chunk, static_cast<size_t>(got));
@@ -36,8 +36,8 @@ bool StdinLines::Fill() {
 StdinLines::Outcome StdinLines::ReadLine(std::string& line) {
     size_t end;
     while ((end = buffer_.find('\n')) == std::string::npos) {
-        if (atEnd_ || !Fill()) {
-            if (!atEnd_) return Outcome::kInterrupted;
+        if (at_end_ || !Fill()) {
+            if (!at_end_) return Outcome::kInterrupted;
             if (buffer_.empty()) return Outcome::kEnd;
             end = buffer_.size();
             break;

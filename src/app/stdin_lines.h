@@ -19,13 +19,13 @@ class StdinLines {
     Outcome ReadLine(std::string& line);
 
   private:
-    // Waits for more bytes; false at the end of input (atEnd_ set) or on an interrupt.
+    // Waits for more bytes; false at the end of input (at_end_ set) or on an interrupt.
     bool Fill();
 
     int fd_;
     InterruptWatch& interrupts_;
     std::string buffer_;
-    bool atEnd_ = false;
+    bool at_end_ = false;
 };
 
 }  // namespace elq::app

@@ -43,9 +43,9 @@ int32_t TerminalHost::ControlValue(int control) {
 void TerminalHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
     if (terminal_.interrupts.Interrupted()) interpreter_->Stop();
-    if (midiPorts_ != nullptr) {
+    if (midi_ports_ != nullptr) {
         lang::ProgramInputSink sink(*interpreter_);
-        midiPorts_->DeliverPendingInput(sink);
+        midi_ports_->DeliverPendingInput(sink);
     }
     if (interpreter_->IsWaitingForInput() && interpreter_->IsRunning()) ReadInputReply();
     progress_.Update(interpreter_->State().Walk);
@@ -80,8 +80,8 @@ void TerminalHost::ConsoleAppended(std::string_view text) {
 void TerminalHost::Finish() {
     echo_.Finish();
     progress_.Clear();
-    if (midiPorts_ == nullptr) return;
-    if (const std::string lost = midiPorts_->TakeLostInputReport(); !lost.empty()) {
+    if (midi_ports_ == nullptr) return;
+    if (const std::string lost = midi_ports_->TakeLostInputReport(); !lost.empty()) {
         terminal_.err << lost << "\n";
     }
 }

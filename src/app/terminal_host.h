@@ -40,7 +40,7 @@ class TerminalHost : public lang::Host {
     // The interpreter that Ctrl-C stops and INPUT replies go to; set before running.
     void Attach(lang::Interpreter& interpreter) { interpreter_ = &interpreter; }
     // MIDI input from these ports goes to the program at every yield.
-    void AttachMidiInput(MidiPorts& ports) { midiPorts_ = &ports; }
+    void AttachMidiInput(MidiPorts& ports) { midi_ports_ = &ports; }
     // Shows control n's value; the program's initial values before a run.
     void SetControlValue(int control, int32_t value);
     // Writes out what is held back of the console and removes the progress line; reports MIDI
@@ -76,7 +76,7 @@ class TerminalHost : public lang::Host {
     TerminalPrompts prompts_;
     std::array<int32_t, 5> controls_{};
     lang::Interpreter* interpreter_ = nullptr;
-    MidiPorts* midiPorts_ = nullptr;
+    MidiPorts* midi_ports_ = nullptr;
     bool typing_ = false;  // the console is taking an INPUT reply
 };
 

@@ -101,7 +101,7 @@ class SmfParser {
         while (decoder.Next()) {
             // only where the chunk ends and what it leaves behind count here
         }
-        runningStatus_ = decoder.RunningStatus();
+        running_status_ = decoder.RunningStatus();
         cursor_ = smf::ByteCursor(bytes_, decoder.Pos());
         return !decoder.Damaged();
     }
@@ -110,7 +110,7 @@ class SmfParser {
     bool AddChunk() {
         uint32_t length = 0;
         if (!cursor_.Number(smf::kChunkLengthSize, length)) return false;
-        chunks_.push_back({cursor_.Pos(), length, runningStatus_});
+        chunks_.push_back({cursor_.Pos(), length, running_status_});
         return true;
     }
 
@@ -120,7 +120,7 @@ class SmfParser {
     const std::string& path_;
     std::vector<TrackChunk> chunks_;
     // The status of the last channel message, kept across events and tracks.
-    int runningStatus_ = 0;
+    int running_status_ = 0;
 };
 
 std::string TextOf(const smf::TrackEvent& e) {

@@ -15,7 +15,7 @@ constexpr int kLargestDenominatorPower = 14;
 }  // namespace
 
 TrackDecoder::TrackDecoder(std::string_view bytes, size_t start, uint32_t length, int runningStatus)
-    : cursor_(bytes, start), end_(start + length), runningStatus_(runningStatus) {}
+    : cursor_(bytes, start), end_(start + length), running_status_(runningStatus) {}
 
 TrackDecoder::Step TrackDecoder::ReadMeta() {
     int type = 0;

@@ -44,7 +44,7 @@ class TrackDecoder {
     bool Damaged() const { return damaged_; }
     // Where the reading stopped, and the running status it leaves for the next track.
     size_t Pos() const { return cursor_.Pos(); }
-    int RunningStatus() const { return runningStatus_; }
+    int RunningStatus() const { return running_status_; }
     // The time the track has reached: once Next() has returned false, its End of Track time.
     int32_t EndTicks() const { return static_cast<int32_t>(ticks_); }
 
@@ -62,7 +62,7 @@ class TrackDecoder {
     ByteCursor cursor_;
     const size_t end_;
     int64_t ticks_ = 0;
-    int runningStatus_;
+    int running_status_;
     bool damaged_ = false;
     TrackEvent event_;
 };
@@ -103,11 +103,11 @@ inline TrackDecoder::Step TrackDecoder::ReadChannelMessage(int first) {
         if (!cursor_.Byte(data1)) return Step::kUnreadable;
     } else {
         // A data byte with no status before it cannot be read.
-        if (runningStatus_ == 0) return Step::kUnreadable;
-        status = runningStatus_;
+        if (running_status_ == 0) return Step::kUnreadable;
+        status = running_status_;
         data1 = first;
     }
-    runningStatus_ = status;
+    running_status_ = status;
     if (!HasOneDataByte(status) && !cursor_.Byte(data2)) return Step::kUnreadable;
     // A byte with the status bit where data belongs is damage; it is kept as the writer would
     // write it, so that what is read and what is saved agree.

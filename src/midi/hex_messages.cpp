@@ -13,13 +13,13 @@ class MessageSplitter {
         if (byte == 0xF0) {
             FlushShort();
             collecting_ = true;
-            sysEx_.clear();
+            sys_ex_.clear();
         }
         if (collecting_) {
-            sysEx_.push_back(static_cast<uint8_t>(byte));
+            sys_ex_.push_back(static_cast<uint8_t>(byte));
             if (byte == 0xF7) {
-                messages_.push_back({0, std::move(sysEx_)});
-                sysEx_.clear();
+                messages_.push_back({0, std::move(sys_ex_)});
+                sys_ex_.clear();
                 collecting_ = false;
             }
             return;
@@ -50,7 +50,7 @@ class MessageSplitter {
     }
 
     std::vector<HexMessage> messages_;
-    std::vector<uint8_t> sysEx_;
+    std::vector<uint8_t> sys_ex_;
     bool collecting_ = false;
     int status_ = 0;
     int data_[2] = {0, 0};

@@ -47,13 +47,13 @@ void DocumentState::Load(const lang::ProgramDocument& document, const std::strin
     shown_ = 0;
     changed_ = false;
     path_ = path;
-    titleName_ = NameForTitle(path, TitleForm::kFileName);
+    title_name_ = NameForTitle(path, TitleForm::kFileName);
 }
 
 void DocumentState::Restore(const lang::ProgramDocument& document, const std::string& path,
                             const std::string& titleName) {
     Load(document, path);
-    titleName_ = titleName;
+    title_name_ = titleName;
     changed_ = true;
 }
 
@@ -85,11 +85,11 @@ bool DocumentState::ReplaceSection(int section, const std::string& sectionText) 
 void DocumentState::Saved(const std::string& path, TitleForm form) {
     path_ = path;
     changed_ = false;
-    titleName_ = NameForTitle(path, form);
+    title_name_ = NameForTitle(path, form);
 }
 
 std::string DocumentState::Title() const {
-    return "Elqworks - " + (titleName_.empty() ? std::string("New program") : titleName_);
+    return "Elqworks - " + (title_name_.empty() ? std::string("New program") : title_name_);
 }
 
 }  // namespace elq

@@ -61,7 +61,7 @@ class DocumentState {
     // "Elqworks - " and the file name, or "Elqworks - New program".
     std::string Title() const;
     // The name in the title; empty for a new program.
-    const std::string& TitleName() const { return titleName_; }
+    const std::string& TitleName() const { return title_name_; }
 
   private:
     lang::ProgramDocument document_;
@@ -69,7 +69,7 @@ class DocumentState {
     int shown_ = 0;
     bool changed_ = false;
     std::string path_;
-    std::string titleName_;
+    std::string title_name_;
 };
 
 }  // namespace elq

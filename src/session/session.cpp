@@ -9,12 +9,12 @@
 namespace elq {
 
 Session::Session(const SessionSetup& setup)
-    : startFolder_(setup.startFolder),
-      configFolder_(setup.configFolder),
+    : start_folder_(setup.startFolder),
+      config_folder_(setup.configFolder),
       prompts_(setup.prompts),
       dialogs_(setup.dialogs),
       clock_(setup.clock),
-      shippedPatches_(setup.shippedPatches),
+      shipped_patches_(setup.shippedPatches),
       ports_(std::make_unique<MidiPorts>(*setup.backend)),
       recovery_(setup.recoveryFolder, *setup.clock) {}
 
@@ -56,25 +56,25 @@ void Session::OpenChosenPorts() {
 
 // Patch names, the ports checked last time and the folders the dialogs offer first.
 void Session::ReadSettings() {
-    PatchNamesLoad patches = LoadPatchNames(configFolder_, shippedPatches_);
-    patchNames_ = patches.names;
+    PatchNamesLoad patches = LoadPatchNames(config_folder_, shipped_patches_);
+    patch_names_ = patches.names;
     if (!patches.status.ok()) prompts_->ShowMessage(patches.status.message(), "");
-    Configuration config = StartConfiguration(startFolder_);
-    const ConfigurationReadResult read = ReadConfiguration(configFolder_, config);
+    Configuration config = StartConfiguration(start_folder_);
+    const ConfigurationReadResult read = ReadConfiguration(config_folder_, config);
     if (!read.status.ok()) prompts_->ShowMessage(read.status.message(), "");
     SelectChosenPorts(config);
-    if (const std::optional<int64_t> ceiling = ReadEventMemory(configFolder_))
+    if (const std::optional<int64_t> ceiling = ReadEventMemory(config_folder_))
         store_.SetMaxEvents(*ceiling);
-    savedConfig_ = config;
-    programFolder_ = config.ProgramFolder;
-    midiFileFolder_ = config.MidiFileFolder;
-    if (!configFolder_.empty()) recent_.Read(configFolder_);
+    saved_config_ = config;
+    program_folder_ = config.ProgramFolder;
+    midi_file_folder_ = config.MidiFileFolder;
+    if (!config_folder_.empty()) recent_.Read(config_folder_);
 }
 
 // By name when names were kept (an absent port is listed and waits for its device), else by
 // elq.cfg's numbers.
 void Session::SelectChosenPorts(const Configuration& config) {
-    if (const std::optional<PortChoices> chosen = ReadPortChoices(configFolder_)) {
+    if (const std::optional<PortChoices> chosen = ReadPortChoices(config_folder_)) {
         for (const std::string& name : chosen->inputs)
             ports_->Inputs().SetSelected(ports_->Inputs().Remember(name), true);
         for (const std::string& name : chosen->outputs)
@@ -89,7 +89,7 @@ void Session::SelectChosenPorts(const Configuration& config) {
 }
 
 void Session::WriteSettings() {
-    Configuration config = savedConfig_;
+    Configuration config = saved_config_;
     for (int d = 0; d < config_file::kPortFlags; ++d) {
         const auto i = static_cast<size_t>(d);
         // Devices that are not there now keep the choice they had.
@@ -100,9 +100,9 @@ void Session::WriteSettings() {
             config.OutPortSelected[i] = ports_->Outputs().Selected(d) ? -1 : 0;
         }
     }
-    config.ProgramFolder = programFolder_;
-    config.MidiFileFolder = midiFileFolder_;
-    const Status written = WriteConfiguration(configFolder_, config);
+    config.ProgramFolder = program_folder_;
+    config.MidiFileFolder = midi_file_folder_;
+    const Status written = WriteConfiguration(config_folder_, config);
     if (!written.ok()) prompts_->ShowMessage(written.message(), "");
     PortChoices chosen;
     for (int d = 0; d < ports_->Inputs().DeviceCount(); ++d) {
@@ -113,18 +113,18 @@ void Session::WriteSettings() {
             chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
     }
     // elq.cfg's message says enough when the folder cannot be written.
-    if (written.ok()) WritePortChoices(configFolder_, chosen);
+    if (written.ok()) WritePortChoices(config_folder_, chosen);
 }
 
 bool Session::ShutDown() {
-    if (shutDown_) return true;
+    if (shut_down_) return true;
     // The chains belong to the run's thread until it has ended.
     if (engine_ != nullptr) engine_->StopAndWait();
     for (int chain = 1; chain <= kChainItems; ++chain) {
         if (store_.Header(chain).Changed && !AskSaveChain(chain)) return false;
     }
     if (!SettleProgram()) return false;
-    shutDown_ = true;
+    shut_down_ = true;
     view_->Closing();
     recovery_.Close();
     WriteSettings();
@@ -186,7 +186,7 @@ bool Session::FollowDevices() {
 
 void Session::SetEventMemory(int64_t events) {
     store_.SetMaxEvents(events);
-    const Status written = WriteEventMemory(configFolder_, events);
+    const Status written = WriteEventMemory(config_folder_, events);
     if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 

@@ -54,7 +54,7 @@ class Session {
 
     // The view and the engine; both may be set after construction and must outlive the session
     // (or be reset to null first). Without an engine nothing runs.
-    void SetView(SessionView* view) { view_ = view ? view : &noView_; }
+    void SetView(SessionView* view) { view_ = view ? view : &no_view_; }
     void SetEngine(RunEngine* engine) { engine_ = engine; }
 
     // Start-up: patch names, settings and the ports they choose, a new program, empty chains.
@@ -62,20 +62,20 @@ class Session {
     // Shut-down: ends a run, asks about changed chains and the program, then keeps the
     // settings and closes the ports. False when the user called it off; nothing changed then.
     bool ShutDown();
-    bool IsShutDown() const { return shutDown_; }
+    bool IsShutDown() const { return shut_down_; }
 
     ChainStore& Store() { return store_; }
     ChainHistory& History() { return history_; }
     MidiPorts& Ports() { return *ports_; }
     DocumentState& Document() { return document_; }
     FolderList& Folders() { return folders_; }
-    const PatchNames& Patches() const { return patchNames_; }
+    const PatchNames& Patches() const { return patch_names_; }
     const RecentPrograms& Recent() const { return recent_; }
     const RecoveryKeeper& Recovery() const { return recovery_; }
-    const std::string& ProgramFolder() const { return programFolder_; }
+    const std::string& ProgramFolder() const { return program_folder_; }
     // Where elq.cfg and the other settings files live; empty when none is known.
-    const std::string& ConfigFolder() const { return configFolder_; }
-    const std::string& MidiFileFolder() const { return midiFileFolder_; }
+    const std::string& ConfigFolder() const { return config_folder_; }
+    const std::string& MidiFileFolder() const { return midi_file_folder_; }
     // True while a run or a playback owns the chains and the ports.
     bool EngineBusy() const;
 
@@ -160,14 +160,14 @@ class Session {
     void TakeImported(const lang::ProgramDocument& imported);
     int FirstEmptyChain() const;
 
-    std::string startFolder_;
-    std::string configFolder_;
+    std::string start_folder_;
+    std::string config_folder_;
     Prompts* prompts_;
     FileDialogs* dialogs_;
     Clock* clock_;
-    std::string shippedPatches_;
-    SessionView noView_;
-    SessionView* view_ = &noView_;
+    std::string shipped_patches_;
+    SessionView no_view_;
+    SessionView* view_ = &no_view_;
     RunEngine* engine_ = nullptr;
 
     ChainStore store_;
@@ -175,14 +175,14 @@ class Session {
     std::unique_ptr<MidiPorts> ports_;
     DocumentState document_;
     FolderList folders_;
-    PatchNames patchNames_;
+    PatchNames patch_names_;
     RecentPrograms recent_;
-    Configuration savedConfig_;
-    std::string programFolder_;
-    std::string midiFileFolder_;
+    Configuration saved_config_;
+    std::string program_folder_;
+    std::string midi_file_folder_;
     RecoveryKeeper recovery_;
-    bool recoveryErrorShown_ = false;
-    bool shutDown_ = false;
+    bool recovery_error_shown_ = false;
+    bool shut_down_ = false;
 };
 
 }  // namespace elq

@@ -65,7 +65,7 @@ FileDialogRequest Session::MidiDialog(const char* caption, const std::string& fo
 void Session::LoadChain(int chain) {
     store_.SetCurrentChain(chain);
     if (store_.Header(chain).Changed && !AskSaveChain(chain)) return;
-    const auto chosen = dialogs_->OpenFileName(MidiDialog("Load MIDI file", midiFileFolder_, ""));
+    const auto chosen = dialogs_->OpenFileName(MidiDialog("Load MIDI file", midi_file_folder_, ""));
     if (!chosen || chosen->empty()) return;
     if (!PathExists(*chosen)) {
         prompts_->ShowMessage(*chosen + " not found.", "");
@@ -79,15 +79,15 @@ bool Session::LoadChainFile(int chain, const std::string& path) {
     const bool loaded = lang::ReadMidiFile(store_, chain, path, *prompts_);
     history_.Drop(chain);
     store_.Header(chain).Changed = false;
-    midiFileFolder_ = lang::SplitPath(path).folderName;
+    midi_file_folder_ = lang::SplitPath(path).folderName;
     KeepRecoveryCopy();
     return loaded;
 }
 
 void Session::SaveChain(int chain) {
-    const auto chosen = dialogs_->SaveFileName(MidiDialog("Save MIDI file", midiFileFolder_, ""));
+    const auto chosen = dialogs_->SaveFileName(MidiDialog("Save MIDI file", midi_file_folder_, ""));
     if (!chosen || chosen->empty()) return;
-    if (WriteChain(chain, *chosen)) midiFileFolder_ = lang::SplitPath(*chosen).folderName;
+    if (WriteChain(chain, *chosen)) midi_file_folder_ = lang::SplitPath(*chosen).folderName;
 }
 
 // Writes chain to path; Changed clears only when the file was written, so a declined or failed
@@ -108,7 +108,7 @@ bool Session::AskSaveChain(int chain) {
         "MIDI chain " + std::to_string(chain) + " has been changed, save it?";
     return AskThenSave(question, [this, chain] {
         const auto chosen = dialogs_->SaveFileName(
-            MidiDialog("Save MIDI file", programFolder_, store_.Header(chain).FileName));
+            MidiDialog("Save MIDI file", program_folder_, store_.Header(chain).FileName));
         if (!chosen || chosen->empty()) return false;
         return WriteChain(chain, *chosen);
     });

@@ -30,7 +30,7 @@ std::optional<std::string> Chosen(const std::optional<std::string>& answer) {
 
 std::string Session::ProgramDialogFolder() const {
     if (!recent_.Paths().empty()) return lang::SplitPath(recent_.Paths().front()).folderName;
-    return Trimmed(programFolder_);
+    return Trimmed(program_folder_);
 }
 
 FileDialogRequest Session::ProgramDialog(const char* caption, const std::string& proposed) const {
@@ -42,7 +42,7 @@ FileDialogRequest Session::ProgramDialog(const char* caption, const std::string&
 // open in its folder from now on.
 void Session::ProgramUsed(const std::string& path) {
     recent_.Add(AbsolutePath(path));
-    if (!configFolder_.empty()) recent_.Write(configFolder_);  // a list lost is no loss of work
+    if (!config_folder_.empty()) recent_.Write(config_folder_);  // a list lost is no loss of work
     view_->ShowRecentPrograms();
 }
 
@@ -126,7 +126,7 @@ void Session::OpenRecent(const std::string& path) {
     if (!PathExists(path)) {
         prompts_->ShowMessage(path + " not found", "");
         recent_.Remove(path);
-        if (!configFolder_.empty()) recent_.Write(configFolder_);
+        if (!config_folder_.empty()) recent_.Write(config_folder_);
         view_->ShowRecentPrograms();
         return;
     }
@@ -193,7 +193,7 @@ void Session::ExportText() {
 }
 
 FileDialogRequest Session::FolderListDialog(const char* caption) const {
-    return {caption, Trimmed(programFolder_), "",
+    return {caption, Trimmed(program_folder_), "",
             std::string(kAllFilesFilter) + ";;" + kFolderListFilter, kFolderListFilter};
 }
 

@@ -52,7 +52,7 @@ void Session::RecoveryDue() {
 // Writing a chain moves its Cursor, which belongs to the engine while a run goes or a chain
 // plays; the copy waits for the run's end or the playback's.
 void Session::KeepRecoveryCopy() {
-    if (!recovery_.Enabled() || EngineBusy() || shutDown_) return;
+    if (!recovery_.Enabled() || EngineBusy() || shut_down_) return;
     UnsavedWork work;
     if (document_.Changed()) {
         TakeEditorText();
@@ -65,8 +65,8 @@ void Session::KeepRecoveryCopy() {
     }
     const Status kept = recovery_.Keep(work, store_);
     // Said once: a message at every pause in typing would be worse than none.
-    if (kept.ok() || recoveryErrorShown_) return;
-    recoveryErrorShown_ = true;
+    if (kept.ok() || recovery_error_shown_) return;
+    recovery_error_shown_ = true;
     prompts_->ShowMessage("No recovery copy of the unsaved work could be kept. " + kept.message(),
                           "");
 }

@@ -85,7 +85,7 @@ class Interleaving : public ::testing::Test, public EventPump, public PlaybackVi
 
     void Play() {
         playing_ = AnyChain();
-        startTick_ = Pick(3) == 0 ? 0 : Pick(3000);
+        start_tick_ = Pick(3) == 0 ? 0 : Pick(3000);
         const int64_t begin = clock.NowUs();
         playback.Start(playing_, *this);
         // No hang: at 60 bpm or faster the longest chain here plays in well under a minute.
@@ -104,7 +104,7 @@ class Interleaving : public ::testing::Test, public EventPump, public PlaybackVi
         ExpectSound();
     }
     // PlaybackView.
-    int32_t PlaybackStartTick() override { return startTick_; }
+    int32_t PlaybackStartTick() override { return start_tick_; }
     void EventPlayed(Pointer event) override {
         EXPECT_TRUE(store.IsLiveEvent(event));
         EXPECT_EQ(store.Event(event).Chain, playing_) << "played another chain's event";
@@ -154,7 +154,7 @@ class Interleaving : public ::testing::Test, public EventPump, public PlaybackVi
     test::RecordingSender sender{clock};
     Playback playback{store, sender, clock, *this};
     int playing_ = 0;
-    int32_t startTick_ = 0;
+    int32_t start_tick_ = 0;
 };
 
 TEST_F(Interleaving, EveryChainStaysSoundWhateverIsPlayedAndEdited) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     QThread engine;  // never started: nothing plays here
     ui::EnginePlayer player(store, ports, clock, engine);
 
-    ui::FrmSeqEvents events({store, 1, ports, names, filter, history, player, prompts, {}});
+    ui::frmSeqEvents events({store, 1, ports, names, filter, history, player, prompts, {}});
     events.show();
     for (int row = 0; row < 3; ++row)
         QTest::keyClick(&events, Qt::Key_Down);

@@ -66,7 +66,7 @@ TEST_F(ChainEditorsTest, BothEditorsOpenTheChosenChainAndShareItsUndo) {
     Store().Header(2).Changed = false;
 
     Choose("mnuChainEvents", 2, [&](QDialog& dialog) {
-        auto* events = qobject_cast<ui::FrmSeqEvents*>(&dialog);
+        auto* events = qobject_cast<ui::frmSeqEvents*>(&dialog);
         ASSERT_NE(events, nullptr);
         EXPECT_EQ(events->Page().Chain(), 2);
         EXPECT_EQ(events->Page().Row(0).pointer, Events(Store(), 2).front());

@@ -89,7 +89,7 @@ TEST(CodeEditor, HighlighterAppliesTheFormatsToTheDocument) {
     EXPECT_EQ(ranges[0].start, 0);
     EXPECT_EQ(ranges[0].length, 3);
     EXPECT_EQ(ranges[0].format.foreground(),
-              editor.highlighter()->tokenFormat(K::kKeyword).foreground());
+              editor.highlighter()->TokenFormat(K::kKeyword).foreground());
     const QList<QTextLayout::FormatRange> comment = first.next().layout()->formats();
     ASSERT_EQ(comment.size(), 1);
     EXPECT_TRUE(comment[0].format.fontItalic());
@@ -119,22 +119,22 @@ class SelectLineTest : public ::testing::Test {
 };
 
 TEST_F(SelectLineTest, SelectsTheWholeLineAndScrollsToIt) {
-    ASSERT_TRUE(editor.selectLine(150));
+    ASSERT_TRUE(editor.SelectLine(150));
     EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 150'");
     EXPECT_EQ(editor.textCursor().block().blockNumber(), 149);
     EXPECT_GT(editor.verticalScrollBar()->value(), 0);
     const QRect caret = editor.cursorRect();
     EXPECT_TRUE(editor.viewport()->rect().contains(caret)) << caret.y();
 
-    ASSERT_TRUE(editor.selectLine(1));
+    ASSERT_TRUE(editor.SelectLine(1));
     EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 1'");
     EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
 }
 
 TEST_F(SelectLineTest, LinesOutsideTheTextChangeNothing) {
-    editor.selectLine(3);
+    editor.SelectLine(3);
     for (int line : {0, -1, 201}) {
-        EXPECT_FALSE(editor.selectLine(line)) << line;
+        EXPECT_FALSE(editor.SelectLine(line)) << line;
         EXPECT_EQ(editor.textCursor().selectedText(), "DISPLAY 'line 3'");
     }
 }
@@ -150,11 +150,11 @@ TEST_F(SelectLineTest, TabIndentsWithSpacesToTheNextStep) {
 }
 
 TEST_F(SelectLineTest, MarginWidensWithTheLineCount) {
-    const int threeDigits = editor.lineNumberAreaWidth();
+    const int threeDigits = editor.LineNumberAreaWidth();
     editor.setPlainText("LET A = 1");
-    EXPECT_LT(editor.lineNumberAreaWidth(), threeDigits);
+    EXPECT_LT(editor.LineNumberAreaWidth(), threeDigits);
     EXPECT_EQ(editor.viewport()->geometry().left() - editor.contentsRect().left(),
-              editor.lineNumberAreaWidth());
+              editor.LineNumberAreaWidth());
 }
 
 }  // namespace

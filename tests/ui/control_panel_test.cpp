@@ -105,8 +105,8 @@ TEST_F(ControlPanelTest, DoubleClickOnASwitchToggles) {
 }
 
 TEST_F(ControlPanelTest, ProgramSetsShownValues) {
-    panel.showValue(3, -12);
-    panel.showValue(9, 1);  // no such control
+    panel.ShowValue(3, -12);
+    panel.ShowValue(9, 1);  // no such control
     EXPECT_EQ(Text(3), "-12");
     EXPECT_EQ(panel.Value(3), -12);
 }
@@ -137,7 +137,7 @@ TEST_F(ControlPanelTest, RightPressOpensTheSettingsAndOkAppliesThem) {
 
 TEST_F(ControlPanelTest, CancelChangesNothing) {
     QSignalSpy changed(&panel, &ControlPanel::settingsChanged);
-    panel.showValue(1, 99);
+    panel.ShowValue(1, 99);
     WhenDialogOpens([](ControlsDialog& dialog) {
         dialog.findChild<QLineEdit*>("ControlLabel")->setText("Other");
         dialog.findChild<QPushButton*>("btnCancel")->click();
@@ -150,7 +150,7 @@ TEST_F(ControlPanelTest, CancelChangesNothing) {
 }
 
 TEST_F(ControlPanelTest, WhileRunningARightPressIsAPress) {
-    panel.setRunning(true);
+    panel.SetRunning(true);
     WhenDialogOpens([](ControlsDialog&) {});  // counts a dialog, should one open
     Mouse(4, QEvent::MouseButtonPress, 5, Qt::RightButton);
     QApplication::processEvents();

@@ -69,13 +69,13 @@ TEST_F(FolderBoxTest, RemoveTakesTheSelectedEntryOnly) {
 }
 
 TEST_F(FolderBoxTest, RunningDisablesAddRemoveAndTheList) {
-    box.setRunning(true);
+    box.SetRunning(true);
     EXPECT_FALSE(Child<QPushButton>("btnAdd")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("btnRemove")->isEnabled());
     EXPECT_FALSE(Child<QListWidget>("FolderList")->isEnabled());
     EXPECT_TRUE(Child<QTreeView>("Dir1")->isEnabled());
     EXPECT_TRUE(Child<QComboBox>("Drive1")->isEnabled());
-    box.setRunning(false);
+    box.SetRunning(false);
     EXPECT_TRUE(Child<QPushButton>("btnAdd")->isEnabled());
     EXPECT_TRUE(Child<QListWidget>("FolderList")->isEnabled());
 }

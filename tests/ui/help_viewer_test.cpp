@@ -178,13 +178,13 @@ TEST_F(HelpViewerTest, FocusHelpPlacesExistAndTheKeysFindAndClose) {
     viewer.ShowTopic(kTopicMainWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     QTest::keyClick(&browser(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(viewer.findBar()->isVisible());
-    QTest::keyClicks(viewer.findBar()->FindField(), "Silence");
-    QTest::keyClick(viewer.findBar()->FindField(), Qt::Key_Return);
+    ASSERT_TRUE(viewer.FindBar()->isVisible());
+    QTest::keyClicks(viewer.FindBar()->FindField(), "Silence");
+    QTest::keyClick(viewer.FindBar()->FindField(), Qt::Key_Return);
     EXPECT_EQ(browser().textCursor().selectedText(), "Silence");
     // Escape closes the find bar first, then the window; Ctrl+W closes it too.
-    QTest::keyClick(viewer.findBar()->FindField(), Qt::Key_Escape);
-    EXPECT_FALSE(viewer.findBar()->isVisible());
+    QTest::keyClick(viewer.FindBar()->FindField(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.FindBar()->isVisible());
     EXPECT_TRUE(viewer.isVisible());
     QTest::keyClick(&browser(), Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());

@@ -225,10 +225,10 @@ TEST_F(WindowTest, ChosenPortsAreFoundByNameAfterARestartInAnotherOrder) {
     ASSERT_TRUE(ReadFileBytes(config_ / "elq.cfg", cfg).ok());
     EXPECT_EQ(cfg.size(), EncodeConfiguration(StartConfiguration(config_ / "")).size());
 
-    otherBackend_ = std::make_unique<VirtualMidiBackend>(
+    other_backend_ = std::make_unique<VirtualMidiBackend>(
         clock_, std::vector<std::string>{"In B 30:0", "In A"},
         std::vector<std::string>{"Out C", "Out A", "Out B 31:0"});
-    OpenWindow(otherBackend_.get());
+    OpenWindow(other_backend_.get());
     EXPECT_TRUE(window_->Ports().Outputs().IsOpen(2));
     EXPECT_FALSE(window_->Ports().Outputs().Selected(1));
     EXPECT_TRUE(window_->Ports().Inputs().IsOpen(0));

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 class RecoveryWindowTest : public WindowTest {
   protected:
     RecoveryWindowTest() {
-        recoveryFolder_ = recovery_.path().string();
+        recovery_folder_ = recovery_.path().string();
         OpenWindow();
     }
     // The window goes the way a crash takes it: no closing, no questions.

@@ -215,7 +215,7 @@ TEST(SyntaxColours, ReadOnLightAndDarkBackgrounds) {
     ui::CodeEditor editor;
     editor.setPalette(dark);
     const QColor keyword =
-        editor.highlighter()->tokenFormat(ui::ElqTokenKind::kKeyword).foreground().color();
+        editor.highlighter()->TokenFormat(ui::ElqTokenKind::kKeyword).foreground().color();
     EXPECT_GT(keyword.lightnessF(), 0.5);
 }
 

@@ -45,7 +45,7 @@ class WindowTest : public ::testing::Test {
         setup.configFolder = config_ / "";
         setup.prompts = &prompts_;
         setup.dialogs = &dialogs_;
-        setup.recoveryFolder = recoveryFolder_;
+        setup.recoveryFolder = recovery_folder_;
         window_ = std::make_unique<ui::frmElq>(setup);
     }
 
@@ -92,10 +92,10 @@ class WindowTest : public ::testing::Test {
     ScratchFolder config_;  // elq.cfg of this window only
     SystemClock clock_;
     VirtualMidiBackend backend_;
-    std::unique_ptr<VirtualMidiBackend> otherBackend_;  // another start's devices, when needed
+    std::unique_ptr<VirtualMidiBackend> other_backend_;  // another start's devices, when needed
     ScriptedPrompts prompts_;
     ScriptedDialogs dialogs_;
-    std::string recoveryFolder_;  // none kept unless a test sets one
+    std::string recovery_folder_;  // none kept unless a test sets one
     std::unique_ptr<ui::frmElq> window_;
 };
 

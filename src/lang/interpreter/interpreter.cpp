@@ -367,14 +367,14 @@ Interpreter::Interpreter(ChainStore& store, Host& host)
 }
 
 CompileResult Interpreter::CompileProgram(const SectionTexts& texts) {
-    if (inRun_) return RefusedCompile(texts);
+    if (in_run_) return RefusedCompile(texts);
     console_.Clear();
     console_.AppendLine(kCompilingLine);
     host_.ProcessEvents();
     CompileResult result = CompileSections(texts, !host_.SelectedFolders().empty(), program_);
     run_.Presets.clear();  // their slots belong to the program compiled before
     compiled_ = result.ok();
-    if (compiled_) compiledVars_ = program_.vars;
+    if (compiled_) compiled_vars_ = program_.vars;
     if (!result.ok()) console_.AppendLine(kErrorPrefix + result.status.message());
     return result;
 }
@@ -387,15 +387,15 @@ CompileResult Interpreter::RefusedCompile(const SectionTexts& texts) {
 }
 
 void Interpreter::Run() {
-    if (!compiled_ || inRun_) return;
+    if (!compiled_ || in_run_) return;
     struct InRun {
         bool& flag;
         explicit InRun(bool& f) : flag(f) { flag = true; }
         ~InRun() { flag = false; }
         InRun(const InRun&) = delete;
         InRun& operator=(const InRun&) = delete;
-    } inRun(inRun_);
-    program_.vars = compiledVars_;
+    } inRun(in_run_);
+    program_.vars = compiled_vars_;
     run_.StopRequested = false;
     run_.Running = true;
     RunProgram(ctx_);
@@ -407,13 +407,13 @@ Status Interpreter::SetPresets(const std::vector<Preset>& presets) {
     std::vector<std::pair<int32_t, std::string>> slots;
     for (const Preset& preset : presets) {
         const bool plainName = preset.name.find('@') == std::string::npos;
-        const int32_t slot = plainName ? LookupVariable(compiledVars_, preset.name).slot : 0;
+        const int32_t slot = plainName ? LookupVariable(compiled_vars_, preset.name).slot : 0;
         if (slot == 0) return Status::Error("no declared variable " + preset.name);
         if (slot <= kSystemVariableCount) {
             return Status::Error(preset.name +
                                  " is a system variable: only declared variables can be set");
         }
-        if (compiledVars_[slot].Type == VarType::kNumeric && Trim(preset.value) != "0" &&
+        if (compiled_vars_[slot].Type == VarType::kNumeric && Trim(preset.value) != "0" &&
             ReadWholeNumber(preset.value) == 0) {
             return Status::Error(preset.name + " is NUMERIC: '" + preset.value + "' is no number");
         }

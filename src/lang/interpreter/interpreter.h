@@ -120,12 +120,12 @@ class Interpreter {
 
     Host& host_;
     CompiledProgram program_;
-    VariableTable compiledVars_;  // the table as the compile left it
+    VariableTable compiled_vars_;  // the table as the compile left it
     RunState run_;
     Console console_;
     RunContext ctx_;
     bool compiled_ = false;
-    bool inRun_ = false;  // from the start of Run to its end, however the run ends
+    bool in_run_ = false;  // from the start of Run to its end, however the run ends
 };
 
 }  // namespace elq::lang

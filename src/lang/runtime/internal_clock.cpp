@@ -9,19 +9,19 @@ bool InternalClock::TakeTick(int64_t nowUs, int32_t tempo) {
     const auto now = static_cast<double>(nowUs);
     if (!anchored_ || interval <= 0) {
         anchored_ = true;
-        lastDueUs_ = now;
+        last_due_us_ = now;
         return true;
     }
-    const double due = lastDueUs_ + interval;
+    const double due = last_due_us_ + interval;
     if (now < due) return false;
-    lastDueUs_ = (now - due > kMaxLagTicks * interval) ? now : due;
+    last_due_us_ = (now - due > kMaxLagTicks * interval) ? now : due;
     return true;
 }
 
 int64_t InternalClock::NextDueUs(int64_t nowUs, int32_t tempo) const {
     const double interval = IntervalUs(tempo);
     if (!anchored_ || interval <= 0) return nowUs;
-    return static_cast<int64_t>(std::ceil(lastDueUs_ + interval));
+    return static_cast<int64_t>(std::ceil(last_due_us_ + interval));
 }
 
 }  // namespace elq::lang

@@ -31,7 +31,7 @@ class InternalClock {
 
   private:
     bool anchored_ = false;
-    double lastDueUs_ = 0;
+    double last_due_us_ = 0;
 };
 
 }  // namespace elq::lang

@@ -117,7 +117,7 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
+frmSeqEvents::frmSeqEvents(const EventListContext& c, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMaximizeButtonHint),
       store_(c.store),
@@ -140,28 +140,28 @@ FrmSeqEvents::FrmSeqEvents(const EventListContext& c, QWidget* parent)
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
     setAutoFillBackground(true);
-    createRows();
-    createFilterPanel();
-    createBottomBar();
-    createSearch();
-    anchorControls();
-    createScrollBar();
-    createInPlaceEditors();
-    previewKeysOfChildren();
-    restoreSize();
+    CreateRows();
+    CreateFilterPanel();
+    CreateBottomBar();
+    CreateSearch();
+    AnchorControls();
+    CreateScrollBar();
+    CreateInPlaceEditors();
+    PreviewKeysOfChildren();
+    RestoreSize();
     LayOut();
 }
 
-FrmSeqEvents::~FrmSeqEvents() {
+frmSeqEvents::~frmSeqEvents() {
     player_.StopAndWait();
 }
 
-EventCell* FrmSeqEvents::Cell(int row, Column column) const {
+EventCell* frmSeqEvents::Cell(int row, Column column) const {
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 // The headings; the cells are made by EnsureCellRows and placed by LayOut.
-void FrmSeqEvents::createRows() {
+void frmSeqEvents::CreateRows() {
     // The narrow columns' headings fit only in a plain face.
     QFont headingFont = font();
     headingFont.setPointSizeF(headingFont.pointSizeF() - 0.5);
@@ -176,7 +176,7 @@ void FrmSeqEvents::createRows() {
     EnsureCellRows(kRows);
 }
 
-void FrmSeqEvents::EnsureCellRows(int rows) {
+void frmSeqEvents::EnsureCellRows(int rows) {
     for (int row = static_cast<int>(cells_.size()); row < rows; ++row) {
         std::array<EventCell*, kColumns>& cells = cells_.emplace_back();
         for (int c = 0; c < kColumns; ++c) {
@@ -199,7 +199,7 @@ void FrmSeqEvents::EnsureCellRows(int rows) {
 }
 
 // Wide enough for any bar up to 32767 in the cells' bold face.
-int FrmSeqEvents::TimeTextWidth() const {
+int frmSeqEvents::TimeTextWidth() const {
     QFont bold = font();
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(QStringLiteral("32767:12:0000")) + 8;
@@ -207,7 +207,7 @@ int FrmSeqEvents::TimeTextWidth() const {
 
 // The starting widths, the time columns widened to show every bar; the first value column
 // takes what is left over, more as the window grows.
-std::array<int, kColumns> FrmSeqEvents::ColumnWidths(int available) const {
+std::array<int, kColumns> frmSeqEvents::ColumnWidths(int available) const {
     std::array<int, kColumns> widths{};
     int others = 0;
     for (size_t c = 0; c < widths.size(); ++c) {
@@ -222,7 +222,7 @@ std::array<int, kColumns> FrmSeqEvents::ColumnWidths(int available) const {
     return widths;
 }
 
-void FrmSeqEvents::LayOut() {
+void frmSeqEvents::LayOut() {
     const int dx = width() - TwipsToPixels(kWidth);
     const int dy = height() - TwipsToPixels(kHeight);
     const int rowHeight = TwipsToPixels(kRowHeight);
@@ -263,7 +263,7 @@ void FrmSeqEvents::LayOut() {
 
 // Everything below the rows keeps its distance from the bottom edge; the filter panel and the
 // file type and division keep theirs from the right edge.
-void FrmSeqEvents::anchorControls() {
+void frmSeqEvents::AnchorControls() {
     const int panelLeft = TwipsToPixels(kFilterPanelLeft);
     const int barTop = TwipsToPixels(kBottomBarTop);
     const int jumpRight = jump_time_->geometry().right();
@@ -280,15 +280,15 @@ void FrmSeqEvents::anchorControls() {
     }
 }
 
-void FrmSeqEvents::createScrollBar() {
+void frmSeqEvents::CreateScrollBar() {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("scrEvents"));
     scroll_->setFocusPolicy(Qt::NoFocus);
-    connect(scroll_, &QScrollBar::actionTriggered, this, &FrmSeqEvents::ScrollAction);
-    connect(scroll_, &QScrollBar::sliderReleased, this, &FrmSeqEvents::ShowScrollBar);
+    connect(scroll_, &QScrollBar::actionTriggered, this, &frmSeqEvents::ScrollAction);
+    connect(scroll_, &QScrollBar::sliderReleased, this, &frmSeqEvents::ShowScrollBar);
 }
 
-void FrmSeqEvents::restoreSize() {
+void frmSeqEvents::RestoreSize() {
     const std::optional<WindowSize> kept = ReadWindowSize(config_folder_, kEventListSizeFileName);
     if (!kept) return;
     QSize size(kept->width, kept->height);
@@ -298,13 +298,13 @@ void FrmSeqEvents::restoreSize() {
     if (kept->maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void FrmSeqEvents::resizeEvent(QResizeEvent* event) {
+void frmSeqEvents::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayOut();
 }
 
 // Closing by any way keeps the size for the next opening.
-void FrmSeqEvents::done(int result) {
+void frmSeqEvents::done(int result) {
     if (!config_folder_.empty()) {
         const bool maximised = isMaximized();
         QSize size = maximised ? normalGeometry().size() : this->size();
@@ -315,7 +315,7 @@ void FrmSeqEvents::done(int result) {
     QDialog::done(result);
 }
 
-void FrmSeqEvents::createFilterPanel() {
+void frmSeqEvents::CreateFilterPanel() {
     auto* panel = new QGroupBox(QStringLiteral("Include:"), this);
     panel->setGeometry(TwipsToPixels(8040), TwipsToPixels(60), TwipsToPixels(3270),
                        TwipsToPixels(7350));
@@ -331,7 +331,7 @@ void FrmSeqEvents::createFilterPanel() {
         auto* check = new QCheckBox(QString::fromLatin1(kSwitches[i].caption), panel);
         check->setObjectName(QString::fromLatin1(kSwitches[i].name));
         check->setGeometry(kLeft, y, i == 1 ? 100 : 190, 20);
-        connect(check, &QCheckBox::clicked, this, &FrmSeqEvents::FilterEvents);
+        connect(check, &QCheckBox::clicked, this, &frmSeqEvents::FilterEvents);
         checks_[i] = check;
         if (i == 1) {
             controller_type_ = NumberList(panel, "ControllerType", 0, 127);
@@ -342,29 +342,29 @@ void FrmSeqEvents::createFilterPanel() {
     auto* meta = new QCheckBox(QStringLiteral("Other meta events"), panel);
     meta->setObjectName(QStringLiteral("chkMeta"));
     meta->setGeometry(kLeft, y, 190, 20);
-    connect(meta, &QCheckBox::clicked, this, &FrmSeqEvents::FilterEvents);
+    connect(meta, &QCheckBox::clicked, this, &frmSeqEvents::FilterEvents);
     auto* reset = new QPushButton(QStringLiteral("Default"), panel);
     reset->setObjectName(QStringLiteral("btnDefault"));
     reset->setAutoDefault(false);
     reset->setGeometry(kLeft + 50, y + 36, 90, 26);
-    connect(reset, &QPushButton::clicked, this, &FrmSeqEvents::DefaultFilter);
+    connect(reset, &QPushButton::clicked, this, &frmSeqEvents::DefaultFilter);
     for (QComboBox* list : {track_, channel_, controller_type_})
-        connect(list, &QComboBox::activated, this, &FrmSeqEvents::FilterEvents);
+        connect(list, &QComboBox::activated, this, &frmSeqEvents::FilterEvents);
 }
 
 // Every control but the text editor passes its key presses through the window first.
-void FrmSeqEvents::previewKeysOfChildren() {
+void frmSeqEvents::PreviewKeysOfChildren() {
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child != text_) child->installEventFilter(this);
     }
 }
 
-void FrmSeqEvents::showEvent(QShowEvent* event) {
+void frmSeqEvents::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     activate();
 }
 
-void FrmSeqEvents::activate() {
+void frmSeqEvents::activate() {
     if (!activated_ && parentWidget() != nullptr && !isMaximized()) {
         move(parentWidget()->window()->geometry().center() - rect().center());
     }
@@ -379,7 +379,7 @@ void FrmSeqEvents::activate() {
     setWindowTitle(QStringLiteral("Edit events - chain %1").arg(chain_));
 }
 
-void FrmSeqEvents::ShowPage() {
+void frmSeqEvents::ShowPage() {
     for (int row = 0; row < page_.RowCount(); ++row)
         ShowRow(row);
     ShowScrollBar();
@@ -389,7 +389,7 @@ void FrmSeqEvents::ShowPage() {
         prompts_.ShowMessage(failure, "");
 }
 
-void FrmSeqEvents::ShowRow(int row) {
+void frmSeqEvents::ShowRow(int row) {
     const EventRow& r = page_.Row(row);
     const Rgb rgb = ColorOf(r.color);
     QPalette colours = palette();
@@ -405,7 +405,7 @@ void FrmSeqEvents::ShowRow(int row) {
     }
 }
 
-void FrmSeqEvents::DisplayFilterValues() {
+void frmSeqEvents::DisplayFilterValues() {
     filter_lock_ = true;
     const EventFilter& f = page_.Filter();
     for (size_t i = 0; i < kSwitches.size(); ++i)
@@ -417,7 +417,7 @@ void FrmSeqEvents::DisplayFilterValues() {
     filter_lock_ = false;
 }
 
-void FrmSeqEvents::FilterEvents() {
+void frmSeqEvents::FilterEvents() {
     if (filter_lock_) return;
     filter_lock_ = true;
     LeaveEditors();
@@ -434,7 +434,7 @@ void FrmSeqEvents::FilterEvents() {
     controller_type_->setFocus();
 }
 
-void FrmSeqEvents::DefaultFilter() {
+void frmSeqEvents::DefaultFilter() {
     LeaveEditors();
     page_.DefaultFilter();
     DisplayFilterValues();
@@ -442,7 +442,7 @@ void FrmSeqEvents::DefaultFilter() {
     controller_type_->setFocus();
 }
 
-bool FrmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
+bool frmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
     // The wheel scrolls the rows wherever it turns over them, the scroll bar included.
     if (event->type() == QEvent::Wheel &&
         (watched == scroll_ || watched->property("index").isValid())) {
@@ -458,12 +458,12 @@ bool FrmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
     return mouseOnly || QDialog::eventFilter(watched, event);
 }
 
-void FrmSeqEvents::keyPressEvent(QKeyEvent* event) {
+void frmSeqEvents::keyPressEvent(QKeyEvent* event) {
     // Escape does not close the window: only its close button does, which stops playback.
     if (!PreviewKey(event) && event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
 }
 
-bool FrmSeqEvents::PreviewKey(QKeyEvent* event) {
+bool frmSeqEvents::PreviewKey(QKeyEvent* event) {
     const int key = event->key();
     if (EditKey(event)) return true;
     const bool homeOrEnd = key == Qt::Key_Home || key == Qt::Key_End;
@@ -475,7 +475,7 @@ bool FrmSeqEvents::PreviewKey(QKeyEvent* event) {
 }
 
 // Undo, redo and the keys of the selection and the clipboard.
-bool FrmSeqEvents::EditKey(QKeyEvent* event) {
+bool frmSeqEvents::EditKey(QKeyEvent* event) {
     const UndoKey undo = UndoKeyOf(*event);
     if (undo != UndoKey::None) {
         LeaveEditors();
@@ -495,7 +495,8 @@ bool FrmSeqEvents::EditKey(QKeyEvent* event) {
     const bool cut = event->matches(QKeySequence::Cut);
     if (copy || cut) {
         LeaveEditors();
-        if (const EventClipboard copied = page_.CopySelection(); !copied.Empty()) clipboard_ = copied;
+        if (const EventClipboard copied = page_.CopySelection(); !copied.Empty())
+            clipboard_ = copied;
         if (cut) page_.DeleteSelection();
     } else if (event->matches(QKeySequence::Paste)) {
         LeaveEditors();
@@ -512,7 +513,7 @@ bool FrmSeqEvents::EditKey(QKeyEvent* event) {
     return true;
 }
 
-void FrmSeqEvents::NavigationKey(int key, Qt::KeyboardModifiers modifiers) {
+void frmSeqEvents::NavigationKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const Pointer from = page_.Row(page_.CursorLine()).pointer;
     switch (key) {
@@ -555,7 +556,7 @@ void FrmSeqEvents::NavigationKey(int key, Qt::KeyboardModifiers modifiers) {
     ShowPage();
 }
 
-void FrmSeqEvents::CellPressed(int row, Qt::KeyboardModifiers modifiers) {
+void frmSeqEvents::CellPressed(int row, Qt::KeyboardModifiers modifiers) {
     LeaveEditors();
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -569,7 +570,7 @@ void FrmSeqEvents::CellPressed(int row, Qt::KeyboardModifiers modifiers) {
     ShowPage();
 }
 
-void FrmSeqEvents::wheelEvent(QWheelEvent* event) {
+void frmSeqEvents::wheelEvent(QWheelEvent* event) {
     wheel_angle_ += event->angleDelta().y();
     constexpr int kNotch = 120;
     const int notches = wheel_angle_ / kNotch;
@@ -581,7 +582,7 @@ void FrmSeqEvents::wheelEvent(QWheelEvent* event) {
     ShowPage();
 }
 
-void FrmSeqEvents::ShowScrollBar() {
+void frmSeqEvents::ShowScrollBar() {
     if (scroll_->isSliderDown()) return;
     const ScrollPosition at = page_.Scroll();
     const QSignalBlocker quiet(scroll_);
@@ -591,7 +592,7 @@ void FrmSeqEvents::ShowScrollBar() {
     scroll_->setValue(at.value);
 }
 
-void FrmSeqEvents::ScrollAction(int action) {
+void frmSeqEvents::ScrollAction(int action) {
     LeaveEditors();
     switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
@@ -623,29 +624,29 @@ void FrmSeqEvents::ScrollAction(int action) {
     ShowPage();
 }
 
-void FrmSeqEvents::mousePressEvent(QMouseEvent* event) {
+void frmSeqEvents::mousePressEvent(QMouseEvent* event) {
     LeaveEditors();
     QDialog::mousePressEvent(event);
 }
 
 // Every press and navigation key first commits an open text edit and hides the lists.
-void FrmSeqEvents::LeaveEditors() {
+void frmSeqEvents::LeaveEditors() {
     FinishText();
     HideLists();
 }
 
-void FrmSeqEvents::closeEvent(QCloseEvent* event) {
+void frmSeqEvents::closeEvent(QCloseEvent* event) {
     player_.StopAndWait();
     QDialog::closeEvent(event);
 }
 
-void FrmSeqEvents::reject() {
+void frmSeqEvents::reject() {
     player_.StopAndWait();
     QDialog::reject();
 }
 
 void ExecEventList(const EventListContext& context, QWidget* parent) {
-    FrmSeqEvents window(context, parent);
+    frmSeqEvents window(context, parent);
     // Modal over the main window only, so that the help it opens can be read beside it.
     window.setWindowModality(Qt::WindowModal);
     window.exec();

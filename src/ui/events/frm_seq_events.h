@@ -51,11 +51,11 @@ struct EventListContext {
 
 inline constexpr int kEventListHelpTopic = 186;
 
-class FrmSeqEvents : public QDialog, private PlaybackView {
+class frmSeqEvents : public QDialog, private PlaybackView {
     Q_OBJECT
   public:
-    explicit FrmSeqEvents(const EventListContext& context, QWidget* parent = nullptr);
-    ~FrmSeqEvents() override;
+    explicit frmSeqEvents(const EventListContext& context, QWidget* parent = nullptr);
+    ~frmSeqEvents() override;
 
     EventPage& Page() { return page_; }
     EventCell* Cell(int row, Column column) const;
@@ -90,15 +90,15 @@ class FrmSeqEvents : public QDialog, private PlaybackView {
         bool afterJump;  // right of the jump box, which widens to show any bar
     };
 
-    void createRows();
-    void createFilterPanel();
-    void createBottomBar();
-    void createSearch();
-    void createScrollBar();
-    void createInPlaceEditors();
-    void previewKeysOfChildren();
-    void anchorControls();
-    void restoreSize();
+    void CreateRows();
+    void CreateFilterPanel();
+    void CreateBottomBar();
+    void CreateSearch();
+    void CreateScrollBar();
+    void CreateInPlaceEditors();
+    void PreviewKeysOfChildren();
+    void AnchorControls();
+    void RestoreSize();
     void activate();
 
     // Layout: rows and columns fill the window; what lies below or right of them moves.

@@ -51,7 +51,7 @@ QToolButton* ImageButton(QWidget* parent, const char* name, const QPixmap& pictu
 
 }  // namespace
 
-void FrmSeqEvents::createBottomBar() {
+void frmSeqEvents::CreateBottomBar() {
     BarCaption(this, QStringLiteral("Jump to:"), 120, 7700);
     jump_time_ = Box(this, "lblJumpTime", 960, 7680, 1215);
     jump_time_->setToolTip(QStringLiteral(
@@ -61,11 +61,11 @@ void FrmSeqEvents::createBottomBar() {
     });
 
     auto* help = ImageButton(this, "btnHelp", HelpPicture(), 2280, 7560, QStringLiteral("Help"));
-    connect(help, &QToolButton::clicked, this, &FrmSeqEvents::HelpPressed);
+    connect(help, &QToolButton::clicked, this, &frmSeqEvents::HelpPressed);
     auto* close = ImageButton(this, "Image1", ClosePicture(), 3120, 7560, QStringLiteral("Close"));
-    connect(close, &QToolButton::clicked, this, &FrmSeqEvents::ClosePressed);
+    connect(close, &QToolButton::clicked, this, &frmSeqEvents::ClosePressed);
     play_ = ImageButton(this, "btnPlay", PlayPicture(), 3960, 7560, QString());
-    connect(play_, &QToolButton::clicked, this, &FrmSeqEvents::PlayClicked);
+    connect(play_, &QToolButton::clicked, this, &frmSeqEvents::PlayClicked);
     image_play_ = new QLabel(this);
     image_play_->setObjectName(QStringLiteral("imagePLay"));
     image_play_->setPixmap(PlayPicture());
@@ -105,7 +105,7 @@ void FrmSeqEvents::createBottomBar() {
 }
 
 // The search box, under the jump box.
-void FrmSeqEvents::createSearch() {
+void frmSeqEvents::CreateSearch() {
     BarCaption(this, QStringLiteral("Find:"), 120, 8060);
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("txtFind"));
@@ -120,7 +120,7 @@ void FrmSeqEvents::createSearch() {
 
 // Enter and F3 find, Escape goes back to the rows, and the list's movement keys move the rows;
 // every other key is typed.
-bool FrmSeqEvents::SearchKey(QKeyEvent* event) {
+bool frmSeqEvents::SearchKey(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         Find(event->modifiers() & Qt::ShiftModifier);
@@ -137,7 +137,7 @@ bool FrmSeqEvents::SearchKey(QKeyEvent* event) {
     return false;
 }
 
-void FrmSeqEvents::Find(bool backward) {
+void frmSeqEvents::Find(bool backward) {
     LeaveEditors();
     const bool found = page_.FindNext(ToUtf8(find_->text()), backward);
     QPalette colours;
@@ -147,7 +147,7 @@ void FrmSeqEvents::Find(bool backward) {
     ShowPage();
 }
 
-void FrmSeqEvents::FillPortList() {
+void frmSeqEvents::FillPortList() {
     const OutPortListing listing = ListOutPorts(ports_);
     port_out_->clear();
     for (const std::string& item : listing.items)
@@ -155,14 +155,14 @@ void FrmSeqEvents::FillPortList() {
     if (listing.selected >= 0) port_out_->setCurrentIndex(listing.selected);
 }
 
-void FrmSeqEvents::SetPlayTag(const QString& tag) {
+void frmSeqEvents::SetPlayTag(const QString& tag) {
     play_->setProperty("tag", tag);
     const QLabel* picture = tag == QStringLiteral("Stop") ? image_stop_ : image_play_;
     play_->setIcon(QIcon(picture->pixmap()));
 }
 
 // Playing goes on after the click; PlaybackStopped puts the button back.
-void FrmSeqEvents::PlayClicked() {
+void frmSeqEvents::PlayClicked() {
     LeaveEditors();
     if (play_->property("tag").toString() == QStringLiteral("Play")) {
         if (player_.Playing()) return;  // still stopping
@@ -175,26 +175,26 @@ void FrmSeqEvents::PlayClicked() {
     player_.Stop();
 }
 
-void FrmSeqEvents::ClosePressed() {
+void frmSeqEvents::ClosePressed() {
     LeaveEditors();
     player_.StopAndWait();
     accept();
 }
 
-void FrmSeqEvents::HelpPressed() {
+void frmSeqEvents::HelpPressed() {
     LeaveEditors();
     if (open_help_) open_help_(kEventListHelpTopic);
 }
 
-int32_t FrmSeqEvents::PlaybackStartTick() {
+int32_t frmSeqEvents::PlaybackStartTick() {
     return page_.PlaybackStartTick();
 }
 
-void FrmSeqEvents::ShowPlayingBar(int64_t measure) {
+void frmSeqEvents::ShowPlayingBar(int64_t measure) {
     bar_->setText(QString::number(measure));
 }
 
-void FrmSeqEvents::PlaybackStopped() {
+void frmSeqEvents::PlaybackStopped() {
     SetPlayTag(QStringLiteral("Play"));
     bar_->clear();
     page_.PlaybackStopped();

@@ -17,7 +17,7 @@ const QColor kEditedCell(221, 221, 221);
 
 }  // namespace
 
-void FrmSeqEvents::createInPlaceEditors() {
+void frmSeqEvents::CreateInPlaceEditors() {
     text_ = new InPlaceEditor(this);
     text_->setObjectName(QStringLiteral("Text"));
     connect(text_, &InPlaceEditor::finished, this, [this](bool cancelled) {
@@ -41,18 +41,18 @@ void FrmSeqEvents::createInPlaceEditors() {
     combo_patch_->setObjectName(QStringLiteral("comboPatch"));
     for (int program = 0; program < 128; ++program)
         combo_patch_->addItem(ToQString(page_.PatchName(program)));
-    connect(combo_type_, &QComboBox::activated, this, &FrmSeqEvents::TypeChosen);
-    connect(combo_pitch_, &QComboBox::activated, this, &FrmSeqEvents::PitchChosen);
-    connect(combo_patch_, &QComboBox::activated, this, &FrmSeqEvents::PatchChosen);
+    connect(combo_type_, &QComboBox::activated, this, &frmSeqEvents::TypeChosen);
+    connect(combo_pitch_, &QComboBox::activated, this, &frmSeqEvents::PitchChosen);
+    connect(combo_patch_, &QComboBox::activated, this, &frmSeqEvents::PatchChosen);
     HideLists();
 }
 
-void FrmSeqEvents::HideLists() {
+void frmSeqEvents::HideLists() {
     for (QComboBox* list : {combo_type_, combo_pitch_, combo_patch_})
         list->hide();
 }
 
-void FrmSeqEvents::CellDoubleClicked(int row, Column column) {
+void frmSeqEvents::CellDoubleClicked(int row, Column column) {
     switch (page_.EditorFor(row, column)) {
         case EditorKind::None:
             return;
@@ -72,7 +72,7 @@ void FrmSeqEvents::CellDoubleClicked(int row, Column column) {
     list_row_ = row;
 }
 
-void FrmSeqEvents::ShowList(QComboBox* list, Column column, int index, bool centred) {
+void frmSeqEvents::ShowList(QComboBox* list, Column column, int index, bool centred) {
     const QRect cell = Cell(page_.CursorLine(), column)->geometry();
     list->adjustSize();
     const int width = centred ? list->width() : cell.width();
@@ -83,25 +83,25 @@ void FrmSeqEvents::ShowList(QComboBox* list, Column column, int index, bool cent
     list->setFocus();
 }
 
-void FrmSeqEvents::TypeChosen(int index) {
+void frmSeqEvents::TypeChosen(int index) {
     page_.ChooseType(list_row_, combo_type_->itemText(index).toStdString());
     HideLists();
     ShowPage();
 }
 
-void FrmSeqEvents::PitchChosen(int index) {
+void frmSeqEvents::PitchChosen(int index) {
     page_.ChoosePitch(list_row_, index);
     HideLists();
     ShowPage();
 }
 
-void FrmSeqEvents::PatchChosen(int index) {
+void frmSeqEvents::PatchChosen(int index) {
     page_.ChoosePatch(list_row_, index);
     HideLists();
     ShowPage();
 }
 
-QLabel* FrmSeqEvents::TargetBox(const EditTarget& target) const {
+QLabel* frmSeqEvents::TargetBox(const EditTarget& target) const {
     switch (target.kind) {
         case EditTarget::Kind::Cell:
             return Cell(target.row, target.column);
@@ -115,7 +115,7 @@ QLabel* FrmSeqEvents::TargetBox(const EditTarget& target) const {
     return nullptr;
 }
 
-void FrmSeqEvents::TextEdit(QLabel* box, const EditTarget& target) {
+void frmSeqEvents::TextEdit(QLabel* box, const EditTarget& target) {
     if (Playing()) return;
     LeaveEditors();
     const bool rowCell = target.kind == EditTarget::Kind::Cell;
@@ -133,7 +133,7 @@ void FrmSeqEvents::TextEdit(QLabel* box, const EditTarget& target) {
     text_->setFocus();
 }
 
-void FrmSeqEvents::FinishText(bool cancelled) {
+void frmSeqEvents::FinishText(bool cancelled) {
     if (objText_.kind == EditTarget::Kind::None || finishing_text_) return;
     finishing_text_ = true;
     const bool keepEditing = !cancelled && !CommitText();
@@ -148,7 +148,7 @@ void FrmSeqEvents::FinishText(bool cancelled) {
 }
 
 // False when the edit goes on (the hex text check's OK).
-bool FrmSeqEvents::CommitText() {
+bool frmSeqEvents::CommitText() {
     const QString typed = text_->text();
     switch (objText_.kind) {
         case EditTarget::Kind::Jump:
@@ -179,7 +179,7 @@ bool FrmSeqEvents::CommitText() {
     return true;
 }
 
-bool FrmSeqEvents::CommitHexText(const std::string& typed) {
+bool frmSeqEvents::CommitHexText(const std::string& typed) {
     const HexTextCheck check = HexTextOK(typed);
     if (check.outcome == HexTextCheck::Outcome::Accepted) {
         page_.CommitCell(objText_.row, objText_.column, check.text);

@@ -6,7 +6,7 @@
 namespace elq::ui {
 
 AnchoredArea::AnchoredArea(QSize startSize, QWidget* parent)
-    : QWidget(parent), startSize_(startSize) {}
+    : QWidget(parent), start_size_(startSize) {}
 
 void AnchoredArea::Grow(QWidget* child) {
     placed_.push_back({child, child->geometry(), Anchor::kGrow});
@@ -19,8 +19,8 @@ void AnchoredArea::KeepToBottom(QWidget* child) {
 // Below the starting size nothing shrinks: the pane clips what does not fit.
 void AnchoredArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int wider = std::max(0, width() - startSize_.width());
-    const int taller = std::max(0, height() - startSize_.height());
+    const int wider = std::max(0, width() - start_size_.width());
+    const int taller = std::max(0, height() - start_size_.height());
     for (const Placed& placed : placed_) {
         if (placed.anchor == Anchor::kGrow) {
             placed.child->setGeometry(placed.start.adjusted(0, 0, wider, taller));

@@ -21,7 +21,7 @@ class AnchoredArea : public QWidget {
     // child (placed already) keeps its distance to the pane's bottom edge.
     void KeepToBottom(QWidget* child);
 
-    QSize sizeHint() const override { return startSize_; }
+    QSize sizeHint() const override { return start_size_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -34,7 +34,7 @@ class AnchoredArea : public QWidget {
         Anchor anchor;
     };
 
-    QSize startSize_;
+    QSize start_size_;
     std::vector<Placed> placed_;
 };
 

@@ -23,10 +23,10 @@ constexpr int kIndentStep = 2;     // the compiler indents blocks by two spaces
 class LineNumberArea : public QWidget {
   public:
     explicit LineNumberArea(CodeEditor* editor) : QWidget(editor), editor_(editor) {}
-    QSize sizeHint() const override { return {editor_->lineNumberAreaWidth(), 0}; }
+    QSize sizeHint() const override { return {editor_->LineNumberAreaWidth(), 0}; }
 
   protected:
-    void paintEvent(QPaintEvent* event) override { editor_->paintLineNumbers(event); }
+    void paintEvent(QPaintEvent* event) override { editor_->PaintLineNumbers(event); }
 
   private:
     CodeEditor* editor_;
@@ -34,20 +34,20 @@ class LineNumberArea : public QWidget {
 
 CodeEditor::CodeEditor(QWidget* parent)
     : QPlainTextEdit(parent),
-      lineNumbers_(new LineNumberArea(this)),
+      line_numbers_(new LineNumberArea(this)),
       highlighter_(new ElqHighlighter(document())) {
     setFont(EditorFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    keepSelectionColours();
-    highlighter_->setPalette(palette());
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateMargin);
-    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::scrollLineNumbers);
-    updateMargin();
+    KeepSelectionColours();
+    highlighter_->SetPalette(palette());
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::UpdateMargin);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::ScrollLineNumbers);
+    UpdateMargin();
 }
 
-bool CodeEditor::selectLine(int line) {
+bool CodeEditor::SelectLine(int line) {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     if (line < 1 || !block.isValid()) return false;
     QTextCursor cursor(block);
@@ -57,7 +57,7 @@ bool CodeEditor::selectLine(int line) {
     return true;
 }
 
-int CodeEditor::lineNumberAreaWidth() const {
+int CodeEditor::LineNumberAreaWidth() const {
     const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
     return std::max(2, digits) * fontMetrics().horizontalAdvance(u'9') + 2 * kMarginPadding;
 }
@@ -65,7 +65,7 @@ int CodeEditor::lineNumberAreaWidth() const {
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
-    lineNumbers_->setGeometry(area.left(), area.top(), lineNumberAreaWidth(), area.height());
+    line_numbers_->setGeometry(area.left(), area.top(), LineNumberAreaWidth(), area.height());
 }
 
 // Tab indents with spaces: the language counts only spaces as blanks, so a tab character would
@@ -90,42 +90,42 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
 void CodeEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
-        lineNumbers_->update();
+        line_numbers_->update();
     }
     if (event->type() == QEvent::PaletteChange) {
         // A new theme: the kept selection colours and the syntax colours follow it.
         const QPalette& colours = palette();
         if (colours.color(QPalette::Inactive, QPalette::Highlight) !=
             colours.color(QPalette::Active, QPalette::Highlight))
-            keepSelectionColours();
-        highlighter_->setPalette(palette());
+            KeepSelectionColours();
+        highlighter_->SetPalette(palette());
     }
 }
 
 void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    if (!extraActions_.isEmpty()) {
+    if (!extra_actions_.isEmpty()) {
         menu->addSeparator();
-        menu->addActions(extraActions_);
+        menu->addActions(extra_actions_);
     }
     menu->exec(event->globalPos());
 }
 
-void CodeEditor::updateMargin() {
-    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+void CodeEditor::UpdateMargin() {
+    setViewportMargins(LineNumberAreaWidth(), 0, 0, 0);
 }
 
-void CodeEditor::scrollLineNumbers(const QRect& rect, int dy) {
+void CodeEditor::ScrollLineNumbers(const QRect& rect, int dy) {
     if (dy != 0) {
-        lineNumbers_->scroll(0, dy);
+        line_numbers_->scroll(0, dy);
     } else {
-        lineNumbers_->update(0, rect.y(), lineNumbers_->width(), rect.height());
+        line_numbers_->update(0, rect.y(), line_numbers_->width(), rect.height());
     }
-    if (rect.contains(viewport()->rect())) updateMargin();
+    if (rect.contains(viewport()->rect())) UpdateMargin();
 }
 
 // An error line stays plainly marked while the focus is elsewhere (on the console, a button).
-void CodeEditor::keepSelectionColours() {
+void CodeEditor::KeepSelectionColours() {
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
@@ -133,13 +133,13 @@ void CodeEditor::keepSelectionColours() {
     setPalette(colours);
 }
 
-void CodeEditor::paintLineNumbers(QPaintEvent* event) {
-    QPainter painter(lineNumbers_);
+void CodeEditor::PaintLineNumbers(QPaintEvent* event) {
+    QPainter painter(line_numbers_);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::PlaceholderText));
     painter.setFont(font());
-    const int width = lineNumbers_->width() - kMarginPadding;
+    const int width = line_numbers_->width() - kMarginPadding;
     const int lineHeight = fontMetrics().height();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());

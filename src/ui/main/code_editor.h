@@ -17,12 +17,12 @@ class CodeEditor : public QPlainTextEdit {
     // Selects the whole of line (1-based), without its line end, and scrolls it into view:
     // how compile and run-time errors are shown. False, changing nothing, when there is no
     // such line.
-    bool selectLine(int line);
+    bool SelectLine(int line);
     // Width of the line number margin in pixels.
-    int lineNumberAreaWidth() const;
+    int LineNumberAreaWidth() const;
     ElqHighlighter* highlighter() const { return highlighter_; }
     // Items added under the standard ones of the context menu (Find, Replace...).
-    void SetExtraActions(const QList<QAction*>& actions) { extraActions_ = actions; }
+    void SetExtraActions(const QList<QAction*>& actions) { extra_actions_ = actions; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,14 +32,14 @@ class CodeEditor : public QPlainTextEdit {
 
   private:
     friend class LineNumberArea;
-    void paintLineNumbers(QPaintEvent* event);
-    void updateMargin();
-    void scrollLineNumbers(const QRect& rect, int dy);
-    void keepSelectionColours();
+    void PaintLineNumbers(QPaintEvent* event);
+    void UpdateMargin();
+    void ScrollLineNumbers(const QRect& rect, int dy);
+    void KeepSelectionColours();
 
-    LineNumberArea* lineNumbers_ = nullptr;
+    LineNumberArea* line_numbers_ = nullptr;
     ElqHighlighter* highlighter_ = nullptr;
-    QList<QAction*> extraActions_;
+    QList<QAction*> extra_actions_;
 };
 
 }  // namespace elq::ui

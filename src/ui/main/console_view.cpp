@@ -42,7 +42,7 @@ void ConsoleView::ShowChunk(const ConsoleBuffer::Chunk& chunk) {
 void ConsoleView::BeginInput() {
     waiting_ = true;
     MoveCaretToEnd();
-    inputStart_ = textCursor().position();
+    input_start_ = textCursor().position();
 }
 
 void ConsoleView::KeepBound() {
@@ -52,7 +52,7 @@ void ConsoleView::KeepBound() {
     QTextCursor head(document());
     head.setPosition(length - kept, QTextCursor::KeepAnchor);
     head.removeSelectedText();
-    inputStart_ = std::max(0, inputStart_ - (length - kept));
+    input_start_ = std::max(0, input_start_ - (length - kept));
 }
 
 void ConsoleView::MoveCaretToEnd() {
@@ -70,7 +70,7 @@ void ConsoleView::keyPressEvent(QKeyEvent* event) {
     }
     // The reply is read before the line break goes in, as the console inserts it.
     QTextCursor reply(document());
-    reply.setPosition(std::min(inputStart_, document()->characterCount() - 1));
+    reply.setPosition(std::min(input_start_, document()->characterCount() - 1));
     reply.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     const QString text = reply.selectedText();
     MoveCaretToEnd();
@@ -81,7 +81,7 @@ void ConsoleView::keyPressEvent(QKeyEvent* event) {
 
 void ConsoleView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (passesFocus_ && passesFocus_()) emit focusPassed();
+    if (passes_focus_ && passes_focus_()) emit focusPassed();
 }
 
 }  // namespace elq::ui

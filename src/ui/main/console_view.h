@@ -27,7 +27,7 @@ class ConsoleView : public QPlainTextEdit {
     bool WaitingForInput() const { return waiting_; }
 
     // Asked when the console gets the focus: true passes it on (standby holds the keys).
-    void SetFocusPassing(std::function<bool()> passes) { passesFocus_ = std::move(passes); }
+    void SetFocusPassing(std::function<bool()> passes) { passes_focus_ = std::move(passes); }
 
   signals:
     // Enter was pressed while INPUT waited; reply is the text typed after the prompt.
@@ -44,8 +44,8 @@ class ConsoleView : public QPlainTextEdit {
     void MoveCaretToEnd();
 
     bool waiting_ = false;
-    int inputStart_ = 0;
-    std::function<bool()> passesFocus_;
+    int input_start_ = 0;
+    std::function<bool()> passes_focus_;
 };
 
 }  // namespace elq::ui

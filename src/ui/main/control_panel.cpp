@@ -36,11 +36,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int left, int top) {
 }  // namespace
 
 ControlPanel::ControlPanel(QWidget* parent) : QObject(parent) {
-    createLabels(parent);
+    CreateLabels(parent);
     SetSettings(controls_.Settings());
 }
 
-void ControlPanel::createLabels(QWidget* parent) {
+void ControlPanel::CreateLabels(QWidget* parent) {
     for (int n = 1; n <= lang::kControlCount; ++n) {
         const int left = kLeft + (n - 1) * (kWidth + kGap);
         QLabel* caption = MakeLabel(parent, QString("ControlLabel%1").arg(n), left, kCaptionTop);
@@ -71,38 +71,38 @@ QLabel* ControlPanel::ValueLabel(int control) const {
     return values_[static_cast<size_t>(control - 1)];
 }
 
-void ControlPanel::showValue(int control, int value) {
+void ControlPanel::ShowValue(int control, int value) {
     if (control < 1 || control > lang::kControlCount) return;
     controls_.SetValue(control, value);
     refresh(control);
 }
 
-void ControlPanel::setRunning(bool running) {
+void ControlPanel::SetRunning(bool running) {
     running_ = running;
 }
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
-    const int control = controlOf(watched);
+    const int control = ControlOf(watched);
     if (control == 0) return QObject::eventFilter(watched, event);
     if (IsMouseEvent(event->type())) {
-        mouseEvent(control, static_cast<const QMouseEvent&>(*event));
+        MouseEvent(control, static_cast<const QMouseEvent&>(*event));
         return true;
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         ValueLabel(control)->setLineWidth(event->type() == QEvent::FocusIn ? 2 : 1);
         return false;
     }
-    return stepEvent(control, *event);
+    return StepEvent(control, *event);
 }
 
 // The wheel and the Up and Down keys step the value as a drag of whole steps does.
-bool ControlPanel::stepEvent(int control, QEvent& event) {
+bool ControlPanel::StepEvent(int control, QEvent& event) {
     int steps = 0;
     if (event.type() == QEvent::Wheel) {
         constexpr int kNotch = 120;
-        wheelRest_ += static_cast<QWheelEvent&>(event).angleDelta().y();
-        steps = wheelRest_ / kNotch;
-        wheelRest_ %= kNotch;
+        wheel_rest_ += static_cast<QWheelEvent&>(event).angleDelta().y();
+        steps = wheel_rest_ / kNotch;
+        wheel_rest_ %= kNotch;
     } else if (event.type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent&>(event).key();
         if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
@@ -118,19 +118,19 @@ bool ControlPanel::stepEvent(int control, QEvent& event) {
     return true;
 }
 
-int ControlPanel::controlOf(QObject* watched) const {
+int ControlPanel::ControlOf(QObject* watched) const {
     for (size_t i = 0; i < values_.size(); ++i) {
         if (values_[i] == watched) return static_cast<int>(i) + 1;
     }
     return 0;
 }
 
-void ControlPanel::mouseEvent(int control, const QMouseEvent& event) {
+void ControlPanel::MouseEvent(int control, const QMouseEvent& event) {
     const double y = event.position().y() * kTwipsPerPixel;
     switch (event.type()) {
         case QEvent::MouseButtonPress:
             if (event.button() == Qt::RightButton && !running_) {
-                openSettings(control);
+                OpenSettings(control);
                 return;
             }
             controls_.Press(control, y);
@@ -152,7 +152,7 @@ void ControlPanel::mouseEvent(int control, const QMouseEvent& event) {
     }
 }
 
-void ControlPanel::openSettings(int control) {
+void ControlPanel::OpenSettings(int control) {
     ControlsDialog dialog(control, controls_.Setting(control), values_[0]->window());
     if (dialog.exec() != QDialog::Accepted) return;
     controls_.ApplySetting(control, dialog.Setting());

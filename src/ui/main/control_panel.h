@@ -43,19 +43,19 @@ class ControlPanel : public QObject {
 
   public slots:
     // A program assigned ControlValue@control.
-    void showValue(int control, int value);
+    void ShowValue(int control, int value);
     // While a program runs, a right press acts as any other press.
-    void setRunning(bool running);
+    void SetRunning(bool running);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createLabels(QWidget* parent);
-    int controlOf(QObject* watched) const;
-    void mouseEvent(int control, const QMouseEvent& event);
-    bool stepEvent(int control, QEvent& event);
-    void openSettings(int control);
+    void CreateLabels(QWidget* parent);
+    int ControlOf(QObject* watched) const;
+    void MouseEvent(int control, const QMouseEvent& event);
+    bool StepEvent(int control, QEvent& event);
+    void OpenSettings(int control);
     void report(int control, int action);
     void refresh(int control);
 
@@ -63,7 +63,7 @@ class ControlPanel : public QObject {
     std::array<QLabel*, lang::kControlCount> captions_{};
     std::array<QLabel*, lang::kControlCount> values_{};
     bool running_ = false;
-    int wheelRest_ = 0;  // eighths of a degree turned short of a whole notch
+    int wheel_rest_ = 0;  // eighths of a degree turned short of a whole notch
 };
 
 }  // namespace elq::ui

@@ -33,11 +33,11 @@ ControlsDialog::ControlsDialog(int control, const lang::ControlSetting& setting,
     bold.setBold(true);
     setFont(bold);
 
-    label_ = addRow(240, tr("Label:"), "ControlLabel");
-    initial_ = addRow(600, tr("Initial value:"), "ControlInitValue");
-    minimum_ = addRow(960, tr("Minimum value:"), "ControlMinValue");
-    maximum_ = addRow(1320, tr("Maximum value:"), "ControlMaxValue");
-    alignCaptions();
+    label_ = AddRow(240, tr("Label:"), "ControlLabel");
+    initial_ = AddRow(600, tr("Initial value:"), "ControlInitValue");
+    minimum_ = AddRow(960, tr("Minimum value:"), "ControlMinValue");
+    maximum_ = AddRow(1320, tr("Maximum value:"), "ControlMaxValue");
+    AlignCaptions();
     label_->setText(ToQString(setting.Label));
     initial_->setText(QString::number(setting.Initial));
     minimum_->setText(QString::number(setting.Minimum));
@@ -54,7 +54,7 @@ ControlsDialog::ControlsDialog(int control, const lang::ControlSetting& setting,
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QLineEdit* ControlsDialog::addRow(int top, const QString& caption, const char* name) {
+QLineEdit* ControlsDialog::AddRow(int top, const QString& caption, const char* name) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setGeometry(TwipRect(2040, top, 830, 285));
@@ -65,7 +65,7 @@ QLineEdit* ControlsDialog::addRow(int top, const QString& caption, const char* n
     return box;
 }
 
-void ControlsDialog::alignCaptions() {
+void ControlsDialog::AlignCaptions() {
     // The captions start at their place unless the font is too wide for them to end before
     // the boxes; then they move left together as far as they must.
     int widest = 0;

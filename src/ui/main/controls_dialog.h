@@ -24,8 +24,8 @@ class ControlsDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QLineEdit* addRow(int top, const QString& caption, const char* name);
-    void alignCaptions();
+    QLineEdit* AddRow(int top, const QString& caption, const char* name);
+    void AlignCaptions();
 
     QLineEdit* label_;
     QLineEdit* initial_;

@@ -153,10 +153,10 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
 
 ElqHighlighter::ElqHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
     formats_[static_cast<size_t>(ElqTokenKind::kComment)].setFontItalic(true);
-    setPalette(QPalette());
+    SetPalette(QPalette());
 }
 
-void ElqHighlighter::setPalette(const QPalette& palette) {
+void ElqHighlighter::SetPalette(const QPalette& palette) {
     for (int k = 0; k < kElqTokenKindCount; ++k) {
         const SyntaxColour colour = SyntaxColourFor(static_cast<ElqTokenKind>(k), palette);
         QTextCharFormat& format = formats_[static_cast<size_t>(k)];
@@ -166,13 +166,13 @@ void ElqHighlighter::setPalette(const QPalette& palette) {
     rehighlight();
 }
 
-const QTextCharFormat& ElqHighlighter::tokenFormat(ElqTokenKind kind) const {
+const QTextCharFormat& ElqHighlighter::TokenFormat(ElqTokenKind kind) const {
     return formats_[static_cast<size_t>(kind)];
 }
 
 void ElqHighlighter::highlightBlock(const QString& text) {
     for (const ElqToken& token : ElqTokens(text))
-        setFormat(token.start, token.length, tokenFormat(token.kind));
+        setFormat(token.start, token.length, TokenFormat(token.kind));
 }
 
 }  // namespace elq::ui

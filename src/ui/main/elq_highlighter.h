@@ -39,9 +39,9 @@ class ElqHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
   public:
     explicit ElqHighlighter(QTextDocument* document);
-    const QTextCharFormat& tokenFormat(ElqTokenKind kind) const;
+    const QTextCharFormat& TokenFormat(ElqTokenKind kind) const;
     // The colours follow the editor's palette (light or dark theme); colours the text anew.
-    void setPalette(const QPalette& palette);
+    void SetPalette(const QPalette& palette);
 
   protected:
     void highlightBlock(const QString& text) override;

@@ -36,21 +36,21 @@ Engine::Engine(ChainStore& store, MidiPorts& ports, Prompts& prompts, Clock& clo
     connect(worker_, &EngineWorker::consolePending, this, &Engine::consolePending);
     connect(worker_, &EngineWorker::controlValueShown, this, &Engine::controlValueShown);
     connect(worker_, &EngineWorker::inputStarted, this, [this] {
-        waitingForInput_ = true;
+        waiting_for_input_ = true;
         emit inputStarted();
     });
     connect(worker_, &EngineWorker::inputEnded, this, [this] {
-        waitingForInput_ = false;
+        waiting_for_input_ = false;
         emit inputEnded();
     });
     connect(worker_, &EngineWorker::compiled, this, &Engine::compiled);
     connect(worker_, &EngineWorker::finished, this, [this](const RunOutcome& outcome) {
         running_ = false;
-        waitingForInput_ = false;
+        waiting_for_input_ = false;
         emit finished(outcome);
     });
-    connect(&idleInput_, &QTimer::timeout, this, &Engine::DrainIdleInput);
-    idleInput_.start(kIdleInputPeriodMs);
+    connect(&idle_input_, &QTimer::timeout, this, &Engine::DrainIdleInput);
+    idle_input_.start(kIdleInputPeriodMs);
     thread_.start(QThread::TimeCriticalPriority);
     // The internal clock's waits end close to their time.
     QMetaObject::invokeMethod(worker_, [] { prctl(PR_SET_TIMERSLACK, 1UL); });

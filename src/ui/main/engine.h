@@ -62,7 +62,7 @@ class Engine : public QObject, public RunEngine {
 
     // True while keys belong to the program: running, in standby, no INPUT waiting.
     bool AcceptsKeys() const;
-    bool WaitingForInput() const { return waitingForInput_; }
+    bool WaitingForInput() const { return waiting_for_input_; }
     // Plays the editors' chains on the engine thread; refuses while a program runs.
     EnginePlayer& Player() { return *player_; }
     ConsoleBuffer::Chunk TakeConsole();
@@ -82,9 +82,9 @@ class Engine : public QObject, public RunEngine {
     QThread thread_;
     EngineWorker* worker_;
     std::unique_ptr<EnginePlayer> player_;
-    QTimer idleInput_;
+    QTimer idle_input_;
     bool running_ = false;
-    bool waitingForInput_ = false;
+    bool waiting_for_input_ = false;
 };
 
 }  // namespace elq::ui

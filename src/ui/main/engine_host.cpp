@@ -9,7 +9,7 @@ EngineHost::EngineHost(MidiPorts& ports, Clock& clock, Prompts& prompts, EngineE
     : ports_(ports), clock_(clock), prompts_(prompts), events_(events) {}
 
 void EngineHost::Post(Command command) {
-    std::lock_guard lock(commandsMutex_);
+    std::lock_guard lock(commands_mutex_);
     commands_.push_back(std::move(command));
 }
 
@@ -28,15 +28,15 @@ void EngineHost::EnterReply(const std::string& reply) {
 
 void EngineHost::FinishRun() {
     {
-        std::lock_guard lock(commandsMutex_);
+        std::lock_guard lock(commands_mutex_);
         commands_.clear();
     }
-    acceptsKeys_.store(false, std::memory_order_relaxed);
+    accepts_keys_.store(false, std::memory_order_relaxed);
 }
 
 void EngineHost::ProcessEvents() {
     if (interpreter_ == nullptr) return;
-    if (stopRequested_.load()) interpreter_->Stop();
+    if (stop_requested_.load()) interpreter_->Stop();
     RunCommands();
     lang::ProgramInputSink sink(*interpreter_);
     ports_.DeliverPendingInput(sink);
@@ -48,7 +48,7 @@ void EngineHost::RunCommands() {
     for (;;) {
         Command command;
         {
-            std::lock_guard lock(commandsMutex_);
+            std::lock_guard lock(commands_mutex_);
             if (commands_.empty()) return;
             command = std::move(commands_.front());
             commands_.pop_front();
@@ -58,7 +58,7 @@ void EngineHost::RunCommands() {
 }
 
 void EngineHost::UpdateAcceptsKeys() {
-    acceptsKeys_.store(interpreter_->ConsolePassesFocus(), std::memory_order_relaxed);
+    accepts_keys_.store(interpreter_->ConsolePassesFocus(), std::memory_order_relaxed);
 }
 
 int32_t EngineHost::ControlValue(int control) {

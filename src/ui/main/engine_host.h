@@ -45,10 +45,10 @@ class EngineHost : public lang::Host {
     void Post(Command command);
     // Any thread: Stop pressed. The run ends at its next yield, even one that starts after the
     // request (a Stop pressed while the program compiles). ClearStop before each run.
-    void RequestStop() { stopRequested_.store(true); }
-    void ClearStop() { stopRequested_.store(false); }
+    void RequestStop() { stop_requested_.store(true); }
+    void ClearStop() { stop_requested_.store(false); }
     // Any thread: true while keys belong to the program (running, standby, no INPUT waiting).
-    bool AcceptsKeys() const { return acceptsKeys_.load(std::memory_order_relaxed); }
+    bool AcceptsKeys() const { return accepts_keys_.load(std::memory_order_relaxed); }
     ConsoleBuffer& Buffer() { return buffer_; }
 
     // Engine thread, before a compile: what the window showed when Run was pressed.
@@ -86,10 +86,10 @@ class EngineHost : public lang::Host {
     EngineEvents& events_;
     lang::Interpreter* interpreter_ = nullptr;
     ConsoleBuffer buffer_;
-    std::mutex commandsMutex_;
+    std::mutex commands_mutex_;
     std::deque<Command> commands_;
-    std::atomic<bool> acceptsKeys_{false};
-    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> accepts_keys_{false};
+    std::atomic<bool> stop_requested_{false};
     std::vector<std::string> folders_;
     std::array<int32_t, 5> controls_{};
     bool typing_ = false;

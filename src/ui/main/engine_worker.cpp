@@ -6,8 +6,8 @@ namespace elq::ui {
 
 EngineWorker::EngineWorker(ChainStore& store, MidiPorts& ports, Prompts& windowPrompts,
                            QObject* windowContext)
-    : windowPrompts_(windowPrompts),
-      windowContext_(windowContext),
+    : window_prompts_(windowPrompts),
+      window_context_(windowContext),
       clock_(ports.InputQueue()),
       host_(ports, clock_, *this, *this),
       interpreter_(store, host_) {
@@ -28,28 +28,28 @@ void EngineWorker::Run(const RunRequest& request) {
 template <typename Ask>
 bool EngineWorker::AskWindow(Ask ask) {
     bool answer = false;
-    if (QThread::currentThread() == windowContext_->thread()) {
+    if (QThread::currentThread() == window_context_->thread()) {
         answer = ask();
     } else {
         QMetaObject::invokeMethod(
-            windowContext_, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+            window_context_, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
     }
     return answer;
 }
 
 void EngineWorker::ShowMessage(const std::string& text, const std::string& title) {
     AskWindow([&] {
-        windowPrompts_.ShowMessage(text, title);
+        window_prompts_.ShowMessage(text, title);
         return true;
     });
 }
 
 bool EngineWorker::AskOkCancel(const std::string& text) {
-    return AskWindow([&] { return windowPrompts_.AskOkCancel(text); });
+    return AskWindow([&] { return window_prompts_.AskOkCancel(text); });
 }
 
 bool EngineWorker::AskYesNo(const std::string& text) {
-    return AskWindow([&] { return windowPrompts_.AskYesNo(text); });
+    return AskWindow([&] { return window_prompts_.AskYesNo(text); });
 }
 
 }  // namespace elq::ui

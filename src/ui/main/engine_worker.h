@@ -48,8 +48,8 @@ class EngineWorker : public QObject, private EngineEvents, private Prompts {
     template <typename Ask>
     bool AskWindow(Ask ask);
 
-    Prompts& windowPrompts_;
-    QObject* windowContext_;
+    Prompts& window_prompts_;
+    QObject* window_context_;
     InputWakingClock clock_;
     EngineHost host_;
     lang::Interpreter interpreter_;

@@ -32,11 +32,11 @@ QHBoxLayout* Row(QWidget* row) {
 
 FindReplaceBar::FindReplaceBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("findBar"));
-    createRows();
+    CreateRows();
     hide();
 }
 
-void FindReplaceBar::createRows() {
+void FindReplaceBar::CreateRows() {
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -49,37 +49,37 @@ void FindReplaceBar::createRows() {
     findLabel->setBuddy(find_);
     QPushButton* previous = Button(tr("&Previous"), "findPrevious", findRow);
     QPushButton* next = Button(tr("&Next"), "findNext", findRow);
-    matchCase_ = new QCheckBox(tr("Match &case"), findRow);
-    matchCase_->setObjectName(QStringLiteral("findMatchCase"));
-    wholeWord_ = new QCheckBox(tr("&Whole word"), findRow);
-    wholeWord_->setObjectName(QStringLiteral("findWholeWord"));
+    match_case_ = new QCheckBox(tr("Match &case"), findRow);
+    match_case_->setObjectName(QStringLiteral("findMatchCase"));
+    whole_word_ = new QCheckBox(tr("&Whole word"), findRow);
+    whole_word_->setObjectName(QStringLiteral("findWholeWord"));
     note_ = new QLabel(findRow);
     auto* close = new QToolButton(findRow);
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close->setToolTip(tr("Close (Escape)"));
     close->setAutoRaise(true);
     for (QWidget* widget : std::initializer_list<QWidget*>{findLabel, find_, previous, next,
-                                                           matchCase_, wholeWord_, note_})
+                                                           match_case_, whole_word_, note_})
         first->addWidget(widget);
     first->setStretchFactor(find_, 1);
     first->addStretch();
     first->addWidget(close);
 
-    replaceRow_ = new QWidget(this);
-    QHBoxLayout* second = Row(replaceRow_);
-    auto* replaceLabel = new QLabel(tr("Re&place with:"), replaceRow_);
-    replace_ = new QLineEdit(replaceRow_);
+    replace_row_ = new QWidget(this);
+    QHBoxLayout* second = Row(replace_row_);
+    auto* replaceLabel = new QLabel(tr("Re&place with:"), replace_row_);
+    replace_ = new QLineEdit(replace_row_);
     replace_->setObjectName(QStringLiteral("replaceText"));
     replaceLabel->setBuddy(replace_);
-    QPushButton* one = Button(tr("&Replace"), "replaceOne", replaceRow_);
-    QPushButton* every = Button(tr("Replace &all"), "replaceAll", replaceRow_);
+    QPushButton* one = Button(tr("&Replace"), "replaceOne", replace_row_);
+    QPushButton* every = Button(tr("Replace &all"), "replaceAll", replace_row_);
     second->addWidget(replaceLabel);
     second->addWidget(replace_, 1);
     second->addWidget(one);
     second->addWidget(every);
     second->addStretch();
     rows->addWidget(findRow);
-    rows->addWidget(replaceRow_);
+    rows->addWidget(replace_row_);
 
     find_->installEventFilter(this);
     connect(find_, &QLineEdit::returnPressed, this, &FindReplaceBar::FindNext);
@@ -88,7 +88,7 @@ void FindReplaceBar::createRows() {
     connect(previous, &QPushButton::clicked, this, &FindReplaceBar::FindPrevious);
     connect(one, &QPushButton::clicked, this, &FindReplaceBar::ReplaceOne);
     connect(every, &QPushButton::clicked, this, &FindReplaceBar::ReplaceEvery);
-    connect(find_, &QLineEdit::textChanged, this, [this] { showNote({}); });
+    connect(find_, &QLineEdit::textChanged, this, [this] { ShowNote({}); });
     connect(close, &QToolButton::clicked, this, [this] {
         hide();
         emit closed();
@@ -103,32 +103,32 @@ void FindReplaceBar::SetTarget(QTextDocument* document, std::function<QTextCurso
 }
 
 void FindReplaceBar::SetReplaceAllowed(bool allowed) {
-    replaceAllowed_ = allowed;
-    if (!allowed) replaceRow_->hide();
+    replace_allowed_ = allowed;
+    if (!allowed) replace_row_->hide();
 }
 
 void FindReplaceBar::ShowFind() {
-    replaceRow_->setVisible(false);
-    takeSelection();
+    replace_row_->setVisible(false);
+    TakeSelection();
     show();
     find_->setFocus();
     find_->selectAll();
 }
 
 void FindReplaceBar::ShowReplace() {
-    if (!replaceAllowed_) {
+    if (!replace_allowed_) {
         ShowFind();
         return;
     }
-    takeSelection();
-    replaceRow_->setVisible(true);
+    TakeSelection();
+    replace_row_->setVisible(true);
     show();
     QLineEdit* field = find_->text().isEmpty() ? find_ : replace_;
     field->setFocus();
     field->selectAll();
 }
 
-void FindReplaceBar::takeSelection() {
+void FindReplaceBar::TakeSelection() {
     if (!cursor_) return;
     const QString selected = cursor_().selectedText();
     // A selection over several lines holds paragraph separators: no text to look for.
@@ -137,7 +137,7 @@ void FindReplaceBar::takeSelection() {
 }
 
 SearchQuery FindReplaceBar::Query() const {
-    return {find_->text(), matchCase_->isChecked(), wholeWord_->isChecked()};
+    return {find_->text(), match_case_->isChecked(), whole_word_->isChecked()};
 }
 
 bool FindReplaceBar::FindNext() {
@@ -152,16 +152,16 @@ bool FindReplaceBar::find(bool backward) {
     if (document_ == nullptr || Query().text.isEmpty()) return false;
     const QTextCursor match = FindMatch(*document_, cursor_(), Query(), backward);
     if (match.isNull()) {
-        showNote(tr("Not found"));
+        ShowNote(tr("Not found"));
         return false;
     }
-    showNote({});
+    ShowNote({});
     select_(match);
     return true;
 }
 
 void FindReplaceBar::ReplaceOne() {
-    if (document_ == nullptr || !replaceAllowed_) return;
+    if (document_ == nullptr || !replace_allowed_) return;
     QTextCursor cursor = cursor_();
     if (IsMatch(*document_, cursor, Query())) {
         cursor.insertText(replace_->text());
@@ -171,13 +171,13 @@ void FindReplaceBar::ReplaceOne() {
 }
 
 int FindReplaceBar::ReplaceEvery() {
-    if (document_ == nullptr || !replaceAllowed_) return 0;
+    if (document_ == nullptr || !replace_allowed_) return 0;
     const int count = ReplaceAll(*document_, Query(), replace_->text());
-    showNote(count == 0 ? tr("Not found") : tr("%n replaced", nullptr, count));
+    ShowNote(count == 0 ? tr("Not found") : tr("%n replaced", nullptr, count));
     return count;
 }
 
-void FindReplaceBar::showNote(const QString& note) {
+void FindReplaceBar::ShowNote(const QString& note) {
     note_->setText(note);
 }
 

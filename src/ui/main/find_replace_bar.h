@@ -54,20 +54,20 @@ class FindReplaceBar : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void createRows();
-    void takeSelection();
+    void CreateRows();
+    void TakeSelection();
     bool find(bool backward);
-    void showNote(const QString& note);
+    void ShowNote(const QString& note);
 
     QTextDocument* document_ = nullptr;
     std::function<QTextCursor()> cursor_;
     std::function<void(const QTextCursor&)> select_;
-    bool replaceAllowed_ = true;
+    bool replace_allowed_ = true;
     QLineEdit* find_ = nullptr;
     QLineEdit* replace_ = nullptr;
-    QCheckBox* matchCase_ = nullptr;
-    QCheckBox* wholeWord_ = nullptr;
-    QWidget* replaceRow_ = nullptr;
+    QCheckBox* match_case_ = nullptr;
+    QCheckBox* whole_word_ = nullptr;
+    QWidget* replace_row_ = nullptr;
     QLabel* note_ = nullptr;
 };
 

@@ -87,21 +87,21 @@ void PlaceChooser::showPopup() {
 FolderBox::FolderBox(QWidget* parent) : QGroupBox(tr("Selected folders"), parent) {
     setObjectName("Frame1");
     setGeometry(BoxRect());
-    createControls();
-    connect(model_, &QFileSystemModel::rowsInserted, this, &FolderBox::keepShownFolderInView);
-    connect(model_, &QFileSystemModel::layoutChanged, this, &FolderBox::keepShownFolderInView);
-    connect(dir_, &QTreeView::pressed, this, &FolderBox::userTookOver);
-    connect(dir_, &QTreeView::expanded, this, &FolderBox::userTookOver);
-    connect(dir_, &QTreeView::collapsed, this, &FolderBox::userTookOver);
+    CreateControls();
+    connect(model_, &QFileSystemModel::rowsInserted, this, &FolderBox::KeepShownFolderInView);
+    connect(model_, &QFileSystemModel::layoutChanged, this, &FolderBox::KeepShownFolderInView);
+    connect(dir_, &QTreeView::pressed, this, &FolderBox::UserTookOver);
+    connect(dir_, &QTreeView::expanded, this, &FolderBox::UserTookOver);
+    connect(dir_, &QTreeView::collapsed, this, &FolderBox::UserTookOver);
     connect(dir_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-            &FolderBox::userTookOver);
-    connect(drive_, &QComboBox::activated, this, &FolderBox::placeChosen);
-    connect(add_, &QPushButton::clicked, this, &FolderBox::addFolder);
-    connect(remove_, &QPushButton::clicked, this, &FolderBox::removeFolder);
+            &FolderBox::UserTookOver);
+    connect(drive_, &QComboBox::activated, this, &FolderBox::PlaceChosen);
+    connect(add_, &QPushButton::clicked, this, &FolderBox::AddFolder);
+    connect(remove_, &QPushButton::clicked, this, &FolderBox::RemoveFolder);
     ShowFolder(PathBytes(QDir::currentPath()));
 }
 
-void FolderBox::createControls() {
+void FolderBox::CreateControls() {
     drive_ = new PlaceChooser(this);
     drive_->setObjectName("Drive1");
     drive_->setGeometry(DriveRect());
@@ -170,15 +170,15 @@ void FolderBox::ShowFolder(const std::string& folder) {
     dir_->scrollTo(shown);
     // The model lists folders in the background: keep the folder in view as rows arrive, until
     // the user takes over the tree.
-    scrollPending_ = shown;
+    scroll_pending_ = shown;
 }
 
-void FolderBox::keepShownFolderInView() {
-    if (scrollPending_.isValid()) dir_->scrollTo(scrollPending_);
+void FolderBox::KeepShownFolderInView() {
+    if (scroll_pending_.isValid()) dir_->scrollTo(scroll_pending_);
 }
 
-void FolderBox::userTookOver() {
-    scrollPending_ = QPersistentModelIndex();
+void FolderBox::UserTookOver() {
+    scroll_pending_ = QPersistentModelIndex();
 }
 
 std::string FolderBox::HighlightedFolder() const {
@@ -187,26 +187,26 @@ std::string FolderBox::HighlightedFolder() const {
     return shown.isValid() ? PathBytes(model_->filePath(shown)) : "/";
 }
 
-void FolderBox::setRunning(bool running) {
+void FolderBox::SetRunning(bool running) {
     add_->setEnabled(!running);
     remove_->setEnabled(!running);
     list_->setEnabled(!running);
 }
 
-void FolderBox::addFolder() {
+void FolderBox::AddFolder() {
     const std::string folder = HighlightedFolder();
     folders_->Add(folder);
     list_->addItem(PathText(folder));
 }
 
-void FolderBox::removeFolder() {
+void FolderBox::RemoveFolder() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     folders_->Remove(static_cast<size_t>(list_->row(selected.front())));
     delete selected.front();
 }
 
-void FolderBox::placeChosen(int index) {
+void FolderBox::PlaceChosen(int index) {
     const std::string path = drive_->Places()[static_cast<size_t>(index)].path;
     // A place that cannot be listed (a medium gone or not ready) is not taken.
     ShowFolder(CanBrowse(path) ? path : HighlightedFolder());

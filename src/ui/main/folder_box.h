@@ -57,19 +57,19 @@ class FolderBox : public QGroupBox {
 
   public slots:
     // During a run Add, Remove and FolderList are disabled.
-    void setRunning(bool running);
-    void addFolder();
-    void removeFolder();
+    void SetRunning(bool running);
+    void AddFolder();
+    void RemoveFolder();
 
   protected:
     // The folder tree and the list take what the box gains beyond its starting size.
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void createControls();
-    void placeChosen(int index);
-    void keepShownFolderInView();
-    void userTookOver();
+    void CreateControls();
+    void PlaceChosen(int index);
+    void KeepShownFolderInView();
+    void UserTookOver();
 
     PlaceChooser* drive_;
     QTreeView* dir_;
@@ -77,9 +77,9 @@ class FolderBox : public QGroupBox {
     QPushButton* add_;
     QPushButton* remove_;
     QListWidget* list_;
-    QPersistentModelIndex scrollPending_;
-    FolderList ownList_;
-    FolderList* folders_ = &ownList_;
+    QPersistentModelIndex scroll_pending_;
+    FolderList own_list_;
+    FolderList* folders_ = &own_list_;
 };
 
 }  // namespace elq::ui

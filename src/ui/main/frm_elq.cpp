@@ -53,26 +53,26 @@ Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
 
 frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     : QMainWindow(parent),
-      ownPrompts_(setup.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
-      ownDialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
-      prompts_(setup.prompts ? setup.prompts : ownPrompts_.get()),
-      dialogs_(setup.dialogs ? setup.dialogs : ownDialogs_.get()),
-      ownClock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
-      clock_(setup.clock ? setup.clock : ownClock_.get()),
+      own_prompts_(setup.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
+      own_dialogs_(setup.dialogs ? nullptr : std::make_unique<QtFileDialogs>(this)),
+      prompts_(setup.prompts ? setup.prompts : own_prompts_.get()),
+      dialogs_(setup.dialogs ? setup.dialogs : own_dialogs_.get()),
+      own_clock_(setup.clock ? nullptr : std::make_unique<SystemClock>()),
+      clock_(setup.clock ? setup.clock : own_clock_.get()),
       session_(SessionSetup{setup.backend, setup.startFolder, setup.configFolder,
                             setup.recoveryFolder, std::string(ShippedPatchesText()), prompts_,
                             dialogs_, clock_}),
-      startFolder_(setup.startFolder) {
+      start_folder_(setup.startFolder) {
     setObjectName(QStringLiteral("frmElq"));
     setAcceptDrops(true);
     session_.SetView(this);
-    createControls();
-    createMenus();
-    createKeys();
-    createEngine();
-    createPianoRoll();
-    startUp();
-    createRecovery();
+    CreateControls();
+    CreateMenus();
+    CreateKeys();
+    CreateEngine();
+    CreatePianoRoll();
+    StartUp();
+    CreateRecovery();
     qApp->installEventFilter(this);
 }
 
@@ -84,24 +84,24 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     Ports().SetDeviceListener({});
     qApp->removeEventFilter(this);
-    pianoRoll_.reset();  // stops its playback while the engine is there
+    piano_roll_.reset();  // stops its playback while the engine is there
     session_.SetEngine(nullptr);
     engine_.reset();  // ends a run before the store and ports go
     session_.SetView(nullptr);
 }
 
-void frmElq::createControls() {
+void frmElq::CreateControls() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
-    createPanes();
-    createButtons();
-    createFolderBox();
-    createOnScreenControls();
-    createSectionBox();
-    createEditor();
-    createConsole();
-    arrangePanes();
-    createStatusLine();
+    CreatePanes();
+    CreateButtons();
+    CreateFolderBox();
+    CreateOnScreenControls();
+    CreateSectionBox();
+    CreateEditor();
+    CreateConsole();
+    ArrangePanes();
+    CreateStatusLine();
     auto* line1 = new QFrame(central_);
     line1->setObjectName(QStringLiteral("Line1"));
     line1->setFrameShape(QFrame::HLine);
@@ -109,11 +109,11 @@ void frmElq::createControls() {
     line1->raise();
 }
 
-void frmElq::createButtons() {
+void frmElq::CreateButtons() {
     const QFont font = ControlFont();
     auto button = [&](const char* name, const char* caption, const TwipBox& rect) {
         auto* b =
-            PlaceWidget(new QPushButton(QString::fromLatin1(caption), upperLeft_), name, rect);
+            PlaceWidget(new QPushButton(QString::fromLatin1(caption), upper_left_), name, rect);
         b->setFont(font);
         return b;
     };
@@ -131,14 +131,14 @@ void frmElq::createButtons() {
     connect(stop, &QShortcut::activated, this, &frmElq::StopCommand);
 }
 
-void frmElq::createFolderBox() {
-    folderBox_ = new FolderBox(upperLeft_);
-    folderBox_->UseList(session_.Folders());
-    folderBox_->setFont(ControlFont());
+void frmElq::CreateFolderBox() {
+    folder_box_ = new FolderBox(upper_left_);
+    folder_box_->UseList(session_.Folders());
+    folder_box_->setFont(ControlFont());
 }
 
-void frmElq::createOnScreenControls() {
-    controls_ = new ControlPanel(upperLeft_);
+void frmElq::CreateOnScreenControls() {
+    controls_ = new ControlPanel(upper_left_);
     connect(controls_, &ControlPanel::controlAction, this,
             [this](int control, int action, int value) {
                 engine_->ControlAction(action, control, value);
@@ -152,15 +152,15 @@ void frmElq::createOnScreenControls() {
     });
 }
 
-void frmElq::createSectionBox() {
+void frmElq::CreateSectionBox() {
     label1_ =
-        PlaceWidget(new QLabel(QStringLiteral("Section:"), upperLeft_), "Label1", layout::kLabel1);
+        PlaceWidget(new QLabel(QStringLiteral("Section:"), upper_left_), "Label1", layout::kLabel1);
     label1_->setFont(ControlFont());
     // The bold system font is wider than the box the layout gives: the label keeps its place
     // and takes the width its text needs; the Section box gives way, keeping its right edge
     // clear of the on-screen controls.
     label1_->adjustSize();
-    section_ = PlaceWidget(new QComboBox(upperLeft_), "Section", layout::kSection);
+    section_ = PlaceWidget(new QComboBox(upper_left_), "Section", layout::kSection);
     const int sectionRight = section_->geometry().right();
     const int sectionLeft = std::max(section_->x(), label1_->geometry().right() + kLabelGap);
     section_->setGeometry(sectionLeft, section_->y(), sectionRight - sectionLeft + 1,
@@ -170,24 +170,24 @@ void frmElq::createSectionBox() {
     connect(section_, &QComboBox::activated, this, &frmElq::SelectSection);
 }
 
-void frmElq::createEditor() {
-    editor_ = PlaceWidget(new CodeEditor(editorPane_), "Editor", layout::kEditor);
+void frmElq::CreateEditor() {
+    editor_ = PlaceWidget(new CodeEditor(editor_pane_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        if (settingEditor_) return;
+        if (setting_editor_) return;
         Document().SetChanged(true);
         NoteChange();
     });
 }
 
-void frmElq::createConsole() {
-    dialog_ = PlaceWidget(new ConsoleView(upperPanes_), "Dialog", layout::kDialog);
+void frmElq::CreateConsole() {
+    dialog_ = PlaceWidget(new ConsoleView(upper_panes_), "Dialog", layout::kDialog);
     dialog_->setFont(EditorFont());
-    consoleFlush_.setSingleShot(true);
-    consoleFlush_.setInterval(15);
-    connect(&consoleFlush_, &QTimer::timeout, this, &frmElq::FlushConsole);
+    console_flush_.setSingleShot(true);
+    console_flush_.setInterval(15);
+    connect(&console_flush_, &QTimer::timeout, this, &frmElq::FlushConsole);
 }
 
-void frmElq::createEngine() {
+void frmElq::CreateEngine() {
     engine_ = std::make_unique<Engine>(Store(), Ports(), *prompts_, *clock_);
     session_.SetEngine(engine_.get());
     // Devices that changed, and a recovery copy that fell due, while a chain played are seen
@@ -197,11 +197,11 @@ void frmElq::createEngine() {
         session_.RecoveryDue();
     });
     connect(engine_.get(), &Engine::consolePending, this, [this] {
-        if (!consoleFlush_.isActive()) consoleFlush_.start();
+        if (!console_flush_.isActive()) console_flush_.start();
     });
     connect(engine_.get(), &Engine::compiled, this, &frmElq::OnCompiled);
     connect(engine_.get(), &Engine::finished, this, &frmElq::OnFinished);
-    connect(engine_.get(), &Engine::controlValueShown, controls_, &ControlPanel::showValue);
+    connect(engine_.get(), &Engine::controlValueShown, controls_, &ControlPanel::ShowValue);
     connect(engine_.get(), &Engine::inputStarted, this, [this] {
         FlushConsole();
         dialog_->BeginInput();
@@ -214,19 +214,19 @@ void frmElq::createEngine() {
     connect(dialog_, &ConsoleView::replyEntered, this,
             [this](const QString& reply) { engine_->EnterReply(ToUtf8(reply)); });
     dialog_->SetFocusPassing([this] { return engine_->AcceptsKeys(); });
-    keyRepeatTimer_.setSingleShot(true);
-    connect(&keyRepeatTimer_, &QTimer::timeout, this, [this] {
-        if (const std::optional<int> key = keyRepeats_.Flush()) engine_->KeyUp(*key);
+    key_repeat_timer_.setSingleShot(true);
+    connect(&key_repeat_timer_, &QTimer::timeout, this, [this] {
+        if (const std::optional<int> key = key_repeats_.Flush()) engine_->KeyUp(*key);
     });
     connect(dialog_, &ConsoleView::focusPassed, this, [this] { btnStop_->setFocus(); });
 }
 
-void frmElq::startUp() {
-    placeCentred();
-    restorePaneSizes();
+void frmElq::StartUp() {
+    PlaceCentred();
+    RestorePaneSizes();
     section_->setCurrentIndex(0);
-    folderBox_->ShowFolder(startFolder_);
-    ResetEventFilter(eventFilter_);
+    folder_box_->ShowFolder(start_folder_);
+    ResetEventFilter(event_filter_);
     session_.StartUp();
     FillPortMenus();
     FillRecentMenu();
@@ -234,19 +234,19 @@ void frmElq::startUp() {
         QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
     });
     ShowDocument();
-    pianoRoll_->SetSelectedChannel(0);
-    pianoRoll_->SetSelectedTrack(1);
+    piano_roll_->SetSelectedChannel(0);
+    piano_roll_->SetSelectedTrack(1);
 }
 
-void frmElq::createRecovery() {
-    recoveryTimer_.setSingleShot(true);
-    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { session_.RecoveryDue(); });
+void frmElq::CreateRecovery() {
+    recovery_timer_.setSingleShot(true);
+    connect(&recovery_timer_, &QTimer::timeout, this, [this] { session_.RecoveryDue(); });
     if (!Recovery().Enabled()) return;
     // Asked once the window is on the screen, not before it.
     QMetaObject::invokeMethod(this, &frmElq::OfferRecovery, Qt::QueuedConnection);
 }
 
-void frmElq::placeCentred() {
+void frmElq::PlaceCentred() {
     resize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -278,20 +278,20 @@ void frmElq::dropEvent(QDropEvent* event) {
 }
 
 void frmElq::closeEvent(QCloseEvent* event) {
-    if (shutDown()) {
+    if (ShutDown()) {
         event->accept();
     } else {
         event->ignore();
     }
 }
 
-bool frmElq::shutDown() {
+bool frmElq::ShutDown() {
     return session_.ShutDown();
 }
 
 void frmElq::Closing() {
-    keepPaneSizes();
-    pianoRoll_->hide();
+    KeepPaneSizes();
+    piano_roll_->hide();
     if (help_) help_->close();
 }
 

@@ -94,13 +94,13 @@ class frmElq : public QMainWindow, private SessionView {
 
     const PatchNames& Patches() const { return session_.Patches(); }
     ChainHistory& History() { return session_.History(); }
-    const EventFilter& Filter() const { return eventFilter_; }
-    frmPianoRoll& PianoRoll() { return *pianoRoll_; }
+    const EventFilter& Filter() const { return event_filter_; }
+    frmPianoRoll& PianoRoll() { return *piano_roll_; }
     // Shows a help topic, also over an open event list or piano roll.
     void ShowHelpTopic(int topic);
     // F1: the help on the part of the window that has the focus.
     void ShowFocusHelp();
-    FindReplaceBar& FindBar() { return *findBar_; }
+    FindReplaceBar& FindBar() { return *find_bar_; }
 
     // The Chain menu's commands for chain n (1..20), and its captions. The event list and the
     // piano roll return when their window is closed.
@@ -137,31 +137,31 @@ class frmElq : public QMainWindow, private SessionView {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void createActions();
-    void createMenus();
-    void createFileMenu();
-    void createChainMenu();
-    void createSettingsMenu();
-    void createHelpMenu();
+    void CreateActions();
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateChainMenu();
+    void CreateSettingsMenu();
+    void CreateHelpMenu();
     void FillRecentMenu();
-    void createControls();
-    void createButtons();
-    void createFolderBox();
-    void createOnScreenControls();
-    void createSectionBox();
-    void createEditor();
-    void createConsole();
-    void createEngine();
+    void CreateControls();
+    void CreateButtons();
+    void CreateFolderBox();
+    void CreateOnScreenControls();
+    void CreateSectionBox();
+    void CreateEditor();
+    void CreateConsole();
+    void CreateEngine();
     // The splitters between the upper area, the console and the editor; the status bar.
-    void createPanes();
-    void arrangePanes();
-    void createStatusLine();
-    void createKeys();
-    void restorePaneSizes();
-    void keepPaneSizes();
-    void showRunState();
-    void startUp();
-    void placeCentred();
+    void CreatePanes();
+    void ArrangePanes();
+    void CreateStatusLine();
+    void CreateKeys();
+    void RestorePaneSizes();
+    void KeepPaneSizes();
+    void ShowRunState();
+    void StartUp();
+    void PlaceCentred();
 
     // What the session shows through the window.
     std::string EditorText() const override;
@@ -191,67 +191,67 @@ class frmElq : public QMainWindow, private SessionView {
     void PassKeys(const std::vector<KeyRepeatFilter::Delivery>& keys);
 
     // Recovery copies.
-    void createRecovery();
+    void CreateRecovery();
     void NoteChange() { session_.NoteChange(); }
 
-    void createPianoRoll();
+    void CreatePianoRoll();
     // False when the user called it off; the window then stays as it was.
-    bool shutDown();
+    bool ShutDown();
     HelpViewer& Help();
 
     // Owned before the widgets that use them and the engine that borrows them.
-    std::unique_ptr<MessageBoxPrompts> ownPrompts_;
-    std::unique_ptr<QtFileDialogs> ownDialogs_;
+    std::unique_ptr<MessageBoxPrompts> own_prompts_;
+    std::unique_ptr<QtFileDialogs> own_dialogs_;
     Prompts* prompts_;
     FileDialogs* dialogs_;
-    std::unique_ptr<SystemClock> ownClock_;
+    std::unique_ptr<SystemClock> own_clock_;
     Clock* clock_;
     Session session_;  // before the engine and the editors that borrow its store and ports
-    EventFilter eventFilter_;
-    EventClipboard eventClipboard_;  // the event list's copied events, from chain to chain
+    EventFilter event_filter_;
+    EventClipboard event_clipboard_;  // the event list's copied events, from chain to chain
     std::unique_ptr<Engine> engine_;
 
-    std::string startFolder_;
+    std::string start_folder_;
     // Made once and kept, with what it shows, between openings; goes before the store and ports.
-    std::unique_ptr<frmPianoRoll> pianoRoll_;
+    std::unique_ptr<frmPianoRoll> piano_roll_;
 
-    QMenu* fileMenu_ = nullptr;
-    QMenu* chainMenu_ = nullptr;
-    QMenu* settingsMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    std::array<QMenu*, 5> chainSubmenus_{};
-    std::array<std::vector<QAction*>, 5> chainItems_;
-    QMenu* midiInMenu_ = nullptr;
-    QMenu* midiOutMenu_ = nullptr;
-    std::vector<QAction*> midiInItems_;
-    std::vector<QAction*> midiOutItems_;
+    QMenu* file_menu_ = nullptr;
+    QMenu* chain_menu_ = nullptr;
+    QMenu* settings_menu_ = nullptr;
+    QMenu* help_menu_ = nullptr;
+    std::array<QMenu*, 5> chain_submenus_{};
+    std::array<std::vector<QAction*>, 5> chain_items_;
+    QMenu* midi_in_menu_ = nullptr;
+    QMenu* midi_out_menu_ = nullptr;
+    std::vector<QAction*> midi_in_items_;
+    std::vector<QAction*> midi_out_items_;
 
     QWidget* central_ = nullptr;
-    PaneSplitter* panes_ = nullptr;       // the upper area over the editor
-    PaneSplitter* upperPanes_ = nullptr;  // the buttons and folder box beside the console
-    AnchoredArea* upperLeft_ = nullptr;
-    QWidget* editorPane_ = nullptr;
-    FindReplaceBar* findBar_ = nullptr;
-    StatusLine* statusLine_ = nullptr;
-    QTimer runStateTimer_;
+    PaneSplitter* panes_ = nullptr;        // the upper area over the editor
+    PaneSplitter* upper_panes_ = nullptr;  // the buttons and folder box beside the console
+    AnchoredArea* upper_left_ = nullptr;
+    QWidget* editor_pane_ = nullptr;
+    FindReplaceBar* find_bar_ = nullptr;
+    StatusLine* status_line_ = nullptr;
+    QTimer run_state_timer_;
     QPushButton* btnRun_ = nullptr;
     QPushButton* btnStop_ = nullptr;
     QPushButton* btnSilence_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
-    FolderBox* folderBox_ = nullptr;
+    FolderBox* folder_box_ = nullptr;
     ControlPanel* controls_ = nullptr;
     std::unique_ptr<HelpViewer> help_;  // a window of its own, made when first asked for
     QLabel* label1_ = nullptr;
     QComboBox* section_ = nullptr;
     CodeEditor* editor_ = nullptr;
     ConsoleView* dialog_ = nullptr;
-    QTimer consoleFlush_;
-    KeyRepeatFilter keyRepeats_;
-    QTimer keyRepeatTimer_;  // passes on a release that no repeat followed
-    QTimer recoveryTimer_;
-    QMenu* recentMenu_ = nullptr;
+    QTimer console_flush_;
+    KeyRepeatFilter key_repeats_;
+    QTimer key_repeat_timer_;  // passes on a release that no repeat followed
+    QTimer recovery_timer_;
+    QMenu* recent_menu_ = nullptr;
 
-    bool settingEditor_ = false;  // the Editor's text changes by the program, not by typing
+    bool setting_editor_ = false;  // the Editor's text changes by the program, not by typing
 };
 
 }  // namespace elq::ui

@@ -31,9 +31,9 @@ void frmElq::SelectSection(int section) {
 // Shows the shown section's text and caret in the Editor without marking the document changed.
 void frmElq::ShowDocumentView() {
     const DocumentState::EditorView view = Document().ShownView();
-    settingEditor_ = true;
+    setting_editor_ = true;
     editor_->setPlainText(ToQString(view.text));
-    settingEditor_ = false;
+    setting_editor_ = false;
     QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(std::min(view.caret, editor_->document()->characterCount() - 1));
     editor_->setTextCursor(cursor);
@@ -61,7 +61,7 @@ void frmElq::ShowTitle() {
 }
 
 void frmElq::ShowFolders() {
-    folderBox_->ShowSelectedFolders();
+    folder_box_->ShowSelectedFolders();
 }
 
 void frmElq::ShowNote(const std::string& text) {
@@ -72,7 +72,7 @@ void frmElq::ShowNote(const std::string& text) {
 }
 
 void frmElq::RecoveryDueIn(int64_t ms) {
-    recoveryTimer_.start(static_cast<int>(ms));
+    recovery_timer_.start(static_cast<int>(ms));
 }
 
 // Selects the line of section that holds byte offset of its text, showing the section.
@@ -83,7 +83,7 @@ void frmElq::SelectLine(int section, size_t offset) {
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n') ++line;
     }
-    editor_->selectLine(line + 1);
+    editor_->SelectLine(line + 1);
 }
 
 }  // namespace elq::ui

@@ -12,12 +12,12 @@
 
 namespace elq::ui {
 
-void frmElq::createPianoRoll() {
+void frmElq::CreatePianoRoll() {
     const std::string configFolder = session_.ConfigFolder();
-    pianoRoll_ = std::make_unique<frmPianoRoll>(
+    piano_roll_ = std::make_unique<frmPianoRoll>(
         Store(), Ports().Outputs(), History(), engine_->Player(), this,
         configFolder.empty() ? std::string() : configFolder + std::string(kPianoRollSizeFileName));
-    connect(pianoRoll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
+    connect(piano_roll_.get(), &frmPianoRoll::helpRequested, this, &frmElq::ShowHelpTopic);
 }
 
 void frmElq::EventListCommand(int chain) {
@@ -27,12 +27,12 @@ void frmElq::EventListCommand(int chain) {
                                    chain,
                                    Ports().Outputs(),
                                    Patches(),
-                                   eventFilter_,
+                                   event_filter_,
                                    History(),
                                    engine_->Player(),
                                    *prompts_,
                                    [this](int topic) { ShowHelpTopic(topic); },
-                                   &eventClipboard_,
+                                   &event_clipboard_,
                                    session_.ConfigFolder()};
     ExecEventList(context, this);
 }
@@ -40,7 +40,7 @@ void frmElq::EventListCommand(int chain) {
 void frmElq::PianoRollCommand(int chain) {
     if (engine_->IsRunning()) return;
     Store().SetCurrentChain(chain);
-    pianoRoll_->ShowChain(chain);
+    piano_roll_->ShowChain(chain);
 }
 
 // An editor modal over the main window only (the event list, the piano roll) leaves the help

@@ -25,7 +25,7 @@ QAction* KeyAction(QWidget* owner, const char* name, const QList<QKeySequence>& 
 
 }  // namespace
 
-void frmElq::createKeys() {
+void frmElq::CreateKeys() {
     QAction* help = KeyAction(this, "Help", KeysFor(QKeySequence::HelpContents, Qt::Key_F1));
     help->setObjectName(QStringLiteral("actFocusHelp"));
     connect(help, &QAction::triggered, this, &frmElq::ShowFocusHelp);
@@ -43,13 +43,13 @@ void frmElq::createKeys() {
                                   KeysFor(QKeySequence::FindPrevious, Qt::SHIFT | Qt::Key_F3));
     for (QAction* action : {find, replace, next, previous})
         action->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, findBar_, &FindReplaceBar::ShowFind);
-    connect(replace, &QAction::triggered, findBar_, [this] {
-        findBar_->SetReplaceAllowed(editor_->isEnabled());
-        findBar_->ShowReplace();
+    connect(find, &QAction::triggered, find_bar_, &FindReplaceBar::ShowFind);
+    connect(replace, &QAction::triggered, find_bar_, [this] {
+        find_bar_->SetReplaceAllowed(editor_->isEnabled());
+        find_bar_->ShowReplace();
     });
-    connect(next, &QAction::triggered, findBar_, &FindReplaceBar::FindNext);
-    connect(previous, &QAction::triggered, findBar_, &FindReplaceBar::FindPrevious);
+    connect(next, &QAction::triggered, find_bar_, &FindReplaceBar::FindNext);
+    connect(previous, &QAction::triggered, find_bar_, &FindReplaceBar::FindPrevious);
     editor_->SetExtraActions({find, replace, next, previous});
 }
 

@@ -35,60 +35,60 @@ QMenu* NamedMenu(QMenuBar* bar, const char* title, const char* name) {
 
 }  // namespace
 
-void frmElq::createMenus() {
-    createFileMenu();
-    createChainMenu();
-    createSettingsMenu();
-    createHelpMenu();
+void frmElq::CreateMenus() {
+    CreateFileMenu();
+    CreateChainMenu();
+    CreateSettingsMenu();
+    CreateHelpMenu();
 }
 
-void frmElq::createFileMenu() {
-    fileMenu_ = NamedMenu(menuBar(), "&File", "mnuFile");
-    fileMenu_->addAction("&New program", this, &frmElq::NewProgramCommand)
+void frmElq::CreateFileMenu() {
+    file_menu_ = NamedMenu(menuBar(), "&File", "mnuFile");
+    file_menu_->addAction("&New program", this, &frmElq::NewProgramCommand)
         ->setShortcuts(KeysFor(QKeySequence::New, Qt::CTRL | Qt::Key_N));
-    fileMenu_->addAction("&Open program...", this, &frmElq::OpenProgramCommand)
+    file_menu_->addAction("&Open program...", this, &frmElq::OpenProgramCommand)
         ->setShortcuts(KeysFor(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
-    fileMenu_->addAction("&Save program", this, &frmElq::SaveProgramCommand)
+    file_menu_->addAction("&Save program", this, &frmElq::SaveProgramCommand)
         ->setShortcuts(KeysFor(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
-    fileMenu_->addAction("Save program &as...", this, &frmElq::SaveProgramAsCommand)
+    file_menu_->addAction("Save program &as...", this, &frmElq::SaveProgramAsCommand)
         ->setShortcuts(KeysFor(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &recent"));
-    recentMenu_->setObjectName(QStringLiteral("mnuOpenRecent"));
+    recent_menu_ = file_menu_->addMenu(QStringLiteral("Open &recent"));
+    recent_menu_->setObjectName(QStringLiteral("mnuOpenRecent"));
     // A program deleted meanwhile shows greyed.
-    connect(fileMenu_, &QMenu::aboutToShow, this, &frmElq::FillRecentMenu);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction("&Import text...", this, &frmElq::ImportTextCommand);
-    fileMenu_->addAction("&Export as text...", this, &frmElq::ExportTextCommand);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction("Open &folder list...", this, [this] { session_.OpenFolderList(); });
-    fileMenu_->addAction("Save folder &list as...", this, [this] { session_.SaveFolderListAs(); });
-    fileMenu_->addSeparator();
+    connect(file_menu_, &QMenu::aboutToShow, this, &frmElq::FillRecentMenu);
+    file_menu_->addSeparator();
+    file_menu_->addAction("&Import text...", this, &frmElq::ImportTextCommand);
+    file_menu_->addAction("&Export as text...", this, &frmElq::ExportTextCommand);
+    file_menu_->addSeparator();
+    file_menu_->addAction("Open &folder list...", this, [this] { session_.OpenFolderList(); });
+    file_menu_->addAction("Save folder &list as...", this, [this] { session_.SaveFolderListAs(); });
+    file_menu_->addSeparator();
     // Quitting closes the window: the same questions as its close box.
-    fileMenu_->addAction("E&xit", this, &QWidget::close)
+    file_menu_->addAction("E&xit", this, &QWidget::close)
         ->setShortcuts(KeysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 }
 
 // The last programs, newest first; one that is gone is shown greyed.
 void frmElq::FillRecentMenu() {
-    recentMenu_->clear();
+    recent_menu_->clear();
     for (const std::string& path : session_.Recent().Paths()) {
-        QAction* item = recentMenu_->addAction(MenuItemText(path));
+        QAction* item = recent_menu_->addAction(MenuItemText(path));
         item->setEnabled(PathExists(path));
         connect(item, &QAction::triggered, this, [this, path] { session_.OpenRecent(path); });
     }
-    recentMenu_->setEnabled(!session_.Recent().Paths().empty());
+    recent_menu_->setEnabled(!session_.Recent().Paths().empty());
 }
 
 void frmElq::ShowRecentPrograms() {
     FillRecentMenu();
 }
 
-void frmElq::createChainMenu() {
-    chainMenu_ = NamedMenu(menuBar(), "&Chain", "mnuChain");
+void frmElq::CreateChainMenu() {
+    chain_menu_ = NamedMenu(menuBar(), "&Chain", "mnuChain");
     for (size_t m = 0; m < kChainSubmenus.size(); ++m) {
-        QMenu* submenu = chainMenu_->addMenu(QString::fromLatin1(kChainSubmenus[m]));
+        QMenu* submenu = chain_menu_->addMenu(QString::fromLatin1(kChainSubmenus[m]));
         submenu->setObjectName(QString::fromLatin1(kChainSubmenuNames[m]));
-        chainSubmenus_[m] = submenu;
+        chain_submenus_[m] = submenu;
         for (int chain = 1; chain <= kChainItems; ++chain) {
             QAction* item = submenu->addAction(QString());
             if (m == kEventsMenu)
@@ -106,21 +106,21 @@ void frmElq::createChainMenu() {
             if (m == kSaveMenu)
                 connect(item, &QAction::triggered, this,
                         [this, chain] { SaveChainCommand(chain); });
-            chainItems_[m].push_back(item);
+            chain_items_[m].push_back(item);
         }
     }
-    connect(chainMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshChainCaptions);
+    connect(chain_menu_, &QMenu::aboutToShow, this, &frmElq::RefreshChainCaptions);
 }
 
-void frmElq::createSettingsMenu() {
-    settingsMenu_ = NamedMenu(menuBar(), "&Settings", "mnuSettings");
-    midiInMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &In"));
-    midiInMenu_->setObjectName(QStringLiteral("mnuMidiIn"));
-    midiOutMenu_ = settingsMenu_->addMenu(QStringLiteral("MIDI &Out"));
-    midiOutMenu_->setObjectName(QStringLiteral("mnuMidiOut"));
-    connect(settingsMenu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
-    settingsMenu_->addSeparator();
-    settingsMenu_->addAction("&Event memory...", this, &frmElq::EventMemoryCommand)
+void frmElq::CreateSettingsMenu() {
+    settings_menu_ = NamedMenu(menuBar(), "&Settings", "mnuSettings");
+    midi_in_menu_ = settings_menu_->addMenu(QStringLiteral("MIDI &In"));
+    midi_in_menu_->setObjectName(QStringLiteral("mnuMidiIn"));
+    midi_out_menu_ = settings_menu_->addMenu(QStringLiteral("MIDI &Out"));
+    midi_out_menu_->setObjectName(QStringLiteral("mnuMidiOut"));
+    connect(settings_menu_, &QMenu::aboutToShow, this, &frmElq::RefreshPortChecks);
+    settings_menu_->addSeparator();
+    settings_menu_->addAction("&Event memory...", this, &frmElq::EventMemoryCommand)
         ->setObjectName(QStringLiteral("mnuEventMemory"));
 }
 
@@ -137,18 +137,18 @@ void frmElq::EventMemoryCommand() {
     if (ok) session_.SetEventMemory(events);
 }
 
-void frmElq::createHelpMenu() {
-    helpMenu_ = NamedMenu(menuBar(), "&Help", "mnuHelp");
-    helpMenu_->addAction("&Contents...", this, [this] { Help().ShowContents(); });
-    helpMenu_->addAction("&Using Help...", this, [this] { Help().ShowUsingHelp(); });
-    helpMenu_->addAction("&About ELQ...", this, [this] { ShowAbout(this); });
-    helpMenu_->addAction("U&ninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
+void frmElq::CreateHelpMenu() {
+    help_menu_ = NamedMenu(menuBar(), "&Help", "mnuHelp");
+    help_menu_->addAction("&Contents...", this, [this] { Help().ShowContents(); });
+    help_menu_->addAction("&Using Help...", this, [this] { Help().ShowUsingHelp(); });
+    help_menu_->addAction("&About ELQ...", this, [this] { ShowAbout(this); });
+    help_menu_->addAction("U&ninstall...", this, [this] { ShowHelpTopic(kTopicUninstall); });
 }
 
 void frmElq::RefreshChainCaptions() {
     for (int chain = 1; chain <= kChainItems; ++chain) {
         const QString caption = MenuItemText(session_.ChainCaption(chain));
-        for (auto& items : chainItems_)
+        for (auto& items : chain_items_)
             items[static_cast<size_t>(chain - 1)]->setText(caption);
     }
 }
@@ -156,25 +156,25 @@ void frmElq::RefreshChainCaptions() {
 // The items of both submenus, made again whenever devices come or go: one per device, absent
 // ones included, so that every device keeps its number.
 void frmElq::FillPortMenus() {
-    midiInMenu_->clear();
-    midiInItems_.clear();
+    midi_in_menu_->clear();
+    midi_in_items_.clear();
     const InputPorts& inputs = Ports().Inputs();
     for (int d = 0; d < inputs.DeviceCount(); ++d) {
-        QAction* item = midiInMenu_->addAction(MenuItemText(inputs.MenuCaption(d)));
+        QAction* item = midi_in_menu_->addAction(MenuItemText(inputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleInPort(d); });
-        midiInItems_.push_back(item);
+        midi_in_items_.push_back(item);
     }
     // With no input device the menu keeps its one empty item, which changes nothing.
-    if (midiInItems_.empty()) midiInMenu_->addAction(QString());
-    midiOutMenu_->clear();
-    midiOutItems_.clear();
+    if (midi_in_items_.empty()) midi_in_menu_->addAction(QString());
+    midi_out_menu_->clear();
+    midi_out_items_.clear();
     const OutputPorts& outputs = Ports().Outputs();
     for (int d = 0; d < outputs.DeviceCount(); ++d) {
-        QAction* item = midiOutMenu_->addAction(MenuItemText(outputs.MenuCaption(d)));
+        QAction* item = midi_out_menu_->addAction(MenuItemText(outputs.MenuCaption(d)));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, d] { ToggleOutPort(d); });
-        midiOutItems_.push_back(item);
+        midi_out_items_.push_back(item);
     }
     RefreshPortChecks();
 }
@@ -186,11 +186,11 @@ void frmElq::OnDevicesChanged() {
 }
 
 void frmElq::RefreshPortChecks() {
-    for (size_t d = 0; d < midiInItems_.size() && d < kCheckedDevices; ++d) {
-        midiInItems_[d]->setChecked(Ports().Inputs().Selected(static_cast<int>(d)));
+    for (size_t d = 0; d < midi_in_items_.size() && d < kCheckedDevices; ++d) {
+        midi_in_items_[d]->setChecked(Ports().Inputs().Selected(static_cast<int>(d)));
     }
-    for (size_t d = 0; d < midiOutItems_.size() && d < kCheckedDevices; ++d) {
-        midiOutItems_[d]->setChecked(Ports().Outputs().Selected(static_cast<int>(d)));
+    for (size_t d = 0; d < midi_out_items_.size() && d < kCheckedDevices; ++d) {
+        midi_out_items_[d]->setChecked(Ports().Outputs().Selected(static_cast<int>(d)));
     }
 }
 

@@ -42,84 +42,84 @@ int UpperHeight() {
 
 }  // namespace
 
-void frmElq::createPanes() {
+void frmElq::CreatePanes() {
     auto* column = new QVBoxLayout(central_);
     column->setContentsMargins(0, 0, 0, 0);
     panes_ = new PaneSplitter(Qt::Vertical, central_);
     panes_->setObjectName(QStringLiteral("paneSplitter"));
     panes_->setChildrenCollapsible(false);
     panes_->setHandleWidth(kEditorHandle);
-    upperPanes_ = new PaneSplitter(Qt::Horizontal, panes_);
-    upperPanes_->setObjectName(QStringLiteral("upperSplitter"));
-    upperPanes_->setChildrenCollapsible(false);
-    upperPanes_->setHandleWidth(kFolderHandle);
-    upperLeft_ = new AnchoredArea(QSize(UpperLeftWidth(), UpperHeight()), upperPanes_);
-    upperLeft_->setObjectName(QStringLiteral("upperLeft"));
-    editorPane_ = new QWidget(panes_);
-    editorPane_->setObjectName(QStringLiteral("editorPane"));
+    upper_panes_ = new PaneSplitter(Qt::Horizontal, panes_);
+    upper_panes_->setObjectName(QStringLiteral("upperSplitter"));
+    upper_panes_->setChildrenCollapsible(false);
+    upper_panes_->setHandleWidth(kFolderHandle);
+    upper_left_ = new AnchoredArea(QSize(UpperLeftWidth(), UpperHeight()), upper_panes_);
+    upper_left_->setObjectName(QStringLiteral("upperLeft"));
+    editor_pane_ = new QWidget(panes_);
+    editor_pane_->setObjectName(QStringLiteral("editorPane"));
     column->addWidget(panes_);
 }
 
 // Called once the panes' widgets stand at their places in the layout table.
-void frmElq::arrangePanes() {
-    upperLeft_->Grow(folderBox_);
-    upperLeft_->KeepToBottom(label1_);
-    upperLeft_->KeepToBottom(section_);
+void frmElq::ArrangePanes() {
+    upper_left_->Grow(folder_box_);
+    upper_left_->KeepToBottom(label1_);
+    upper_left_->KeepToBottom(section_);
     for (int n = 1; n <= lang::kControlCount; ++n) {
-        upperLeft_->KeepToBottom(controls_->CaptionLabel(n));
-        upperLeft_->KeepToBottom(controls_->ValueLabel(n));
+        upper_left_->KeepToBottom(controls_->CaptionLabel(n));
+        upper_left_->KeepToBottom(controls_->ValueLabel(n));
     }
-    upperLeft_->setMinimumSize(upperLeft_->sizeHint().width() / 2, UpperHeight());
-    upperPanes_->addWidget(upperLeft_);
-    upperPanes_->addWidget(dialog_);
-    upperPanes_->setStretchFactor(0, 0);
-    upperPanes_->setStretchFactor(1, 1);
+    upper_left_->setMinimumSize(upper_left_->sizeHint().width() / 2, UpperHeight());
+    upper_panes_->addWidget(upper_left_);
+    upper_panes_->addWidget(dialog_);
+    upper_panes_->setStretchFactor(0, 0);
+    upper_panes_->setStretchFactor(1, 1);
 
-    auto* editorColumn = new QVBoxLayout(editorPane_);
+    auto* editorColumn = new QVBoxLayout(editor_pane_);
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
     editorColumn->addWidget(editor_);
-    findBar_ = new FindReplaceBar(editorPane_);
-    findBar_->SetTarget(
+    find_bar_ = new FindReplaceBar(editor_pane_);
+    find_bar_->SetTarget(
         editor_->document(), [this] { return editor_->textCursor(); },
         [this](const QTextCursor& match) {
             editor_->setTextCursor(match);
             editor_->ensureCursorVisible();
         });
-    connect(findBar_, &FindReplaceBar::closed, editor_, [this] { editor_->setFocus(); });
-    editorColumn->addWidget(findBar_);
+    connect(find_bar_, &FindReplaceBar::closed, editor_, [this] { editor_->setFocus(); });
+    editorColumn->addWidget(find_bar_);
     panes_->setStretchFactor(0, 0);
     panes_->setStretchFactor(1, 1);
-    upperPanes_->SetFirstSize(UpperLeftWidth());
+    upper_panes_->SetFirstSize(UpperLeftWidth());
     panes_->SetFirstSize(UpperHeight());
 }
 
-void frmElq::createStatusLine() {
-    statusLine_ = new StatusLine(*statusBar());
+void frmElq::CreateStatusLine() {
+    status_line_ = new StatusLine(*statusBar());
     connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = editor_->textCursor();
-        statusLine_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+        status_line_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
     });
     // Standby begins and ends inside the engine; the field looks while a run goes.
-    runStateTimer_.setInterval(kRunStatePollMs);
-    connect(&runStateTimer_, &QTimer::timeout, this, &frmElq::showRunState);
+    run_state_timer_.setInterval(kRunStatePollMs);
+    connect(&run_state_timer_, &QTimer::timeout, this, &frmElq::ShowRunState);
 }
 
-void frmElq::showRunState() {
+void frmElq::ShowRunState() {
     RunState state = RunState::kStopped;
     if (engine_ && engine_->IsRunning())
         state = engine_->AcceptsKeys() ? RunState::kStandby : RunState::kRunning;
-    statusLine_->ShowRunState(state);
+    status_line_->ShowRunState(state);
     if (state == RunState::kStopped) {
-        runStateTimer_.stop();
-    } else if (!runStateTimer_.isActive()) {
-        runStateTimer_.start();
+        run_state_timer_.stop();
+    } else if (!run_state_timer_.isActive()) {
+        run_state_timer_.start();
     }
 }
 
 // A saved arrangement replaces the starting one; a place no screen shows any more keeps the
 // window centred.
-void frmElq::restorePaneSizes() {
+void frmElq::RestorePaneSizes() {
     const std::optional<PaneSizes> kept = ReadPaneSizes(session_.ConfigFolder());
     if (!kept) return;
     resize(kept->width, kept->height);
@@ -131,12 +131,12 @@ void frmElq::restorePaneSizes() {
         }
     }
     if (kept->maximized) setWindowState(windowState() | Qt::WindowMaximized);
-    upperPanes_->SetFirstSize(kept->folderWidth);
+    upper_panes_->SetFirstSize(kept->folderWidth);
     panes_->SetFirstSize(kept->upperHeight);
 }
 
 // Only what the user saw is kept: a window closed before it was shown has no arrangement.
-void frmElq::keepPaneSizes() {
+void frmElq::KeepPaneSizes() {
     if (!isVisible()) return;
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
     PaneSizes sizes{normal.x(),
@@ -145,14 +145,14 @@ void frmElq::keepPaneSizes() {
                     normal.height(),
                     isMaximized(),
                     panes_->sizes().value(0),
-                    upperPanes_->sizes().value(0)};
+                    upper_panes_->sizes().value(0)};
     // elq.cfg's message says enough when the folder cannot be written.
     WritePaneSizes(session_.ConfigFolder(), sizes);
 }
 
 void frmElq::ShowPortNote(const std::string& text) {
     ShowNote(text);
-    statusLine_->ShowNote(ToQString(text));
+    status_line_->ShowNote(ToQString(text));
 }
 
 }  // namespace elq::ui

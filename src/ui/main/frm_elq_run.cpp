@@ -41,18 +41,18 @@ void frmElq::SilenceCommand() {
 void frmElq::SetRunning(bool running) {
     const bool enabled = !running;
     btnRun_->setEnabled(enabled);
-    for (QMenu* menu : {fileMenu_, chainMenu_, settingsMenu_, helpMenu_}) {
+    for (QMenu* menu : {file_menu_, chain_menu_, settings_menu_, help_menu_}) {
         menu->menuAction()->setEnabled(enabled);
     }
-    folderBox_->setRunning(running);
-    controls_->setRunning(running);
+    folder_box_->SetRunning(running);
+    controls_->SetRunning(running);
     editor_->setEnabled(enabled);
-    findBar_->SetReplaceAllowed(enabled);
+    find_bar_->SetReplaceAllowed(enabled);
     if (running) {
-        statusLine_->ShowRunState(RunState::kRunning);
-        runStateTimer_.start();
+        status_line_->ShowRunState(RunState::kRunning);
+        run_state_timer_.start();
     } else {
-        showRunState();
+        ShowRunState();
     }
 }
 
@@ -87,7 +87,7 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
 }
 
 void frmElq::FlushConsole() {
-    consoleFlush_.stop();
+    console_flush_.stop();
     dialog_->ShowChunk(engine_->TakeConsole());
 }
 
@@ -131,11 +131,11 @@ bool frmElq::FilterProgramKey(QEvent* event) {
             event->accept();  // no shortcut takes a key the program owns
             return true;
         case QEvent::KeyPress:
-            PassKeys(keyRepeats_.Press(code, key->timestamp(), key->isAutoRepeat()));
+            PassKeys(key_repeats_.Press(code, key->timestamp(), key->isAutoRepeat()));
             return true;
         case QEvent::KeyRelease:
-            PassKeys(keyRepeats_.Release(code, key->timestamp(), key->isAutoRepeat()));
-            keyRepeatTimer_.start(KeyRepeatFilter::kSettleMs);
+            PassKeys(key_repeats_.Release(code, key->timestamp(), key->isAutoRepeat()));
+            key_repeat_timer_.start(KeyRepeatFilter::kSettleMs);
             return true;
         default:
             return false;

@@ -42,26 +42,26 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->setObjectName("helpBrowser");
     browser_->setOpenExternalLinks(true);
     browser_->document()->setDocumentMargin(kPageMargin);
-    createToolBar();
-    findBar_ = new FindReplaceBar(this);
-    findBar_->SetReplaceAllowed(false);
-    findBar_->SetTarget(
+    CreateToolBar();
+    find_bar_ = new FindReplaceBar(this);
+    find_bar_->SetReplaceAllowed(false);
+    find_bar_->SetTarget(
         browser_->document(), [this] { return browser_->textCursor(); },
         [this](const QTextCursor& match) { browser_->setTextCursor(match); });
-    connect(findBar_, &FindReplaceBar::closed, browser_, [this] { browser_->setFocus(); });
-    createKeys();
+    connect(find_bar_, &FindReplaceBar::closed, browser_, [this] { browser_->setFocus(); });
+    CreateKeys();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(findChild<QToolBar*>());
     layout->addWidget(browser_);
-    layout->addWidget(findBar_);
-    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpViewer::pageChanged);
+    layout->addWidget(find_bar_);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
 }
 
-void HelpViewer::createToolBar() {
+void HelpViewer::CreateToolBar() {
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), "Back", browser_,
@@ -87,16 +87,16 @@ void HelpViewer::createToolBar() {
     addActions({zoomIn, zoomOut});
 }
 
-void HelpViewer::createKeys() {
+void HelpViewer::CreateKeys() {
     auto* find = new QAction(this);
     find->setShortcuts(KeysFor(QKeySequence::Find, Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, findBar_, &FindReplaceBar::ShowFind);
+    connect(find, &QAction::triggered, find_bar_, &FindReplaceBar::ShowFind);
     auto* next = new QAction(this);
     next->setShortcuts(KeysFor(QKeySequence::FindNext, Qt::Key_F3));
-    connect(next, &QAction::triggered, findBar_, &FindReplaceBar::FindNext);
+    connect(next, &QAction::triggered, find_bar_, &FindReplaceBar::FindNext);
     auto* previous = new QAction(this);
     previous->setShortcuts(KeysFor(QKeySequence::FindPrevious, Qt::SHIFT | Qt::Key_F3));
-    connect(previous, &QAction::triggered, findBar_, &FindReplaceBar::FindPrevious);
+    connect(previous, &QAction::triggered, find_bar_, &FindReplaceBar::FindPrevious);
     auto* close = new QAction(this);
     QList<QKeySequence> closeKeys = KeysFor(QKeySequence::Close, Qt::CTRL | Qt::Key_W);
     closeKeys << QKeySequence(QKeySequence::Cancel);
@@ -150,7 +150,7 @@ void HelpViewer::ShowPage(const QUrl& url) {
 
 // Headings get the anchor names that links use ("#standby-mode-and-event-sections"); then the
 // view goes to the link's place on the page.
-void HelpViewer::pageChanged(const QUrl& url) {
+void HelpViewer::PageChanged(const QUrl& url) {
     AddHeadingAnchors(*browser_->document());
     ShadeCodeBlocks(*browser_->document(), browser_->palette().color(QPalette::AlternateBase));
     if (url.hasFragment()) browser_->scrollToAnchor(url.fragment());

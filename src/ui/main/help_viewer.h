@@ -37,17 +37,17 @@ class HelpViewer : public QWidget {
     static QUrl UsingHelpUrl();
 
     QTextBrowser* browser() const { return browser_; }
-    FindReplaceBar* findBar() const { return findBar_; }
+    FindReplaceBar* FindBar() const { return find_bar_; }
 
   private:
-    void createToolBar();
-    void createKeys();
-    void pageChanged(const QUrl& url);
+    void CreateToolBar();
+    void CreateKeys();
+    void PageChanged(const QUrl& url);
 
     QTextBrowser* browser_ = nullptr;
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
-    FindReplaceBar* findBar_ = nullptr;
+    FindReplaceBar* find_bar_ = nullptr;
 };
 
 }  // namespace elq::ui

@@ -136,7 +136,7 @@ int32_t OnScreenControls::Step(int control, int steps) {
         ValueOf(control) = steps > 0 ? 1 : 0;
         return Value(control);
     }
-    StepRun& run = stepRun_;
+    StepRun& run = step_run_;
     if (run.control != control || run.lastValue != Value(control)) {
         run = {control, Value(control), Value(control), 0};
     }

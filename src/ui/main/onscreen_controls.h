@@ -90,7 +90,7 @@ class OnScreenControls {
     ControlSettings settings_;
     std::array<int32_t, lang::kControlCount> values_{};
     ControlDrag drag_;
-    StepRun stepRun_;
+    StepRun step_run_;
 };
 
 }  // namespace elq::ui

@@ -6,21 +6,21 @@
 namespace elq::ui {
 
 void PaneSplitter::SetFirstSize(int pixels) {
-    pendingFirst_ = pixels;
-    if (isVisible()) applyFirstSize();
+    pending_first_ = pixels;
+    if (isVisible()) ApplyFirstSize();
 }
 
 void PaneSplitter::resizeEvent(QResizeEvent* event) {
     QSplitter::resizeEvent(event);
-    if (pendingFirst_ >= 0) applyFirstSize();
+    if (pending_first_ >= 0) ApplyFirstSize();
 }
 
-void PaneSplitter::applyFirstSize() {
+void PaneSplitter::ApplyFirstSize() {
     const QList<int> now = sizes();
     const int total = std::accumulate(now.begin(), now.end(), 0);
     if (now.size() != 2 || total <= 0) return;
-    setSizes({pendingFirst_, std::max(1, total - pendingFirst_)});
-    pendingFirst_ = -1;
+    setSizes({pending_first_, std::max(1, total - pending_first_)});
+    pending_first_ = -1;
 }
 
 }  // namespace elq::ui

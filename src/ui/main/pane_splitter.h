@@ -17,9 +17,9 @@ class PaneSplitter : public QSplitter {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void applyFirstSize();
+    void ApplyFirstSize();
 
-    int pendingFirst_ = -1;
+    int pending_first_ = -1;
 };
 
 }  // namespace elq::ui

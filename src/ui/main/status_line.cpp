@@ -22,16 +22,16 @@ QString RunStateText(RunState state) {
 }
 
 StatusLine::StatusLine(QStatusBar& bar)
-    : QObject(&bar), bar_(bar), caret_(new QLabel(&bar)), runState_(new QLabel(&bar)) {
+    : QObject(&bar), bar_(bar), caret_(new QLabel(&bar)), run_state_(new QLabel(&bar)) {
     bar.setObjectName(QStringLiteral("statusBar"));
     caret_->setObjectName(QStringLiteral("statusCaret"));
-    runState_->setObjectName(QStringLiteral("statusRun"));
+    run_state_->setObjectName(QStringLiteral("statusRun"));
     // Wide enough for the longest text, so the fields do not jump as they change.
     caret_->setMinimumWidth(caret_->fontMetrics().horizontalAdvance(CaretText(99999, 999)));
-    runState_->setMinimumWidth(
-        runState_->fontMetrics().horizontalAdvance(RunStateText(RunState::kRunning)) + 8);
+    run_state_->setMinimumWidth(
+        run_state_->fontMetrics().horizontalAdvance(RunStateText(RunState::kRunning)) + 8);
     bar.addPermanentWidget(caret_);
-    bar.addPermanentWidget(runState_);
+    bar.addPermanentWidget(run_state_);
     ShowCaret(1, 1);
     ShowRunState(RunState::kStopped);
 }
@@ -41,7 +41,7 @@ void StatusLine::ShowCaret(int line, int column) {
 }
 
 void StatusLine::ShowRunState(RunState state) {
-    runState_->setText(RunStateText(state));
+    run_state_->setText(RunStateText(state));
 }
 
 void StatusLine::ShowNote(const QString& note) {

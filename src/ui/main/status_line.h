@@ -27,12 +27,12 @@ class StatusLine : public QObject {
     void ShowNote(const QString& note);
 
     QLabel* CaretField() const { return caret_; }
-    QLabel* RunStateField() const { return runState_; }
+    QLabel* RunStateField() const { return run_state_; }
 
   private:
     QStatusBar& bar_;
     QLabel* caret_;
-    QLabel* runState_;
+    QLabel* run_state_;
 };
 
 }  // namespace elq::ui

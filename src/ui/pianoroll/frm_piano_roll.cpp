@@ -107,12 +107,12 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
     font.setBold(true);
     setFont(font);
 
-    createFieldRow();
-    createButtons();
-    createGrid();
-    createScrollBars();
-    createBottomRow();
-    createToolRow();
+    CreateFieldRow();
+    CreateButtons();
+    CreateGrid();
+    CreateScrollBars();
+    CreateBottomRow();
+    CreateToolRow();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     base_size_ =
@@ -126,7 +126,7 @@ frmPianoRoll::~frmPianoRoll() {
     player_.StopAndWait();
 }
 
-void frmPianoRoll::createFieldRow() {
+void frmPianoRoll::CreateFieldRow() {
     struct Field {
         const char* caption;
         int captionLeft;
@@ -165,7 +165,7 @@ void frmPianoRoll::createFieldRow() {
     }
 }
 
-void frmPianoRoll::createButtons() {
+void frmPianoRoll::CreateButtons() {
     struct Button {
         const char* caption;
         int left;
@@ -193,7 +193,7 @@ void frmPianoRoll::createButtons() {
     btnDummyFocus_->setAutoDefault(false);
 }
 
-void frmPianoRoll::createGrid() {
+void frmPianoRoll::CreateGrid() {
     grid_ = new pianoroll::RollCanvas(logic_, this);
     connect(grid_, &pianoroll::RollCanvas::fieldsChanged, this, &frmPianoRoll::ShowFields);
     connect(grid_, &pianoroll::RollCanvas::wheelTurned, this, &frmPianoRoll::OnWheel);
@@ -203,19 +203,19 @@ void frmPianoRoll::createGrid() {
     });
 }
 
-void frmPianoRoll::createScrollBars() {
-    scrollPitch_ = new QScrollBar(Qt::Vertical, this);
-    scrollPitch_->setObjectName("ScrollPitch");
-    scrollPitch_->setGeometry(TwipRect(9480, 720, 255, 6420));
-    scrollPitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
-    scrollPitch_->setPageStep(kPitchPageStep);
-    scrollPitch_->setValue(logic_.Scroll().pitchValue);
-    connect(scrollPitch_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollPitch);
+void frmPianoRoll::CreateScrollBars() {
+    scroll_pitch_ = new QScrollBar(Qt::Vertical, this);
+    scroll_pitch_->setObjectName("ScrollPitch");
+    scroll_pitch_->setGeometry(TwipRect(9480, 720, 255, 6420));
+    scroll_pitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
+    scroll_pitch_->setPageStep(kPitchPageStep);
+    scroll_pitch_->setValue(logic_.Scroll().pitchValue);
+    connect(scroll_pitch_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollPitch);
 
-    scrollTime_ = new QScrollBar(Qt::Horizontal, this);
-    scrollTime_->setObjectName("ScrollTime");
-    scrollTime_->setGeometry(TwipRect(480, kScrollTimeTop, 8500, 255));
-    connect(scrollTime_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollTime);
+    scroll_time_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_time_->setObjectName("ScrollTime");
+    scroll_time_->setGeometry(TwipRect(480, kScrollTimeTop, 8500, 255));
+    connect(scroll_time_, &QScrollBar::valueChanged, this, &frmPianoRoll::OnScrollTime);
 
     btnSmaller_ = new QToolButton(this);
     btnSmaller_->setObjectName("btnSmaller");
@@ -232,7 +232,7 @@ void frmPianoRoll::createScrollBars() {
     connect(btnLarger_, &QToolButton::clicked, this, &frmPianoRoll::OnLarger);
 }
 
-void frmPianoRoll::createBottomRow() {
+void frmPianoRoll::CreateBottomRow() {
     const int row = kBottomRow + kLaneSpace;
     QLabel* trackCaption = Caption(this, "selected track:", 360, row + 45);
     track_ = new QComboBox(this);
@@ -265,7 +265,7 @@ void frmPianoRoll::createBottomRow() {
 }
 
 // Snap, quantize and the key zoom, in a row of their own under the first arrangement.
-void frmPianoRoll::createToolRow() {
+void frmPianoRoll::CreateToolRow() {
     QLabel* snapCaption = Caption(this, "snap:", 360, kToolRow + 45);
     snap_ = new QComboBox(this);
     snap_->setObjectName("Snap");
@@ -325,12 +325,12 @@ void frmPianoRoll::LayOut() {
     const int dh = std::max(0, height() - base_size_.height());
     grid_->SetGridSize(pianoroll::kGridWidth + time_field_extra_ + dw * kTwipsPerPixel,
                        pianoroll::kGridHeight + dh * kTwipsPerPixel);
-    scrollPitch_->setGeometry(
+    scroll_pitch_->setGeometry(
         TwipRect(9480 + time_field_extra_, 720, 255, 6420).adjusted(dw, 0, dw, dh));
     for (const auto& [w, place] : below_grid_)
         w->move(place + QPoint(0, dh));
     const int right = time_field_extra_;
-    scrollTime_->setGeometry(
+    scroll_time_->setGeometry(
         TwipRect(480, kScrollTimeTop, 8500 + right, 255).adjusted(0, dh, dw, dh));
     btnSmaller_->setGeometry(TwipRect(8985 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
     btnLarger_->setGeometry(TwipRect(9225 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
@@ -409,13 +409,13 @@ void frmPianoRoll::FillPortList() {
 
 void frmPianoRoll::SyncScrollBars() {
     const pianoroll::ScrollState& s = logic_.Scroll();
-    const QSignalBlocker blockTime(scrollTime_);
-    const QSignalBlocker blockPitch(scrollPitch_);
-    scrollTime_->setRange(0, s.timeMaximum);
-    scrollTime_->setPageStep(s.timePageStep);
-    scrollTime_->setValue(s.timeValue);
-    scrollPitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
-    scrollPitch_->setValue(s.pitchValue);
+    const QSignalBlocker blockTime(scroll_time_);
+    const QSignalBlocker blockPitch(scroll_pitch_);
+    scroll_time_->setRange(0, s.timeMaximum);
+    scroll_time_->setPageStep(s.timePageStep);
+    scroll_time_->setValue(s.timeValue);
+    scroll_pitch_->setRange(0, pianoroll::LastScrollPitch(logic_.View()));
+    scroll_pitch_->setValue(s.pitchValue);
 }
 
 // --- Showing ---
@@ -538,9 +538,9 @@ void frmPianoRoll::OnWheel(int steps, Qt::KeyboardModifiers modifiers, double gr
         SyncScrollBars();
         Refresh();
     } else if (modifiers & Qt::ShiftModifier) {
-        scrollTime_->setValue(scrollTime_->value() - steps);
+        scroll_time_->setValue(scroll_time_->value() - steps);
     } else {
-        scrollPitch_->setValue(scrollPitch_->value() - steps * 3);
+        scroll_pitch_->setValue(scroll_pitch_->value() - steps * 3);
     }
 }
 

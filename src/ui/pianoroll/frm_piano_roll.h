@@ -84,8 +84,8 @@ class frmPianoRoll : public QDialog {
   private:
     class PlayView;
 
-    void createFieldRow();
-    void createToolRow();
+    void CreateFieldRow();
+    void CreateToolRow();
     void LayOut();
     void RestoreSize();
     void KeepSize();
@@ -94,10 +94,10 @@ class frmPianoRoll : public QDialog {
     void OnQuantize();
     void OnKeysSmaller();
     void OnKeysLarger();
-    void createButtons();
-    void createGrid();
-    void createScrollBars();
-    void createBottomRow();
+    void CreateButtons();
+    void CreateGrid();
+    void CreateScrollBars();
+    void CreateBottomRow();
 
     void Activate();
     void CentreOverMainWindow();
@@ -137,8 +137,8 @@ class frmPianoRoll : public QDialog {
     QPushButton* btnExit_ = nullptr;
     QPushButton* btnDummyFocus_ = nullptr;
     pianoroll::RollCanvas* grid_ = nullptr;
-    QScrollBar* scrollPitch_ = nullptr;
-    QScrollBar* scrollTime_ = nullptr;
+    QScrollBar* scroll_pitch_ = nullptr;
+    QScrollBar* scroll_time_ = nullptr;
     QToolButton* btnSmaller_ = nullptr;
     QToolButton* btnLarger_ = nullptr;
     QComboBox* track_ = nullptr;

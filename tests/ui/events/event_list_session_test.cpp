@@ -71,7 +71,7 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
     ChainHistory history;
     elq::test::PlayerThread playing(store, ports, clock);
     EventListContext context{store, 1, ports, names, filter, history, playing.player, prompts, {}};
-    FrmSeqEvents window(context);
+    frmSeqEvents window(context);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -58,7 +58,7 @@ class EventListWindowTest : public ::testing::Test {
                                  text, 0, 1, true);
     }
     void Open() {
-        window = std::make_unique<FrmSeqEvents>(context);
+        window = std::make_unique<frmSeqEvents>(context);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -86,7 +86,7 @@ class EventListWindowTest : public ::testing::Test {
         store,          kChain,  ports,
         names,          filter,  history,
         playing.player, prompts, [this](int topic) { helpTopics.push_back(topic); }};
-    std::unique_ptr<FrmSeqEvents> window;
+    std::unique_ptr<frmSeqEvents> window;
 };
 
 TEST_F(EventListWindowTest, OpensWithItsCaptionRowsAndPorts) {
