@@ -18,9 +18,9 @@
 #include "midi/output_ports.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/in_place_editor.h"
+#include "ui/main/key_bindings.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
-#include "ui/main/undo_keys.h"
 #include "ui/main/window_size_setting.h"
 
 namespace elq::ui {
