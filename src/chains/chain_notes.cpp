@@ -110,17 +110,22 @@ bool IsNoteStatus(int status) {
     return status >= 128 && status <= 159;
 }
 
+// IsNoteOn for a record at hand.
+bool OpensNote(const ChainEvent& e) {
+    return e.Status >= 144 && e.Status <= 159 && e.Data2 > 0;
+}
+
 }  // namespace
 
 void ChainStore::PairNotes(int chain) {
-    for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next)
-        Event(p).Scratch = 0;
+    // Scratch links the note-ons of a stack; the same walk clears it and pairs.
     OpenNotes open;
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
         ChainEvent& e = Event(p);
+        e.Scratch = 0;
         if (!IsNoteStatus(e.Status) || !OpenNotes::Fits(e)) continue;
         Pointer& top = open.Top(e);
-        if (IsNoteOn(p)) {
+        if (OpensNote(e)) {
             e.Scratch = top;
             top = p;
             continue;

@@ -152,6 +152,16 @@ std::vector<int32_t> LatestTicks(const ChainStore& store, int chain, size_t trac
     return latest;
 }
 
+// Where an event read at ticks goes: the merge hands events over in time order, so nearly every
+// one goes at the end. Only after a time signature moved to its bar line (and the events after it)
+// can an earlier place be due.
+Pointer PlaceFor(ChainStore& store, int chain, int32_t ticks) {
+    const ChainStore& view = store;
+    const Pointer last = view.Last(chain);
+    if (!ChainStore::IsEventPointer(last) || view.Event(last).Ticks <= ticks) return last;
+    return store.FindPosition(ticks, chain);
+}
+
 // Each track's End of Track time, and the latest of them as the chain's end. A time signature
 // moved to its bar line while reading moves the events after it (aligned says whether one
 // did): a track's end moves as its last event did, and stays after all of its events.
@@ -190,14 +200,15 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
                     std::vector<int32_t>(tracks.size(), 0)};
     const int64_t moves = store.AlignmentMoves();
     auto keepEnds = [&] {
+        store.Header(chain).Cursor = store.Last(chain);
         KeepTrackEnds(store, chain, tracks, last, store.AlignmentMoves() != moves);
     };
     try {
         MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
             const smf::TrackEvent& e = decoder.Event();
             const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
-            last.pointer[track] = store.InsertAfter(chain, store.FindPosition(e.ticks, chain),
-                                                    e.ticks, e.status, e.data1, e.data2, eventText,
+            last.pointer[track] = store.InsertAfter(chain, PlaceFor(store, chain, e.ticks), e.ticks,
+                                                    e.status, e.data1, e.data2, eventText,
                                                     kNoPointer, static_cast<int>(track) + 1, true);
             last.fileTicks[track] = e.ticks;
         });
