@@ -8,103 +8,13 @@
 #include <vector>
 
 #include "chains/chain_store.h"
+#include "chains/open_notes.h"
 
 namespace elq {
 
 namespace {
 
-constexpr int kKeys = 128;
 constexpr int kChannels = 16;
-constexpr size_t kKeysPerTrack = size_t{kKeys} * kChannels;
-// Tracks below this get a table of their own; the rare others share a hash map.
-constexpr int32_t kTableTracks = 256;
-
-// Stack tops of tracks without a table of their own: open addressing with linear probing, which
-// costs far less per note than a node-based map when a file has thousands of tracks.
-class FlatTops {
-  public:
-    Pointer& operator[](uint64_t key) {
-        if (2 * (used_ + 1) > slots_.size()) Grow();
-        Slot& slot = Find(slots_, key + 1);
-        if (slot.key == 0) {
-            slot.key = key + 1;
-            ++used_;
-        }
-        return slot.top;
-    }
-    // Calls visit(key, top) for every key that has one.
-    template <typename Visit>
-    void ForEach(Visit visit) const {
-        for (const Slot& slot : slots_)
-            if (slot.key != 0) visit(slot.key - 1, slot.top);
-    }
-
-  private:
-    struct Slot {
-        uint64_t key = 0;  // the key + 1; 0 for an empty slot
-        Pointer top = kNoPointer;
-    };
-    static Slot& Find(std::vector<Slot>& slots, uint64_t stored) {
-        const size_t mask = slots.size() - 1;
-        size_t i = static_cast<size_t>(stored * 0x9E3779B97F4A7C15ull >> 20) & mask;
-        while (slots[i].key != 0 && slots[i].key != stored)
-            i = (i + 1) & mask;
-        return slots[i];
-    }
-    void Grow() {
-        std::vector<Slot> bigger(std::max<size_t>(64, 2 * slots_.size()));
-        for (const Slot& slot : slots_)
-            if (slot.key != 0) Find(bigger, slot.key) = slot;
-        slots_.swap(bigger);
-    }
-
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
-};
-
-// One stack of unpaired note-ons per track, channel and key; the stack links run through
-// Scratch.
-class OpenNotes {
-  public:
-    // Keys outside 0..127 cannot be real MIDI notes and take no part in pairing.
-    static bool Fits(const ChainEvent& e) { return e.Data1 >= 0 && e.Data1 < kKeys; }
-
-    Pointer& Top(const ChainEvent& e) {
-        const size_t index =
-            static_cast<size_t>(e.Status % kChannels) * kKeys + static_cast<size_t>(e.Data1);
-        if (e.Track >= 0 && e.Track < kTableTracks) return TableOf(e.Track)[index];
-        return others_[static_cast<uint64_t>(static_cast<uint32_t>(e.Track)) * kKeysPerTrack +
-                       index];
-    }
-
-    // Calls close(top) for every stack that is left, in the order of track, channel and key.
-    template <typename Close>
-    void ForEachOpen(Close close) const {
-        for (int32_t track = 0; track < kTableTracks; ++track) {
-            if (!tables_[static_cast<size_t>(track)]) continue;
-            for (const Pointer top : *tables_[static_cast<size_t>(track)])
-                if (top != kNoPointer) close(top);
-        }
-        std::vector<std::pair<uint64_t, Pointer>> others;
-        others_.ForEach([&](uint64_t key, Pointer top) {
-            if (top != kNoPointer) others.push_back({key, top});
-        });
-        std::sort(others.begin(), others.end());
-        for (const auto& [key, top] : others)
-            close(top);
-    }
-
-  private:
-    using Table = std::array<Pointer, kKeysPerTrack>;
-    Table& TableOf(int32_t track) {
-        std::unique_ptr<Table>& table = tables_[static_cast<size_t>(track)];
-        if (!table) table = std::make_unique<Table>(Table{});
-        return *table;
-    }
-
-    std::array<std::unique_ptr<Table>, kTableTracks> tables_{};
-    FlatTops others_;
-};
 
 bool IsNoteStatus(int status) {
     return status >= 128 && status <= 159;
@@ -118,36 +28,28 @@ bool OpensNote(const ChainEvent& e) {
 }  // namespace
 
 void ChainStore::PairNotes(int chain) {
-    // Scratch links the note-ons of a stack; the same walk clears it and pairs.
-    OpenNotes open;
+    OpenNotes open(*this);
     for (Pointer p = First(chain); IsEventPointer(p); p = Event(p).Next) {
         ChainEvent& e = Event(p);
         e.Scratch = 0;
         if (!IsNoteStatus(e.Status) || !OpenNotes::Fits(e)) continue;
-        Pointer& top = open.Top(e);
         if (OpensNote(e)) {
-            e.Scratch = top;
-            top = p;
+            open.Open(e, p);
             continue;
         }
-        if (top == kNoPointer) {
+        const Pointer on = open.Close(e);
+        if (on == kNoPointer) {
             RemoveEvent(p, true, true);  // an orphan; p becomes the record before it
             continue;
         }
-        ChainEvent& on = Event(top);
-        on.Partner = p;
-        e.Partner = top;
-        top = on.Scratch;
+        Event(on).Partner = p;
+        e.Partner = on;
     }
     const int32_t chainEnd = std::max(Event(Last(chain)).Ticks, Header(chain).EndTicks);
-    open.ForEachOpen([&](Pointer top) {
-        // The latest note-on first: read back, it takes the first of these note-offs.
-        for (Pointer on = top; on != kNoPointer; on = Event(on).Scratch)
-            CloseNote(chain, on, chainEnd);
-    });
+    // The latest note-on of a key first: read back, it takes the first of these note-offs.
+    open.ForEachOpen([&](Pointer on) { CloseNote(chain, on, chainEnd); });
 }
 
-// Gives a note-on that no note-off ends one of its own, where its track ends.
 void ChainStore::CloseNote(int chain, Pointer on, int32_t chainEnd) {
     const ChainEvent& e = Event(on);
     const std::vector<int32_t>& ends = Header(chain).TrackEnds;

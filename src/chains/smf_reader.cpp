@@ -175,7 +175,7 @@ void KeepTrackEnds(ChainStore& store, int chain, const std::vector<TrackDecoder>
         aligned ? LatestTicks(store, chain, tracks.size()) : std::vector<int32_t>(tracks.size());
     for (size_t t = 0; t < tracks.size(); ++t) {
         int64_t end = tracks[t].EndTicks();
-        if (last.pointer[t] != kNoPointer)
+        if (aligned && last.pointer[t] != kNoPointer)
             end += int64_t{store.Event(last.pointer[t]).Ticks} - last.fileTicks[t];
         end = std::max<int64_t>(end, latest[t]);
         const auto kept = static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "chain_test_util.h"
@@ -81,6 +86,67 @@ TEST(PairNotes, UnpairedNoteOnsGetNoteOffsOfTheirOwnAtTheEnd) {
         EXPECT_EQ(s.Event(e.off).Data2, 0);
         EXPECT_EQ(s.Event(e.off).Track, s.Event(e.on).Track);
     }
+    ExpectConsistent(s);
+}
+
+// Random notes in tracks of every kind (a file's, a program's beyond 65535 and below 0), one
+// of them holding more open notes than a short list keeps, against stacks per track, channel and
+// key: the same pairs, the same orphans, and the notes left open closed in the same order.
+TEST(PairNotes, ManyTracksAndManyOpenNotesPairAsStacksWould) {
+    ChainStore s;
+    const int32_t tracks[] = {1, 2, 300, 65535, 70000, -3};
+    std::mt19937 random(7);
+    for (int32_t ticks = 0; ticks < 3000; ++ticks) {
+        const int32_t track = tracks[random() % std::size(tracks)];
+        // Track 2 mostly opens notes, and comes to hold far more than 32 open at once; the
+        // others mostly close them and keep a few open.
+        const bool on = track == 2 ? random() % 8 != 0 : random() % 3 == 0;
+        const Pointer p = Add(s, 1, ticks, (on ? 144 : 128) + static_cast<int>(random() % 2),
+                              60 + static_cast<int>(random() % 6), on ? 100 : 0);
+        s.Event(p).Track = track;
+    }
+    s.Header(1).EndTicks = 5000;  // the added note-offs go after everything
+    std::map<std::tuple<uint32_t, int, int>, std::vector<Pointer>> stacks;
+    std::map<Pointer, Pointer> pairs;
+    std::vector<Pointer> kept;  // all but the orphans
+    int mostOpenInTrack2 = 0, mostOpenInOthers = 0;
+    std::map<int32_t, int> open;
+    for (const Pointer p : Events(s, 1)) {
+        const ChainEvent& e = s.Event(p);
+        std::vector<Pointer>& stack =
+            stacks[{static_cast<uint32_t>(e.Track), e.Status % 16, e.Data1}];
+        const int opened = e.Status >= 144 ? 1 : stack.empty() ? 0 : -1;
+        if (opened == 1) stack.push_back(p);
+        if (opened == -1) {
+            pairs[stack.back()] = p;
+            stack.pop_back();
+        }
+        if (opened != 0) kept.push_back(p);
+        open[e.Track] += opened;
+        int& most = e.Track == 2 ? mostOpenInTrack2 : mostOpenInOthers;
+        most = std::max(most, open[e.Track]);
+    }
+    std::vector<Pointer> leftOpen;  // in closing order
+    for (const auto& [key, stack] : stacks)
+        leftOpen.insert(leftOpen.end(), stack.rbegin(), stack.rend());
+    ASSERT_GT(mostOpenInTrack2, 32);
+    ASSERT_LT(mostOpenInOthers, 32);
+
+    s.PairNotes(1);
+    const std::vector<Pointer> events = Events(s, 1);
+    const auto added = events.end() - static_cast<std::ptrdiff_t>(leftOpen.size());
+    EXPECT_EQ(std::vector<Pointer>(events.begin(), added), kept);
+    for (const auto& [on, off] : pairs) {
+        EXPECT_EQ(s.Event(on).Partner, off);
+        EXPECT_EQ(s.Event(off).Partner, on);
+    }
+    // In closing order within each track.
+    std::map<int32_t, std::vector<Pointer>> closedPerTrack, expectedPerTrack;
+    for (auto p = added; p != events.end(); ++p)
+        closedPerTrack[s.Event(*p).Track].push_back(s.Event(*p).Partner);
+    for (const Pointer on : leftOpen)
+        expectedPerTrack[s.Event(on).Track].push_back(on);
+    EXPECT_EQ(closedPerTrack, expectedPerTrack);
     ExpectConsistent(s);
 }
 
