@@ -162,6 +162,22 @@ Pointer PlaceFor(ChainStore& store, int chain, int32_t ticks) {
     return store.FindPosition(ticks, chain);
 }
 
+// Puts an event read into the chain. A time signature whose bar line would move events past
+// the largest tick cannot be placed: it is taken out again before the error goes on, so that the
+// chain holds only what was read whole and its saved file reads back.
+Pointer StoreEvent(ChainStore& store, int chain, const smf::TrackEvent& e, const std::string& text,
+                   int track) {
+    const Pointer after = PlaceFor(store, chain, e.ticks);
+    try {
+        return store.InsertAfter(chain, after, e.ticks, e.status, e.data1, e.data2, text,
+                                 kNoPointer, track, true);
+    } catch (const TicksOverflowError&) {
+        Pointer placed = store.Event(after).Next;
+        store.RemoveEvent(placed, true, true);
+        throw;
+    }
+}
+
 // Each track's End of Track time, and the latest of them as the chain's end. A time signature
 // moved to its bar line while reading moves the events after it (aligned says whether one
 // did): a track's end moves as its last event did, and stays after all of its events.
@@ -207,9 +223,8 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
         MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
             const smf::TrackEvent& e = decoder.Event();
             const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
-            last.pointer[track] = store.InsertAfter(chain, PlaceFor(store, chain, e.ticks), e.ticks,
-                                                    e.status, e.data1, e.data2, eventText,
-                                                    kNoPointer, static_cast<int>(track) + 1, true);
+            last.pointer[track] =
+                StoreEvent(store, chain, e, eventText, static_cast<int>(track) + 1);
             last.fileTicks[track] = e.ticks;
         });
     } catch (const PoolFullError&) {
