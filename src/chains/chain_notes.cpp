@@ -118,21 +118,13 @@ Pointer ChainStore::UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, in
         if (off != kNoPointer)
             Event(off).Status = static_cast<int16_t>(channel + Event(off).Status / 16 * 16);
     }
-    if (onTicks != Event(on).Ticks) {
-        RemoveEvent(on, false, false);
-        on = InsertAfter(chain, NotePlace(FindPosition(onTicks, chain), onTicks, status, key),
-                         onTicks, status, key, velocity, std::string(), off, track, false);
-        if (off != kNoPointer) Event(off).Partner = on;
+    if (track != Event(on).Track) {
+        Event(on).Track = track;
+        if (off != kNoPointer) Event(off).Track = track;
     }
-    if (off != kNoPointer && offTicks != Event(off).Ticks) {
-        const int offStatus = channel + Event(off).Status / 16 * 16;
-        const int release = Event(off).Data2;  // the note keeps its own release velocity
-        RemoveEvent(off, false, false);
-        off = InsertAfter(chain,
-                          NotePlace(FindPosition(offTicks, chain), offTicks, offStatus, key, on),
-                          offTicks, offStatus, key, release, std::string(), on, track, false);
-        Event(on).Partner = off;
-    }
+    // Both ends keep their records: Text, release velocity and selections stay with the note.
+    if (onTicks != Event(on).Ticks) MoveEvent(on, onTicks);
+    if (off != kNoPointer && offTicks != Event(off).Ticks) MoveEvent(off, offTicks, on);
     return on;
 }
 

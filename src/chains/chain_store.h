@@ -146,7 +146,8 @@ class ChainStore {
     // A note-on and its note-off in chain; 0 for chains outside 1..98.
     Pointer AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
                     int velocity, int track);
-    // Changes a note of whichever chain holds it; what keeps its time keeps its place.
+    // Changes a note of whichever chain holds it; what keeps its time keeps its place. A moved
+    // end keeps its record (MoveEvent), so the note-on returned is on itself.
     Pointer UpdateNote(Pointer on, int32_t onTicks, int32_t offTicks, int key, int velocity,
                        int channel, int track);
     // Moves an event of a data chain to ticks in its own record, where inserting it at that

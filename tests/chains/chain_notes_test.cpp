@@ -228,6 +228,21 @@ TEST_F(NoteEdit, MovingStartAndEndReinsertsInTimeOrder) {
 
 // Notes played legato: the moved note's note-on lands where another note of its key ends, or
 // its note-off where another starts. At one tick the note-off comes first either way.
+// A moved note is the same note: both ends keep their records and what they carry beyond the
+// values given (a program's Text, the release velocity).
+TEST_F(NoteEdit, MovedEndsKeepTheirRecordsAndText) {
+    s.Event(on).Text = "kept";
+    s.Event(off).Data2 = 33;
+    EXPECT_EQ(s.UpdateNote(on, 700, 1200, 62, 90, 3, 2), on);
+    EXPECT_EQ(s.Event(on).Partner, off);
+    EXPECT_EQ(s.Event(off).Partner, on);
+    EXPECT_EQ(s.Event(on).Text, "kept");
+    EXPECT_EQ(s.Event(off).Data2, 33);
+    EXPECT_EQ(s.Event(off).Data1, 62);
+    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0, 240, 700, 960, 1200}));
+    ExpectConsistent(s);
+}
+
 TEST_F(NoteEdit, MovingOntoAnotherNotesEndKeepsBothNotesWhole) {
     const Pointer other = s.AddNote(2, 3, 600, 900, 60, 80, 2);
     const Pointer ending = s.UpdateNote(on, 100, 600, 60, 90, 3, 2);
