@@ -66,9 +66,11 @@ fs::path SaveFolder() {
     return folder;
 }
 
-// Every file a program saved reads back as a whole MIDI file; then the folder is emptied.
+// Every file a program saved reads back as a whole MIDI file, in the folders SAVEFILE made too;
+// then the folder is emptied.
 void CheckSavedFiles() {
-    for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SaveFolder())) {
+        if (!entry.is_regular_file()) continue;
         elq::ChainStore store;
         const elq::SmfReadResult read = elq::LoadMidiFile(store, 1, entry.path().string());
         if (read.Code() != elq::SmfReadStatus::kRead) {
@@ -76,8 +78,9 @@ void CheckSavedFiles() {
                          read.status.message().c_str());
             abort();
         }
-        fs::remove_all(entry.path());
     }
+    for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder()))
+        fs::remove_all(entry.path());
 }
 
 bool MayWriteFiles(std::string_view text) {
