@@ -323,12 +323,7 @@ Pointer EventPage::WriteInPlace(Pointer p, const EventRow& r) {
         const int32_t start = e.Ticks;
         const int32_t length =
             r.Cell(Column::Length).empty() ? 0 : BeatTicks(store_, chain_, r.Cell(Column::Length));
-        const Pointer on =
-            store_.UpdateNote(p, start, start + length, r.number, int(v2), channel, track);
-        store_.Event(on).Track = track;
-        const Pointer off = store_.Event(on).Partner;
-        if (InChain(off) && off != on) store_.Event(off).Track = track;
-        return on;
+        return store_.UpdateNote(p, start, start + length, r.number, int(v2), channel, track);
     }
     if (s >= 160 && s <= 239) {
         e.Status = status;

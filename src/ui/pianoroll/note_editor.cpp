@@ -409,16 +409,13 @@ void NoteEditor::ReleaseNote(int k) {
             if (ReleaseGroup(k)) ChainChanged();
             return;
         }
-        Pointer now = p;
+        // The note keeps its records, so the selection still names it.
         const bool updated = Guarded([&] {
-            now = store_.UpdateNote(p, static_cast<int32_t>(start),
-                                    static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)),
-                                    key, on.Data2, on.Status % 16, on.Track);
+            store_.UpdateNote(p, static_cast<int32_t>(start),
+                              static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX)), key,
+                              on.Data2, on.Status % 16, on.Track);
         });
-        if (updated) {
-            selection_.Replace(p, now);
-            ChainChanged();
-        }
+        if (updated) ChainChanged();
         return;
     }
     ShowGuide(false, guide_.x);
@@ -439,20 +436,19 @@ bool NoteEditor::ReleaseGroup(int k) {
         dk = std::clamp(dk, -int{e.Data1}, kHighestKey - e.Data1);
     }
     group_.clear();
-    std::vector<Pointer> moved;
     const bool done = Guarded([&] {
         for (Pointer p : notes) {
             const ChainEvent& e = store_.Event(p);
             const Pointer off = e.Partner;
             const int64_t end = store_.IsLiveEvent(off) ? store_.Event(off).Ticks : e.Ticks;
-            moved.push_back(store_.UpdateNote(
-                p, static_cast<int32_t>(std::min<int64_t>(e.Ticks + dt, INT32_MAX)),
-                static_cast<int32_t>(std::min<int64_t>(end + dt, INT32_MAX)), e.Data1 + dk, e.Data2,
-                e.Status % 16, e.Track));
+            store_.UpdateNote(p, static_cast<int32_t>(std::min<int64_t>(e.Ticks + dt, INT32_MAX)),
+                              static_cast<int32_t>(std::min<int64_t>(end + dt, INT32_MAX)),
+                              e.Data1 + dk, e.Data2, e.Status % 16, e.Track);
         }
     });
+    // The notes keep their records: the selection is what was moved.
     selection_.Clear();
-    for (Pointer p : moved)
+    for (Pointer p : notes)
         selection_.Add(p);
     return done;
 }
