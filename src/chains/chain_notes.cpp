@@ -51,39 +51,46 @@ void ChainStore::PairNotes(int chain) {
 }
 
 void ChainStore::CloseNote(int chain, Pointer on, int32_t chainEnd) {
-    const ChainEvent& e = Event(on);
-    const std::vector<int32_t>& ends = Header(chain).TrackEnds;
+    CloseOpenNote(*this, chain, on, chainEnd);
+}
+
+void CloseOpenNote(ChainStore& store, int chain, Pointer on, int32_t chainEnd) {
+    const ChainEvent& e = store.Event(on);
+    const std::vector<int32_t>& ends = store.Header(chain).TrackEnds;
     const bool known = e.Track >= 1 && static_cast<size_t>(e.Track) <= ends.size();
     const int32_t end =
         std::max(e.Ticks, known ? ends[static_cast<size_t>(e.Track) - 1] : chainEnd);
     // At its time it goes before the events of later tracks, where reading the saved file puts it.
-    Pointer after = FindPosition(end, chain);
-    while (IsEventPointer(after) && Event(after).Ticks == end && Event(after).Track > e.Track)
-        after = Event(after).Prev;
-    const Pointer off = InsertAfter(chain, after, end, 128 + e.Status % 16, e.Data1, 0,
-                                    std::string(), on, e.Track, false);
-    Event(on).Partner = off;
+    Pointer after = store.FindPosition(end, chain);
+    while (ChainStore::IsEventPointer(after) && store.Event(after).Ticks == end &&
+           store.Event(after).Track > e.Track)
+        after = store.Event(after).Prev;
+    const Pointer off = store.InsertAfter(chain, after, end, 128 + e.Status % 16, e.Data1, 0,
+                                          std::string(), on, e.Track, false);
+    store.Event(on).Partner = off;
 }
 
 Pointer ChainStore::NotePlace(Pointer after, int32_t ticks, int status, int key,
                               Pointer own) const {
     const int channel = status % kChannels;
-    auto sameNote = [&](Pointer q) {
-        if (!IsEventPointer(q) || q == own) return false;
-        const ChainEvent& e = Event(q);
-        return e.Ticks == ticks && IsNoteStatus(e.Status) && e.Status % kChannels == channel &&
-               e.Data1 == key;
+    auto sameNote = [&](const ChainEvent& e) {
+        return IsNoteStatus(e.Status) && e.Status % kChannels == channel && e.Data1 == key;
     };
-    const bool noteOff = status < 144;
-    if (noteOff) {
-        while (sameNote(after) && IsNoteOn(after))
-            after = Event(after).Prev;
+    // Events of other keys may stand between those of this key at one tick (a chord moved note
+    // by note), so the whole tick is searched, not only the neighbours.
+    Pointer place = after;
+    if (status < 144) {
+        for (Pointer q = after; IsEventPointer(q) && q != own && Event(q).Ticks == ticks;
+             q = Event(q).Prev) {
+            if (sameNote(Event(q)) && OpensNote(Event(q))) place = Event(q).Prev;
+        }
     } else {
-        for (Pointer next = Event(after).Next; sameNote(next) && IsNoteOff(next);
-             next = Event(next).Next)
-            after = next;
+        for (Pointer q = Event(after).Next; IsEventPointer(q) && Event(q).Ticks == ticks;
+             q = Event(q).Next) {
+            if (sameNote(Event(q)) && !OpensNote(Event(q))) place = q;
+        }
     }
-    return after;
+    return place;
 }
 
 Pointer ChainStore::AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,

@@ -83,7 +83,11 @@ std::vector<Pointer> EventClipboard::Paste(ChainStore& store, int chain, int32_t
             after = store.Event(before).Prev;
         } else {
             after = store.FindPosition(ticks, chain);
-            if (note) after = store.NotePlace(after, ticks, c.Status, c.Data1);
+        }
+        // Wherever the paste starts, the note-offs of a key stay before its note-ons.
+        if (c.Status >= 128 && c.Status <= 159) {
+            const bool off = c.Status < 144 || c.Data2 == 0;
+            after = store.NotePlace(after, ticks, off ? 128 + c.Status % 16 : c.Status, c.Data1);
         }
         const Pointer p = store.InsertAfter(chain, after, ticks, c.Status, c.Data1, c.Data2, c.Text,
                                             kNoPointer, c.Track, true);

@@ -16,6 +16,10 @@
 
 namespace elq {
 
+// Gives the note-on at on, which pairing left open, a note-off where its track ends (at chainEnd
+// when the track's end is not known).
+void CloseOpenNote(ChainStore& store, int chain, Pointer on, int32_t chainEnd);
+
 class OpenNotes {
   public:
     explicit OpenNotes(ChainStore& store) : store_(store) {}

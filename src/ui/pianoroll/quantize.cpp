@@ -18,8 +18,9 @@ bool SameNote(const ChainStore& store, Pointer a, Pointer b) {
 
 // A small move that keeps the event between its neighbours changes only its time: no new
 // record, no search. At a tick it shares with the event before it, it stays after that event,
-// unless that is a note-on or note-off of the same key and channel (whose order counts).
-bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks) {
+// unless that is a note-on or note-off of the same key and channel (whose order counts), or a
+// note-off would land after a note-on of its key at that tick. own is the note-on of a note-off.
+bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks, Pointer own = kNoPointer) {
     const ChainStore& view = store;
     const ChainEvent& e = view.Event(p);
     if (e.Ticks == ticks) return true;
@@ -30,6 +31,9 @@ bool RetimeInPlace(ChainStore& store, Pointer p, int32_t ticks) {
         return false;
     if (hasNext && ticks >= view.Event(e.Next).Ticks) return false;
     if (!hasPrev && ticks < 0) return false;
+    if (hasPrev && view.IsNoteOff(p) &&
+        view.NotePlace(e.Prev, ticks, 128 + e.Status % 16, e.Data1, own) != e.Prev)
+        return false;
     store.Event(p).Ticks = ticks;
     if (ticks > view.Header(e.Chain).EndTicks) store.Header(e.Chain).EndTicks = ticks;
     return true;
@@ -65,7 +69,7 @@ void QuantizeNotes(ChainStore& store, const std::vector<Pointer>& notes, const S
         const auto start32 = static_cast<int32_t>(newStart);
         const auto end32 = static_cast<int32_t>(newEnd);
         const bool onDone = RetimeInPlace(store, on, start32);
-        const bool offDone = off == kNoPointer || RetimeInPlace(store, off, end32);
+        const bool offDone = off == kNoPointer || RetimeInPlace(store, off, end32, on);
         // Further moves keep the records too, so that the undo step keeps their times alone.
         if (!onDone) store.MoveEvent(on, start32);
         if (!offDone) store.MoveEvent(off, end32, on);
