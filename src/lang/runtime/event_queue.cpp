@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chains/note_changes.h"
 #include "lang/interpreter/run_error.h"
 #include "lang/runtime/event_instructions.h"
 #include "lang/runtime/event_types.h"
@@ -90,26 +91,49 @@ class QueueApplier {
     }
 
     void ApplyAll() {
+        const int64_t alignmentMoves = store_.AlignmentMoves();
         for (Pointer q = store_.First(kPendingChain); ChainStore::IsEventPointer(q);
              q = store_.Event(q).Next) {
             const ChainEvent change = store_.Event(q);  // a copy: inserts may grow the pool
+            if (change.Status == kMetaTimeSignature) changes_.TouchAll();
             switch (change.Scratch) {
                 case kPendingInsert:
                     Insert(change, HintPosition(change), change.Data2);
                     break;
                 case kPendingUpdate: {
-                    if (UpdateInPlace(change)) break;
+                    Touch(change.Partner);
+                    if (UpdateInPlace(change)) {
+                        Touch(change.Partner);
+                        break;
+                    }
                     const int release = ReleaseVelocity(change.Partner, change.Data2);
                     Remove(change.Partner);
                     Insert(change, store_.FindPosition(change.Ticks, change.Chain), release);
                     break;
                 }
                 case kPendingDelete:
+                    Touch(change.Partner);
                     Remove(change.Partner);
                     break;
                 default:
                     break;
             }
+        }
+        // A signature that moved shifted the events after it, out of the spans noted.
+        if (store_.AlignmentMoves() != alignmentMoves) changes_.TouchAll();
+    }
+
+    // Pairs the notes again where the queue changed them (the whole chain where that cannot be
+    // told), in the chains that have a bar grid.
+    void PairNotes() {
+        for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain) {
+            if (changes_.All()) {
+                store_.PairNotes(chain);
+                continue;
+            }
+            const auto span = changes_.Chains().find(chain);
+            if (span != changes_.Chains().end() && !PairNotesAround(store_, chain, span->second))
+                store_.PairNotes(chain);
         }
     }
 
@@ -209,11 +233,19 @@ class QueueApplier {
         const int chain = change.Chain;
         MarkChanged(chain);
         const bool note = IsNoteOnStatus(change.Status) || change.Status / 16 == 8;
-        if (note) position = store_.NotePlace(position, change.Ticks, change.Status, change.Data1);
+        if (note) {
+            // A note-on of velocity 0 ends a note, so it goes where a note-off goes.
+            const bool ends = change.Status / 16 == 8 || change.Data2 == 0;
+            const int placed = ends ? 128 + change.Status % 16 : change.Status;
+            position = store_.NotePlace(position, change.Ticks, placed, change.Data1);
+        }
         const Pointer on =
             store_.InsertAfter(chain, position, change.Ticks, change.Status, change.Data1,
                                change.Data2, change.Text, kNoPointer, change.Track, true);
-        if (!IsNoteOnStatus(change.Status) || change.PendingLength < 0) return;
+        if (!IsNoteOnStatus(change.Status) || change.PendingLength < 0) {
+            Touch(on);
+            return;
+        }
         int32_t offTicks = 0;
         if (__builtin_add_overflow(change.Ticks, change.PendingLength, &offTicks)) {
             throw NoteEndOutOfRange();
@@ -233,6 +265,14 @@ class QueueApplier {
             throw;
         }
         store_.Event(on).Partner = off;
+        Touch(on);
+    }
+
+    // Notes the queue reached at p: the queue's own records are no notes of a chain.
+    void Touch(Pointer p) {
+        if (IsQueued(p) || !store_.IsLiveEvent(p)) return;
+        if (store_.Event(p).Status == kMetaTimeSignature) changes_.TouchAll();
+        changes_.Touch(store_, p);
     }
 
     // Records of the queue; inserts only take records beyond them or from the free list.
@@ -242,6 +282,7 @@ class QueueApplier {
 
     ChainStore& store_;
     std::vector<bool> queued_;
+    NoteChanges changes_;
 };
 
 }  // namespace
@@ -281,15 +322,15 @@ void ExecDeleteEvent(RunContext& ctx, const Instruction&) {
 
 void ExecUpdateChains(RunContext& ctx, const Instruction&) {
     ChainStore& store = ctx.store;
+    QueueApplier applier(store);
     try {
-        QueueApplier(store).ApplyAll();
+        applier.ApplyAll();
     } catch (const ChainLimitError& full) {
         // The changes applied so far stay; the rest of the queue goes, which frees its records.
         store.ClearChain(kPendingChain);
         throw RunError(full.what());
     }
-    for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain)
-        store.PairNotes(chain);
+    applier.PairNotes();
     store.ClearChain(kPendingChain);
     store.SetCurrentChain(1);
     store.Header(1).Cursor = 1;
