@@ -1,6 +1,7 @@
 #include "chains/chain_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace elq {
@@ -117,6 +118,15 @@ Pointer ChainStore::FindPosition(int32_t ticks, int chain) {
     // A cursor that another chain's event or a freed record took over would link the new
     // event into a foreign list.
     Pointer p = IsPlaceInChain(cursor, chain) ? cursor : chain;
+    // The walk starts from the cursor or from either end of the chain, whichever is nearest in
+    // time: adding near the end stays cheap however long the chain is, wherever the cursor was.
+    auto distance = [&](Pointer q) {
+        const int64_t at = IsEventPointer(q) ? view.Event(q).Ticks : view.Event(First(chain)).Ticks;
+        return std::abs(int64_t{ticks} - at);
+    };
+    const Pointer last = view.Last(chain);
+    if (IsEventPointer(last) && distance(last) < distance(p)) p = last;
+    if (IsEventPointer(p) && distance(chain) < distance(p)) p = chain;
     if (IsEventPointer(p) && ticks < view.Event(p).Ticks) {
         do {
             p = view.Event(p).Prev;

@@ -3,6 +3,7 @@
 // chain while it walks it.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "chains/note_changes.h"
@@ -82,11 +83,12 @@ void CheckTimes(const ChainEvent& event, int32_t length) {
 // can address the queue itself, whatever pointers a program hands it.
 class QueueApplier {
   public:
-    explicit QueueApplier(ChainStore& store)
-        : store_(store), queued_(static_cast<size_t>(store.PoolTop()) + 1) {
+    // The queue is kept as a set of its own, not a mark per record of the pool: a program that
+    // applies a short queue after every change pays for the queue, not for the chains.
+    explicit QueueApplier(ChainStore& store) : store_(store) {
         for (Pointer q = store.First(kPendingChain); ChainStore::IsEventPointer(q);
              q = store.Event(q).Next) {
-            queued_[static_cast<size_t>(q)] = true;
+            queued_.insert(q);
         }
     }
 
@@ -276,12 +278,10 @@ class QueueApplier {
     }
 
     // Records of the queue; inserts only take records beyond them or from the free list.
-    bool IsQueued(Pointer p) const {
-        return static_cast<size_t>(p) < queued_.size() && queued_[static_cast<size_t>(p)];
-    }
+    bool IsQueued(Pointer p) const { return queued_.count(p) != 0; }
 
     ChainStore& store_;
-    std::vector<bool> queued_;
+    std::unordered_set<Pointer> queued_;
     NoteChanges changes_;
 };
 
