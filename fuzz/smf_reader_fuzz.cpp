@@ -55,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static elq::ChainStore store;
     static elq::ChainStore again;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const int64_t moves = store.AlignmentMoves();
     const elq::SmfReadResult result = elq::ReadMidiBytes(store, 1, bytes, "fuzz.mid");
-    // Time signatures off the bar grid are moved onto it as the file is read, which changes the
-    // music on purpose; only files read as they are must read back the same.
-    const bool asRead = store.AlignmentMoves() == moves;
     CheckChain(store, 1);
     CheckChain(store, 21);
     if (!result.loaded) return 0;
@@ -67,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const elq::SmfReadResult reread = elq::ReadMidiBytes(again, 1, written, "again.mid");
     if (reread.Code() != elq::SmfReadStatus::kRead) std::abort();
     CheckChain(again, 1);
-    if (result.Code() == elq::SmfReadStatus::kRead && asRead) CheckSameMusic(store, again);
+    if (result.Code() == elq::SmfReadStatus::kRead) CheckSameMusic(store, again);
     return 0;
 }

@@ -165,18 +165,11 @@ Pointer ChainStore::InsertAfter(int chain, Pointer after, int32_t ticks, int sta
     e.Track = track;
     ChainHeader& h = Header(chain);
     h.EndTicks = std::max(h.EndTicks, ticks);
-    if (withTwin) {
-        e.Partner = InsertTwin(p);
-        AlignTimeSignatures(chain);
-    }
+    if (withTwin) e.Partner = InsertTwin(p);
     return p;
 }
 
 void ChainStore::RemoveEvent(Pointer& p, bool withPartner, bool withTwin) {
-    RemoveRecord(p, withPartner, withTwin, true);
-}
-
-void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align) {
     // Heads, free records and pointers outside the pool are left alone: unlinking them would
     // tear a chain or the free list apart.
     if (!IsLiveEvent(p)) return;
@@ -185,14 +178,9 @@ void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool 
         Pointer partner = e.Partner;
         RemoveEvent(partner, false, false);
     }
-    // The user chain of a signature pair, whichever side of it goes: its bar grid changes.
-    int gridChain = 0;
     if (withTwin && e.Status == kMetaTimeSignature) {
         Pointer twin = TwinOf(p);
-        if (twin != kNoPointer) {
-            gridChain = MapChain(e.Chain) != 0 ? e.Chain : Event(twin).Chain;
-            RemoveEvent(twin, false, false);
-        }
+        if (twin != kNoPointer) RemoveEvent(twin, false, false);
     }
     const int chain = e.Chain;
     if (IsDataChain(chain) && Header(chain).Cursor == p) Header(chain).Cursor = e.Prev;
@@ -202,7 +190,6 @@ void ChainStore::RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool 
     LinkAfter(p, kFreeListHead);
     ++free_count_;
     p = prev;
-    if (gridChain != 0 && align) AlignTimeSignatures(gridChain);
 }
 
 void ChainStore::ClearChain(int chain) {

@@ -38,7 +38,7 @@ class PoolFullError : public ChainLimitError {
 };
 
 // Thrown when a change would move events past the largest tick. The chain stays in order:
-// nothing has moved when it is thrown (an inserted time signature stays off its bar line).
+// nothing has moved when it is thrown.
 class TicksOverflowError : public ChainLimitError {
   public:
     using ChainLimitError::ChainLimitError;
@@ -137,11 +137,6 @@ class ChainStore {
     // own is the note-on of the note-off being placed, which it stays after.
     Pointer NotePlace(Pointer after, int32_t ticks, int status, int key,
                       Pointer own = kNoPointer) const;
-    // Only chains 1..20 have a bar grid; for other chains this does nothing.
-    void AlignTimeSignatures(int chain);
-    // How many time signatures aligning has moved so far: a reader can tell whether events
-    // left the times their file gave them.
-    int64_t AlignmentMoves() const { return alignment_moves_; }
     void PlaceTrackName(Pointer& p);
     // A note-on and its note-off in chain; 0 for chains outside 1..98.
     Pointer AddNote(int chain, int channel, int32_t onTicks, int32_t offTicks, int key,
@@ -176,7 +171,6 @@ class ChainStore {
     static size_t SlotOf(Pointer p) { return static_cast<size_t>(p) & (kBlockSize - 1); }
 
     void CloseNote(int chain, Pointer on, int32_t chainEnd);
-    void RemoveRecord(Pointer& p, bool withPartner, bool withTwin, bool align);
     // Frees all events of chain n; a and b are the chains being cleared together.
     void ReleaseChain(int n, int a, int b);
     bool CanLinkAfter(Pointer after, int chain) const;
@@ -189,13 +183,6 @@ class ChainStore {
     void Unlink(Pointer p);
     Pointer TwinOf(Pointer p) const;
     Pointer InsertTwin(Pointer source);
-    void Relocate(Pointer p, int32_t ticks);
-    void MoveTimeSignature(Pointer e, int32_t newTicks);
-    // Adds shift to the Ticks of every event after p and of their twins, and to the chain's
-    // end times from from on.
-    void ShiftEventsAfter(Pointer p, int64_t shift, int64_t from);
-    // Throws TicksOverflowError when moving the end of chain by shift passes the largest tick.
-    void CheckShift(int chain, int64_t shift) const;
 
     std::vector<RecordBlock> blocks_;
     int64_t capacity_ = 0;
@@ -204,7 +191,6 @@ class ChainStore {
     Pointer pool_top_ = kFreeListHead;
     Pointer pool_limit_ = INT32_MAX - 1;
     int current_chain_ = 1;
-    int64_t alignment_moves_ = 0;
     std::unique_ptr<ChangeJournal> journal_;
 };
 

@@ -10,7 +10,6 @@ namespace elq {
 
 namespace {
 
-constexpr int64_t kNoNextMeasure = 99999999;
 constexpr int64_t kMaxMeasure = 9999;
 constexpr int64_t kMaxBeats = 9999;
 constexpr double kLargestLeadingNumber = 99999999;
@@ -64,22 +63,6 @@ int EffectiveNumerator(int numerator, int previous) {
     return numerator >= 1 ? numerator : previous;
 }
 
-bool MapOnBarLines(const ChainStore& store, int chain) {
-    const int map = ChainStore::MapChain(chain);
-    if (map == 0) return true;
-    const int64_t division = EffectiveDivision(store, chain);
-    SegmentWalk walk(store, chain);
-    for (Pointer p = store.First(map); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
-        const int64_t ticks = store.Event(p).Ticks;
-        while (walk.HasNext() && walk.NextTicks() < ticks)
-            walk.Advance();
-        // Beat and tick of the entry are both zero exactly when it is a whole number of bars
-        // into the segment before it.
-        if ((ticks - walk.Start()) % (division * walk.Numerator()) != 0) return false;
-    }
-    return true;
-}
-
 BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks) {
     return SegmentWalk(store, chain).PositionAt(ticks);
 }
@@ -98,16 +81,12 @@ int32_t BarTextToTicks(const ChainStore& store, int chain, std::string_view text
     const int64_t k = WholeNumber(parts[2]);
     const int64_t division = EffectiveDivision(store, chain);
     SegmentWalk walk(store, chain);
-    int64_t sum = 0;
-    for (;;) {
-        const int64_t next = walk.HasNext() ? walk.NextMeasure() : kNoNextMeasure;
-        if (next >= m) {
-            return ClampTicks(sum + walk.Numerator() * division * (m - walk.FirstMeasure()) +
-                              b * division + k);
-        }
-        sum += walk.Numerator() * division * (next - walk.FirstMeasure());
+    // A measure that the next segment starts is counted from that segment's start, since the
+    // bar before it may be short.
+    while (walk.HasNext() && walk.NextMeasure() <= m)
         walk.Advance();
-    }
+    return ClampTicks(walk.Start() + walk.Numerator() * division * (m - walk.FirstMeasure()) +
+                      b * division + k);
 }
 
 std::string NormalizeBarText(const ChainStore& store, int chain, std::string_view text) {

@@ -2,6 +2,9 @@
 // quarter note) and its time-signature map (chain + 20). A beat is always a quarter note; until
 // the map's first entry a bar has four beats.
 //
+// Every entry of the map starts a bar where it lies: when it falls inside a bar of the grid
+// before it, that bar ends there, short. Entries on bar lines leave the count of bars as it is.
+//
 // Chains without a map (21..98) count four beats to every bar. A signature with a numerator
 // below 1 does not change the bar length, and a Division below 1 counts as 1: neither can
 // then divide by zero.
@@ -11,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/numbers.h"
 #include "chains/chain_store.h"
 
 namespace elq {
@@ -20,7 +22,7 @@ struct BarPos {
     int64_t measure = 1;     // from 1
     int64_t beat = 1;        // from 1
     int64_t tick = 0;        // 0 .. Division - 1
-    int64_t beatsInBar = 4;  // length of this bar in beats
+    int64_t beatsInBar = 4;  // beats of a whole bar of this time signature
 };
 
 // Division of the chain, at least 1; 480 when chain is not a data chain.
@@ -40,11 +42,11 @@ class SegmentWalk {
     int64_t FirstMeasure() const { return measure_; }  // measures before this segment
     bool HasNext() const { return ChainStore::IsEventPointer(next_); }
     int64_t NextTicks() const { return store_->Event(next_).Ticks; }
-    // Measures before the next segment; the bars of this segment are rounded to whole ones.
+    // Measures before the next segment: a last bar cut short by it counts as one.
     int64_t NextMeasure() const;
     void Advance();
-    // The position of ticks, advancing over the segments that start before it. Ticks below
-    // those of an earlier call give a wrong answer: start a new walk for them.
+    // The position of ticks, advancing over the segments that start at or before it. Ticks
+    // below those of an earlier call give a wrong answer: start a new walk for them.
     BarPos PositionAt(int64_t ticks);
 
   private:
@@ -64,9 +66,8 @@ inline SegmentWalk::SegmentWalk(const ChainStore& store, int chain)
 }
 
 inline int64_t SegmentWalk::NextMeasure() const {
-    const double bars =
-        static_cast<double>(NextTicks() - start_) / static_cast<double>(division_ * numerator_);
-    return measure_ + static_cast<int64_t>(RoundHalfEven(bars));
+    const int64_t bar = division_ * numerator_;
+    return measure_ + (NextTicks() - start_ + bar - 1) / bar;
 }
 
 inline void SegmentWalk::Advance() {
@@ -77,7 +78,7 @@ inline void SegmentWalk::Advance() {
 }
 
 inline BarPos SegmentWalk::PositionAt(int64_t ticks) {
-    while (HasNext() && NextTicks() < ticks)
+    while (HasNext() && NextTicks() <= ticks)
         Advance();
     const int64_t d = ticks - start_;
     const int64_t tick = d % division_;
@@ -88,9 +89,6 @@ inline BarPos SegmentWalk::PositionAt(int64_t ticks) {
 }
 
 BarPos BarPosition(const ChainStore& store, int chain, int64_t ticks);
-// True when every entry of the chain's time-signature map lies on a bar line of the
-// grid before it: then aligning the signatures would move nothing. One pass over the map.
-bool MapOnBarLines(const ChainStore& store, int chain);
 // "2:02:0001": measure, beat to two digits, tick to four digits.
 std::string TicksToBarText(const ChainStore& store, int chain, int64_t ticks);
 // 0 for a text without two ":". The result is clamped to the int32 range.

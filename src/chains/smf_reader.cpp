@@ -134,67 +134,22 @@ std::string TextOf(const smf::TrackEvent& e) {
     }
 }
 
-// The last event each track put into the chain, and the time the file gave it.
-struct LastEvents {
-    std::vector<Pointer> pointer;
-    std::vector<int32_t> fileTicks;
-};
-
-// The latest time of each track's events in the chain.
-std::vector<int32_t> LatestTicks(const ChainStore& store, int chain, size_t tracks) {
-    std::vector<int32_t> latest(tracks, 0);
-    for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {
-        const ChainEvent& e = store.Event(p);
-        if (e.Track >= 1 && static_cast<size_t>(e.Track) <= tracks)
-            latest[static_cast<size_t>(e.Track) - 1] =
-                std::max(latest[static_cast<size_t>(e.Track) - 1], e.Ticks);
-    }
-    return latest;
+// Puts an event read into the chain. The merge hands events over in time order, and every
+// event keeps the time its file gives it, so each one goes at the chain's end.
+void StoreEvent(ChainStore& store, int chain, const smf::TrackEvent& e, const std::string& text,
+                int track) {
+    store.InsertAfter(chain, store.Last(chain), e.ticks, e.status, e.data1, e.data2, text,
+                      kNoPointer, track, true);
 }
 
-// Where an event read at ticks goes: the merge hands events over in time order, so nearly every
-// one goes at the end. Only after a time signature moved to its bar line (and the events after it)
-// can an earlier place be due.
-Pointer PlaceFor(ChainStore& store, int chain, int32_t ticks) {
-    const ChainStore& view = store;
-    const Pointer last = view.Last(chain);
-    if (!ChainStore::IsEventPointer(last) || view.Event(last).Ticks <= ticks) return last;
-    return store.FindPosition(ticks, chain);
-}
-
-// Puts an event read into the chain. A time signature whose bar line would move events past
-// the largest tick cannot be placed: it is taken out again before the error goes on, so that the
-// chain holds only what was read whole and its saved file reads back.
-Pointer StoreEvent(ChainStore& store, int chain, const smf::TrackEvent& e, const std::string& text,
-                   int track) {
-    const Pointer after = PlaceFor(store, chain, e.ticks);
-    try {
-        return store.InsertAfter(chain, after, e.ticks, e.status, e.data1, e.data2, text,
-                                 kNoPointer, track, true);
-    } catch (const TicksOverflowError&) {
-        Pointer placed = store.Event(after).Next;
-        store.RemoveEvent(placed, true, true);
-        throw;
-    }
-}
-
-// Each track's End of Track time, and the latest of them as the chain's end. A time signature
-// moved to its bar line while reading moves the events after it (aligned says whether one
-// did): a track's end moves as its last event did, and stays after all of its events.
-void KeepTrackEnds(ChainStore& store, int chain, const std::vector<TrackDecoder>& tracks,
-                   const LastEvents& last, bool aligned) {
+// Each track's End of Track time, and the latest of them as the chain's end.
+void KeepTrackEnds(ChainStore& store, int chain, const std::vector<TrackDecoder>& tracks) {
     ChainHeader& header = store.Header(chain);
     header.TrackEnds.clear();
     header.TrackEnds.reserve(tracks.size());
     header.EndTicks = store.Event(store.Last(chain)).Ticks;
-    const std::vector<int32_t> latest =
-        aligned ? LatestTicks(store, chain, tracks.size()) : std::vector<int32_t>(tracks.size());
-    for (size_t t = 0; t < tracks.size(); ++t) {
-        int64_t end = tracks[t].EndTicks();
-        if (aligned && last.pointer[t] != kNoPointer)
-            end += int64_t{store.Event(last.pointer[t]).Ticks} - last.fileTicks[t];
-        end = std::max<int64_t>(end, latest[t]);
-        const auto kept = static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX));
+    for (const TrackDecoder& track : tracks) {
+        const auto kept = static_cast<int32_t>(std::clamp<int64_t>(track.EndTicks(), 0, INT32_MAX));
         header.TrackEnds.push_back(kept);
         header.EndTicks = std::max(header.EndTicks, kept);
     }
@@ -212,27 +167,19 @@ SmfReadStatus StoreMerged(ChainStore& store, int chain, std::string_view bytes,
     const std::string noText;
     std::string text;
     store.Header(chain).Cursor = chain;
-    LastEvents last{std::vector<Pointer>(tracks.size(), kNoPointer),
-                    std::vector<int32_t>(tracks.size(), 0)};
-    const int64_t moves = store.AlignmentMoves();
     auto keepEnds = [&] {
         store.Header(chain).Cursor = store.Last(chain);
-        KeepTrackEnds(store, chain, tracks, last, store.AlignmentMoves() != moves);
+        KeepTrackEnds(store, chain, tracks);
     };
     try {
         MergeTracks(tracks, [&](size_t track, const TrackDecoder& decoder) {
             const smf::TrackEvent& e = decoder.Event();
             const std::string& eventText = e.form == TextForm::kNone ? noText : (text = TextOf(e));
-            last.pointer[track] =
-                StoreEvent(store, chain, e, eventText, static_cast<int>(track) + 1);
-            last.fileTicks[track] = e.ticks;
+            StoreEvent(store, chain, e, eventText, static_cast<int>(track) + 1);
         });
     } catch (const PoolFullError&) {
         keepEnds();
         return SmfReadStatus::kPoolFull;
-    } catch (const TicksOverflowError&) {
-        keepEnds();
-        return SmfReadStatus::kDamaged;
     }
     keepEnds();
     return !tracks.empty() && tracks.back().Damaged() ? SmfReadStatus::kDamaged : found;

@@ -61,6 +61,56 @@ TEST_F(MusicalTime, SignatureChangeStartsANewGrid) {
                true);
 }
 
+// A signature inside a bar of the grid before it starts a bar where it lies; the bar before
+// it is short.
+TEST_F(MusicalTime, SignatureInsideABarStartsTheNextBarThere) {
+    struct Case {
+        int division;
+        std::vector<std::pair<int32_t, std::pair<int, int>>> signatures;  // ticks, num/den
+        std::vector<TickText> bars;
+    };
+    const std::vector<Case> cases = {
+        // One beat of 4/4, then 6/8 (three quarter notes to the bar).
+        {192,
+         {{0, {4, 4}}, {192, {6, 8}}},
+         {{0, "1:01:0000"},
+          {191, "1:01:0191"},
+          {192, "2:01:0000"},
+          {581, "2:03:0005"},
+          {768, "3:01:0000"},
+          {1344, "4:01:0000"}}},
+        // Bar 2 of 4/4 cut after one beat; no signature at the start.
+        {480,
+         {{2400, {3, 4}}},
+         {{1920, "2:01:0000"}, {2399, "2:01:0479"}, {2400, "3:01:0000"}, {3840, "4:01:0000"}}},
+        // A bar one tick long, and two signatures at one time: the later one counts.
+        {480,
+         {{1921, {3, 4}}, {1921, {2, 4}}},
+         {{1920, "2:01:0000"}, {1921, "3:01:0000"}, {1921 + 960, "4:01:0000"}}},
+        // Short bars one after another.
+        {96,
+         {{0, {3, 4}}, {100, {5, 8}}, {100 + 96 * 5 / 2 + 7, {2, 4}}},
+         {{99, "1:02:0003"}, {100, "2:01:0000"}, {347, "3:01:0000"}, {347 + 192, "4:01:0000"}}},
+    };
+    for (const Case& k : cases) {
+        s.ClearChain(1);
+        s.Header(1).Division = k.division;
+        for (const auto& [ticks, sig] : k.signatures)
+            Sig(ticks, sig.first, sig.second);
+        ExpectBars(k.bars, true);
+    }
+}
+
+TEST_F(MusicalTime, BarTextsOfAShortBarRunOnIntoTheNext) {
+    Sig(0, 4, 4);
+    Sig(2400, 3, 4);  // bar 2 is one beat long
+    EXPECT_EQ(BarTextToTicks(s, chain, "2:02:0000"), 2400);
+    EXPECT_EQ(BarTextToTicks(s, chain, "2:01:0600"), 2520);
+    EXPECT_EQ(BarTextToTicks(s, chain, "3:02:0000"), 2880);
+    const BarPos pos = BarPosition(s, chain, 2000);
+    EXPECT_EQ(pos.beatsInBar, 4);  // of the time signature, not of the short bar
+}
+
 TEST_F(MusicalTime, OtherDivisions) {
     s.Header(1).Division = 96;
     ExpectBars({{96 * 4, "2:01:0000"}, {95, "1:01:0095"}}, true);

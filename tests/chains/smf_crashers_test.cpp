@@ -1,6 +1,6 @@
 // Inputs that once broke the MIDI file reader (found by fuzz/smf_reader_fuzz): each must load
-// into a sound chain whose written file reads back whole, and a file read whole, with its time
-// signatures on bar lines, must read back to the same chain.
+// into a sound chain whose written file reads back whole, and a file read whole must read back
+// to the same chain.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,8 +29,7 @@ TEST(SmfCrashers, EveryKeptInputLoadsSafely) {
             EXPECT_EQ(ReadMidiBytes(again, 1, BuildMidiBytes(store, 1), "again.mid").Code(),
                       SmfReadStatus::kRead);
             test::ExpectConsistent(again);
-            // Signatures moved onto bar lines while reading change the music on purpose.
-            if (result.Code() == SmfReadStatus::kRead && store.AlignmentMoves() == 0) {
+            if (result.Code() == SmfReadStatus::kRead) {
                 EXPECT_EQ(test::ChainRows(again, 1), test::ChainRows(store, 1));
                 EXPECT_EQ(again.Header(1).EndTicks, store.Header(1).EndTicks);
             }

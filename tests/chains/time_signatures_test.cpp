@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "chain_test_util.h"
@@ -65,8 +67,8 @@ TEST(TimeSignatureTwins, RemovingEitherSideTakesTheOtherAlong) {
     ExpectConsistent(s);
 }
 
-// Division 480, 4/4 before the signature.
-class Align : public ::testing::Test {
+// Division 480, 4/4 until the first signature.
+class Placed : public ::testing::Test {
   protected:
     Pointer Sig(int32_t ticks, int num = 3, int den = 4) {
         return Add(s, 1, ticks, kMetaTimeSignature, num, den);
@@ -75,97 +77,58 @@ class Align : public ::testing::Test {
     ChainStore s;
 };
 
-TEST_F(Align, ShortlyAfterABarLineMovesBack) {
-    for (int32_t t : {0, 1000, 3000, 5000})
-        Add(s, 1, t, 176, 7, 1);
-    const Pointer sig = Sig(2020);
-    EXPECT_EQ(s.Event(sig).Ticks, 1920);
-    EXPECT_EQ(TwinTicks(sig), 1920);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 1000, 1920, 2900, 4900}));
-    EXPECT_EQ(s.Event(s.Event(sig).Partner).Partner, sig);
-    ExpectConsistent(s);
-}
-
-TEST_F(Align, LateInABarMovesForward) {
-    for (int32_t t : {0, 3000, 3500, 4000})
-        Add(s, 1, t, 176, 7, 1);
-    const Pointer sig = Sig(3420);  // 1500 ticks into bar 2
-    EXPECT_EQ(s.Event(sig).Ticks, 3840);
-    EXPECT_EQ(TwinTicks(sig), 3840);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{0, 3000, 3500, 3840, 4420}));
-    EXPECT_EQ(s.Event(s.Event(sig).Partner).Partner, sig);
-    ExpectConsistent(s);
-}
-
-TEST_F(Align, SomethingBetweenTheBarLineAndItMovesItForward) {
-    for (int32_t t : {1950, 2500})
-        Add(s, 1, t, 176, 7, 1);
-    const Pointer sig = Sig(2020);
-    EXPECT_EQ(s.Event(sig).Ticks, 3840);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1950, 2500, 3840}));
-}
-
-TEST_F(Align, OnABarLineStaysPut) {
-    Add(s, 1, 100, 176, 7, 1);
-    const Pointer sig = Sig(3840);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{100, 3840}));
-    EXPECT_EQ(s.Event(sig).Ticks, 3840);
-}
-
-TEST_F(Align, LaterSignaturesFollowTheGridOfEarlierOnes) {
-    Sig(0, 3, 4);                          // bars of 1440
-    const Pointer late = Sig(1540, 4, 4);  // 100 into bar 2: back to 1440
-    EXPECT_EQ(s.Event(late).Ticks, 1440);
-    const Pointer next = Sig(1440 + 1920 + 1500, 3, 4);  // 1500 into a 4/4 bar: forward
-    EXPECT_EQ(s.Event(next).Ticks, 1440 + 3840);
-    ExpectConsistent(s);
-}
-
-// A 2/2 bar is four quarter notes long on the grid; a signature late in it must go to the next
-// bar line, not to the middle of the bar.
-TEST_F(Align, CutTimeBarsUseTheMapLength) {
-    Sig(0, 2, 2);
-    const Pointer next = Sig(1920 + 1500, 3, 4);
-    EXPECT_EQ(s.Event(next).Ticks, 3840);
-}
-
-TEST_F(Align, NumeratorZeroNeitherCrashesNorHangs) {
-    Sig(0, 0, 4);
-    const Pointer next = Sig(2020, 3, 4);
-    EXPECT_EQ(s.Event(next).Ticks, 1920);  // bars keep four beats
-}
-
-// A signature that jumps forward over another one changes the grid under it; the map keeps
-// the chain's order and both end on bar lines.
-TEST_F(Align, SignaturesJumpedOverAreAlignedAgain) {
-    const Pointer a = Sig(6485, 3, 8);   // back to 5760
-    const Pointer b = Sig(7165, 6, 16);  // forward to 7200
-    Add(s, 1, 8000, 176, 7, 1);
-    Sig(1994, 6, 2);  // back to 1920: a bar is 12 beats from there on
-    for (Pointer p : Events(s, 1)) {
-        if (s.Event(p).Status != kMetaTimeSignature) continue;
-        const BarPos pos = BarPosition(s, 1, s.Event(p).Ticks);
-        EXPECT_EQ(pos.beat, 1) << s.Event(p).Ticks;
-        EXPECT_EQ(pos.tick, 0) << s.Event(p).Ticks;
+// Wherever a signature goes in, it and every other event keep their ticks, and it starts a bar.
+TEST_F(Placed, SignaturesKeepTheirTicksAndStartABar) {
+    struct Case {
+        int32_t sig;
+        const char* bar;  // where the signature's bar starts
+    } const cases[] = {
+        {2020, "3:01:0000"},  // 100 ticks into bar 2: bar 2 is short
+        {3420, "3:01:0000"},  // late in bar 2
+        {3840, "3:01:0000"},  // on a bar line
+        {1, "2:01:0000"},     // bar 1 is one tick long
+        {0, "1:01:0000"},
+    };
+    for (const Case& k : cases) {
+        s.ClearChain(1);
+        for (int32_t t : {0, 1950, 3000, 5000})
+            Add(s, 1, t, 176, 7, 1);
+        const Pointer sig = Sig(k.sig);
+        EXPECT_EQ(s.Event(sig).Ticks, k.sig);
+        EXPECT_EQ(TwinTicks(sig), k.sig);
+        std::vector<int32_t> expected = {0, 1950, 3000, 5000, k.sig};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(TicksOf(s, 1), expected) << k.sig;
+        EXPECT_EQ(TicksToBarText(s, 1, k.sig), k.bar) << k.sig;
+        ExpectConsistent(s);
     }
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920, 7680, 7680, 10474}));
-    std::vector<Pointer> sources;
-    for (Pointer twin : Events(s, 21))
-        sources.push_back(s.Event(twin).Partner);
-    EXPECT_EQ(sources, (std::vector<Pointer>{s.First(1), a, b}));
+}
+
+TEST_F(Placed, RemovingASignatureMovesNothing) {
+    Pointer first = Sig(0, 3, 4);
+    const Pointer second = Sig(1440, 4, 4);  // bar 2 of the 3/4 grid
+    Add(s, 1, 2000, 176, 7, 1);
+    s.RemoveEvent(first, false, true);
+    // In 4/4 the second signature lies 1440 into bar 1, which now ends there.
+    EXPECT_EQ(s.Event(second).Ticks, 1440);
+    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1440, 2000}));
+    EXPECT_EQ(TicksOf(s, 21), (std::vector<int32_t>{1440}));
+    EXPECT_EQ(TicksToBarText(s, 1, 2000), "2:02:0080");
     ExpectConsistent(s);
 }
 
-// Random chains built by inserting events and signatures in any order: the chain and its map
-// stay in time order, in step with each other, and every signature sits on a bar line.
-TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
+// Random chains built by inserting events and signatures in any order: every event keeps the
+// time it was inserted at, the chain and its map stay in step, and every signature starts a bar.
+TEST(PlacedRandom, EventsKeepTheirTimesAndSignaturesStartBars) {
     std::mt19937 rng(20261212);
     for (int round = 0; round < 1000; ++round) {
         ChainStore s;
         s.Header(1).Division = std::array<int, 4>{96, 480, 7, 1}[rng() % 4];
         const int events = static_cast<int>(rng() % 25);
+        std::vector<int32_t> inserted;
         for (int i = 0; i < events; ++i) {
             const auto ticks = static_cast<int32_t>(rng() % 30000);
+            inserted.push_back(ticks);
             if (rng() % 3 == 0) {
                 const int num = static_cast<int>(rng() % 9);
                 Add(s, 1, ticks, kMetaTimeSignature, num, 1 << (1 + rng() % 4));
@@ -174,6 +137,8 @@ TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
             }
         }
         ExpectConsistent(s);
+        std::sort(inserted.begin(), inserted.end());
+        ASSERT_EQ(TicksOf(s, 1), inserted) << "round " << round;
         std::vector<Pointer> sources;
         for (Pointer twin : Events(s, 21))
             sources.push_back(s.Event(twin).Partner);
@@ -181,44 +146,16 @@ TEST(AlignRandom, ChainsStaySoundAndSignaturesOnBarLines) {
         for (Pointer p : Events(s, 1)) {
             if (s.Event(p).Status != kMetaTimeSignature) continue;
             signatures.push_back(p);
-            const BarPos pos = BarPosition(s, 1, s.Event(p).Ticks);
+            const int32_t ticks = s.Event(p).Ticks;
+            const BarPos pos = BarPosition(s, 1, ticks);
             ASSERT_TRUE(pos.beat == 1 && pos.tick == 0) << "round " << round;
+            const std::string bar = TicksToBarText(s, 1, ticks);
+            if (pos.measure <= 9999) {  // bar texts name no later bars
+                ASSERT_EQ(BarTextToTicks(s, 1, bar), ticks) << "round " << round << " " << bar;
+            }
         }
         ASSERT_EQ(sources, signatures) << "round " << round;
     }
-}
-
-TEST_F(Align, RemovingASignatureRealignsTheRest) {
-    Pointer first = Sig(0, 3, 4);
-    const Pointer second = Sig(1440, 4, 4);  // bar 2 of the 3/4 grid
-    Add(s, 1, 2000, 176, 7, 1);
-    s.RemoveEvent(first, false, true);
-    // In 4/4 the second signature sits 1440 into bar 1: on to the next bar line.
-    EXPECT_EQ(s.Event(second).Ticks, 1920);
-    EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920, 2480}));
-    EXPECT_EQ(TicksOf(s, 21), (std::vector<int32_t>{1920}));
-    ExpectConsistent(s);
-}
-
-TEST_F(Align, TheChainThatChangesIsAlignedWhicheverChainIsCurrent) {
-    Add(s, 2, 0, 176, 7, 1);
-    for (int current : {1, 2, kPendingChain, 0}) {
-        s.ClearChain(1);
-        s.SetCurrentChain(current);
-        Sig(2020);
-        EXPECT_EQ(TicksOf(s, 1), (std::vector<int32_t>{1920})) << current;
-    }
-    // Removing a signature from the map's side realigns the chain it belongs to.
-    Pointer first = Sig(0, 3, 4);
-    const Pointer second = Sig(1440, 4, 4);
-    s.SetCurrentChain(2);
-    Pointer twin = s.Event(first).Partner;
-    s.RemoveEvent(twin, false, true);
-    EXPECT_EQ(s.Event(second).Ticks, 1920);
-    for (int chain : {kPendingChain, 60, 2})
-        s.AlignTimeSignatures(chain);  // nothing to align there
-    EXPECT_EQ(TicksOf(s, 2), (std::vector<int32_t>{0}));
-    ExpectConsistent(s);
 }
 
 }  // namespace

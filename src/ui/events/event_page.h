@@ -200,8 +200,7 @@ class EventPage {
     Pointer ReinsertTimeSignature(Pointer p, int32_t ticks);
     Pointer MoveTimeSignature(Pointer p, const std::string& barText);
     void Abandon(const std::string& reason);
-    Pointer PutTimeSignatureOnBar(Pointer p);
-    void RemoveWithoutAligning(Pointer p);
+    void RemoveWithPartner(Pointer p);
     void ConvertStatus(int row, Pointer p, const std::string& typeName, int channel);
     int RowOf(Pointer p) const;
     Pointer FirstAtOrAfter(int32_t ticks);

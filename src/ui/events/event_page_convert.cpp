@@ -66,12 +66,7 @@ void EventPage::ChooseType(int row, const std::string& typeName) {
         r.Cell(Column::Type) = typeName;
         if (r.Cell(Column::Channel) == "-") r.Cell(Column::Channel) = "1";
         Pointer partner = e.Partner;
-        if (store_.IsLiveEvent(partner) && partner != p) {
-            const bool twin = store_.Event(partner).Chain != chain_;
-            store_.RemoveEvent(partner, false, false);
-            // The map lost an entry: the signatures after it go back onto bar lines.
-            if (twin) store_.AlignTimeSignatures(chain_);
-        }
+        if (store_.IsLiveEvent(partner) && partner != p) store_.RemoveEvent(partner, false, false);
         e.Partner = kNoPointer;
         if (typeName != "Tempo") e.Data1 = std::min<int16_t>(e.Data1, 127);
         if (typeName == "Note" && e.Data2 == 0) e.Data2 = 1;
@@ -114,18 +109,10 @@ void EventPage::ConvertStatus(int row, Pointer p, const std::string& typeName, i
         e.Data2 != 32) {
         e.Data2 = kDefaultSignature;
     }
-    const Pointer l = PutTimeSignatureOnBar(ReinsertTimeSignature(p, e.Ticks));
+    // It stays at its time and starts a bar there.
+    const Pointer l = ReinsertTimeSignature(p, e.Ticks);
     FillEvents(row == 0 ? l : Row(0).pointer);
     SetCursor(nCursorLine_);
-}
-
-// A time signature that aligning left off beat 1 goes to the start of its bar.
-Pointer EventPage::PutTimeSignatureOnBar(Pointer p) {
-    const std::string bar = BarText(store_, chain_, store_.Event(p).Ticks);
-    const size_t colon = bar.find(':');
-    if (bar.substr(colon) == ":01:0000") return p;
-    const int32_t barStart = BarTicks(store_, chain_, bar.substr(0, colon) + ":01:0000");
-    return ReinsertTimeSignature(p, barStart);
 }
 
 void EventPage::ChoosePitch(int row, int key) {

@@ -270,7 +270,7 @@ Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventR
     int status = r.status;
     if (status >= 128)
         status = status / 16 * 16 + static_cast<int>(WholeNumber(r.Cell(Column::Channel))) - 1;
-    RemoveWithoutAligning(p);
+    RemoveWithPartner(p);
     return store_.InsertAfter(chain_, store_.FindPosition(start, chain_), start, status, e.Data1,
                               e.Data2, e.Text, kNoPointer, e.Track, true);
 }
@@ -279,25 +279,15 @@ Pointer EventPage::MoveEvent(Pointer p, int32_t start, int32_t end, const EventR
 // their length, so the signature lands on that bar line and the events after it stay put.
 Pointer EventPage::MoveTimeSignature(Pointer p, const std::string& barText) {
     const ChainEvent e = store_.Event(p);
-    RemoveWithoutAligning(p);
+    RemoveWithPartner(p);
     const int32_t ticks = BarTicks(store_, chain_, barText);
     return store_.InsertAfter(chain_, store_.FindPosition(ticks, chain_), ticks, kMetaTimeSignature,
                               e.Data1, e.Data2, e.Text, kNoPointer, e.Track, true);
 }
 
-// Takes p out of the chain with its note-off or its map entry, without realigning the time
-// signatures on the way: an event being moved is inserted again at once, and aligning the map
-// without it could shift the events after it.
-void EventPage::RemoveWithoutAligning(Pointer p) {
-    const ChainEvent& e = store_.Event(p);
-    if (e.Status == kMetaTimeSignature) {
-        Pointer twin = e.Partner;
-        if (store_.IsLiveEvent(twin) && twin != p && store_.Event(twin).Partner == p &&
-            store_.Event(twin).Chain == ChainStore::MapChain(chain_)) {
-            store_.RemoveEvent(twin, false, false);
-        }
-    }
-    store_.RemoveEvent(p, true, false);
+// Takes p out of the chain with its note-off or its map entry.
+void EventPage::RemoveWithPartner(Pointer p) {
+    store_.RemoveEvent(p, true, true);
 }
 
 // A time signature written anew in its place with a twin made from its values: the map then
@@ -305,7 +295,7 @@ void EventPage::RemoveWithoutAligning(Pointer p) {
 Pointer EventPage::ReinsertTimeSignature(Pointer p, int32_t ticks) {
     const ChainEvent e = store_.Event(p);
     Pointer after = e.Prev;
-    RemoveWithoutAligning(p);
+    RemoveWithPartner(p);
     if (ticks != e.Ticks) after = store_.FindPosition(ticks, chain_);
     return store_.InsertAfter(chain_, after, ticks, kMetaTimeSignature, e.Data1, e.Data2, e.Text,
                               kNoPointer, e.Track, true);

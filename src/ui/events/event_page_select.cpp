@@ -129,7 +129,6 @@ void EventPage::Paste(const EventClipboard& clipboard) {
         pasted = clipboard.Paste(store_, chain_, at, before);
         for (Pointer& p : pasted) {
             const int status = store_.Event(p).Status;
-            if (status == kMetaTimeSignature) p = PutTimeSignatureOnBar(p);
             if (status == kMetaTrackName) store_.PlaceTrackName(p);
         }
         FillEvents(row == 0 || Row(0).Empty() ? pasted.front() : Row(0).pointer);

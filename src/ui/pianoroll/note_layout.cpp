@@ -16,6 +16,15 @@ constexpr double kMinBeatGap = 90;        // twips between two beat lines at lea
 constexpr int kCaptionCharWidth = 90;     // a guess until the window tells the font's widths
 constexpr size_t kBarTextTickDigits = 5;  // ":0000" dropped from the bar text of a beat
 
+// t, or the start of the next time signature when t passes it.
+int64_t NextBeatLine(SegmentWalk& grid, int64_t t) {
+    if (!grid.HasNext() || t < grid.NextTicks()) return t;
+    t = grid.NextTicks();
+    while (grid.HasNext() && grid.NextTicks() <= t)
+        grid.Advance();
+    return t;
+}
+
 }  // namespace
 
 NoteLayout::NoteLayout(ChainStore& store, const RollView& view)
@@ -99,13 +108,18 @@ void NoteLayout::PlaceMarkers() {
     markers_.clear();
     beat_lines_.clear();
     // Zoomed far out, beat lines come every second, fourth ... beat so as not to blacken the grid.
-    int64_t division = EffectiveDivision(store_, view_.chain);
-    while (static_cast<double>(division) * view_.nTimeScale < kMinBeatGap)
-        division *= 2;
+    int64_t step = EffectiveDivision(store_, view_.chain);
+    while (static_cast<double>(step) * view_.nTimeScale < kMinBeatGap)
+        step *= 2;
     const double end = GridEndTick(view_);
     int lastShownLeft = 0;
     bool anyShown = false;
-    for (int64_t t = view_.nTicksOffset / division * division; t < end; t += division) {
+    // Beats count from the start of each time signature, which starts a bar wherever it lies.
+    SegmentWalk grid(store_, view_.chain);
+    while (grid.HasNext() && grid.NextTicks() <= view_.nTicksOffset)
+        grid.Advance();
+    const int64_t first = grid.Start() + (view_.nTicksOffset - grid.Start()) / step * step;
+    for (int64_t t = first; t < end; t = NextBeatLine(grid, t + step)) {
         if (t > view_.nTicksOffset) beat_lines_.push_back(static_cast<int>(XOfTick(view_, t)));
         if (t < view_.nTicksOffset) continue;
         BeatMarker marker;

@@ -48,9 +48,12 @@ int64_t SnapGrid::Step() const {
 
 SnapGrid::Bar SnapGrid::BarAround(int64_t ticks) const {
     const int64_t division = EffectiveDivision(store_, chain_);
-    const BarPos pos = BarPosition(store_, chain_, ticks);
+    SegmentWalk grid(store_, chain_);
+    const BarPos pos = grid.PositionAt(ticks);
     const int64_t start = ticks - (pos.beat - 1) * division - pos.tick;
-    return {start, start + pos.beatsInBar * division};
+    const int64_t whole = start + pos.beatsInBar * division;
+    // The next time signature cuts a bar short.
+    return {start, grid.HasNext() ? std::min(whole, grid.NextTicks()) : whole};
 }
 
 int64_t SnapGrid::Nearest(int64_t ticks) const {

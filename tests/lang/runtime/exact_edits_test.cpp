@@ -129,18 +129,20 @@ TEST_F(ExactEditsTest, NoteNeverEndedGetsANoteOffOfItsOwn) {
     EXPECT_EQ(Output(), std::vector<std::string>{"2 576 0 "});
 }
 
-// A time signature whose bar line would push a later event past the last tick.
-TEST_F(ExactEditsTest, TimesThatWouldWrapAreARunTimeErrorAndTheChainStaysInOrder) {
-    Add(2147483600, 0xB0, 7, 100);
-    RunChecked({"LET Chain = 1", "LET Type = 12", "LET MetaType = 88", "LET Ticks = 1000",
-                "LET Databyte1 = 3", "LET Databyte2 = 4", "INSERTEVENT", "UPDATECHAINS",
-                "DISPLAY 'after'"});
-    ASSERT_TRUE(interpreter.LastRunError().has_value());
-    const std::vector<std::string> output = Output();
-    EXPECT_EQ(std::count(output.begin(), output.end(), "after "), 0);
-    const std::vector<EventRow> rows = Rows(store, 1);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows.back(), (EventRow{2147483600, 0xB0, 7}));
+// A program's time signature stays where it is put, inside a bar too, and starts a bar there;
+// no event moves, not even one near the last tick.
+TEST_F(ExactEditsTest, InsertedTimeSignatureStaysAndStartsABar) {
+    store.Header(1).Division = 192;
+    Add(576, 0xB0, 7, 100);
+    Add(2147483600, 0xB0, 7, 101);
+    RunChecked({"LET Chain = 1", "LET Type = 12", "LET MetaType = 88", "LET Ticks = 192",
+                "LET Databyte1 = 6", "LET Databyte2 = 8", "INSERTEVENT", "UPDATECHAINS",
+                "SETEVENT 1", "SETNEXTEVENT", "DOWHILE Type <> 0",
+                "DISPLAY Ticks Measure BeatInMeasure TickInBeat", "SETNEXTEVENT", "LOOP",
+                "LET Measure = 3", "LET BeatInMeasure = 1", "LET TickInBeat = 0", "DISPLAY Ticks"});
+    EXPECT_EQ(Output(), (std::vector<std::string>{"192 2 1 0 ", "576 2 3 0 ",
+                                                  "2147483600 3728271 3 80 ", "768 "}));
+    EXPECT_EQ(Rows(store, 1).back(), (EventRow{2147483600, 0xB0, 7}));
 }
 
 TEST_F(ExactEditsTest, SentDataBytesAreClampedAsFilesClampThem) {

@@ -263,10 +263,10 @@ TEST_F(PageTest, ConversionsToMetaAndTimeSignature) {
     EXPECT_EQ(store.Event(sig.Partner).Partner, Row(0).pointer);
     page.SetCursor(1);
     page.ChooseType(1, "TimeSign");
-    // 60 over 8, off the bar line: it becomes 4/8 on beat 1 of its bar.
-    for (int r = 0; r < ShownRows(); ++r) {
-        EXPECT_EQ(Cell(r, Column::StartTime).substr(1), ":01:0000") << r;
-    }
+    // 60 over 8 becomes 4/8; ten ticks into bar 1 it stays there and starts bar 2.
+    EXPECT_EQ(Cell(0, Column::StartTime), "1:01:0000");
+    EXPECT_EQ(Cell(1, Column::StartTime), "2:01:0000");
+    EXPECT_EQ(elq::test::TicksOf(store, kChain), (std::vector<int32_t>{0, 10}));
     EXPECT_EQ(elq::test::Events(store, kChain + 20).size(), 2u);
     elq::test::ExpectConsistent(store);
 }

@@ -183,7 +183,7 @@ TEST_F(SelectPageTest, PastePastTheLastTickLeavesTheChainAsItWas) {
     EXPECT_EQ(ChainHistory::Take(store, kChain), before);
 }
 
-TEST_F(SelectPageTest, PastedTimeSignatureLandsOnABarLine) {
+TEST_F(SelectPageTest, PastedTimeSignatureStaysAtItsTimeAndStartsABar) {
     store.Header(kChain).Division = 480;
     Add(0, kMetaTimeSignature, 3, 4);
     AddNote(480, 960, 60);
@@ -201,6 +201,10 @@ TEST_F(SelectPageTest, PastedTimeSignatureLandsOnABarLine) {
                   ":01:0000");
     }
     EXPECT_EQ(signatures, 2);
+    // Pasted before the note at 2000, inside bar 2 of the 3/4: nothing moves.
+    EXPECT_EQ(elq::test::TicksOf(store, kChain),
+              (std::vector<int32_t>{0, 480, 960, 2000, 2000, 2100}));
+    EXPECT_EQ(elq::test::TicksOf(store, kChain + 20), (std::vector<int32_t>{0, 2000}));
 }
 
 struct SearchCase {

@@ -1,4 +1,6 @@
 // The page: rows, columns, colours, paging and filtering.
+#include "chains/smf_reader.h"
+#include "chains/smf_test_files.h"
 #include "page_fixture.h"
 
 namespace elq::ui {
@@ -174,6 +176,27 @@ TEST_F(PageTest, DivisionChangesTheBarsShown) {
     EXPECT_EQ(Cell(0, Column::Length), "2:0000");
     EXPECT_TRUE(page.UndoEdit());
     EXPECT_EQ(store.Header(kChain).Division, 480);
+}
+
+// A file's 6/8 one beat into bar 1 stays at its tick and starts bar 2: the rows count the file's
+// bars, and a typed bar is found where the file has it.
+TEST_F(PageTest, MidBarSignatureFromAFileStartsABar) {
+    using elq::test::Bytes;
+    const std::string track =
+        Bytes({0, 0xFF, 0x58, 4, 4, 2, 24, 8, 0x81, 0x40, 0xFF, 0x58, 4, 6, 3, 24, 8}) +
+        Bytes({0x83, 0x00, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0}) + elq::test::kEndOfTrack;
+    ASSERT_TRUE(ReadMidiBytes(store, kChain, elq::test::MidiFile(0, 192, {track}), "a.mid").loaded);
+    page.Activate();
+    ASSERT_EQ(ShownRows(), 3);
+    EXPECT_EQ(Cell(0, Column::StartTime), "1:01:0000");
+    EXPECT_EQ(Cell(1, Column::StartTime), "2:01:0000");
+    EXPECT_EQ(At(1).Ticks, 192);
+    EXPECT_EQ(Cell(2, Column::StartTime), "2:03:0000");
+    EXPECT_EQ(Cell(2, Column::Length), "1:0000");
+    page.CommitCell(2, Column::StartTime, "3");
+    EXPECT_EQ(store.Event(store.Last(kChain)).Ticks, 768 + 192);
+    EXPECT_EQ(Cell(2, Column::StartTime), "3:01:0000");
+    EXPECT_EQ(At(2).Ticks, 768);
 }
 
 }  // namespace

@@ -72,6 +72,25 @@ TEST_F(ViewTest, MarkersStartAtTheFirstBeatInsideAScrolledGrid) {
     EXPECT_EQ(logic.Layout().BeatLines().front(), 1920);
 }
 
+// Beat lines count from a time signature that starts a bar inside the bar before it.
+TEST_F(ViewTest, BeatLinesStartAfreshAtASignatureInsideABar) {
+    elq::test::Add(store, 1, 600, kMetaTimeSignature, 3, 4);
+    Open();
+    std::vector<int32_t> ticks;
+    std::vector<std::string> captions;
+    for (const BeatMarker& m : logic.Layout().Markers()) {
+        ticks.push_back(m.ticks);
+        captions.push_back(m.caption);
+    }
+    EXPECT_EQ(ticks, (std::vector<int32_t>{0, 480, 600, 1080, 1560, 2040}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"1:01", "1:02", "2:01", "2:02", "2:03", "3:01"}));
+    EXPECT_EQ(logic.Layout().BeatLines(), (std::vector<int>{1920, 2400, 4320, 6240, 8160}));
+    logic.ScrollTimeTo(2);  // from tick 960, inside the 3/4 bar
+    ASSERT_GE(logic.Layout().MarkerCount(), 1);
+    EXPECT_EQ(logic.Layout().Markers()[0].caption, "2:02");
+    EXPECT_EQ(logic.Layout().Markers()[0].ticks, 1080);
+}
+
 TEST_F(ViewTest, ZoomDoublesBetweenASixteenthAndThirtyTwoTwipsATick) {
     Open();
     struct Step {

@@ -57,6 +57,18 @@ TEST_F(EditingTest, SnapGridCountsFromTheBarLines) {
     EXPECT_EQ(SnapStep(SnapValue::QuarterTriplet, 480), 320);
 }
 
+// A time signature inside a bar ends that bar there: the grid snaps onto it and starts afresh.
+TEST_F(EditingTest, SnapGridStopsAtASignatureInsideABar) {
+    elq::test::Add(store, 1, 1000, kMetaTimeSignature, 3, 4);  // bar 1 is 1000 ticks long
+    const SnapGrid quarter(store, 1, SnapValue::Quarter);
+    EXPECT_EQ(quarter.Nearest(900), 960);
+    EXPECT_EQ(quarter.Nearest(990), 1000);  // not 1440: the bar ends at 1000
+    EXPECT_EQ(quarter.Floor(999), 960);
+    EXPECT_EQ(quarter.Floor(1000), 1000);
+    EXPECT_EQ(quarter.Nearest(1000 + 250), 1000 + 480);
+    EXPECT_EQ(quarter.Floor(1000 + 1440 + 10), 1000 + 1440);
+}
+
 TEST_F(EditingTest, ClickShiftClickAndRubberBandSelect) {
     const Pointer a = Note(0, 480, 60);
     const Pointer b = Note(960, 1440, 62);
