@@ -94,22 +94,28 @@ class SmfParser {
     }
 
     // Moves past chunks of other kinds and past the "MTrk" tag of the next track chunk.
-    // Goes to the end when the file ends between chunks or only zero bytes are left. Empty
-    // chunks are skipped like others.
+    // Goes to the end when the file ends between chunks, and at bytes that are no chunk and
+    // hold no track tag either (the padding some transfers add). Empty chunks are skipped like
+    // others.
     bool SkipToTrackChunk() {
         for (;;) {
-            if (smf::OnlyZerosFrom(bytes_, cursor_.Pos())) {
-                cursor_ = smf::ByteCursor(bytes_, bytes_.size());
-                return true;
-            }
+            const size_t start = cursor_.Pos();
             std::string_view tag, body;
             uint32_t length = 0;
-            if (!cursor_.Take(smf::kTagSize, tag)) return false;
-            if (tag == smf::kTrackTag) return true;
-            if (!cursor_.Number(smf::kChunkLengthSize, length) || !cursor_.Take(length, body)) {
-                return false;
-            }
+            if (smf::OnlyZerosFrom(bytes_, start)) return ToEnd();
+            const bool whole =
+                cursor_.Take(smf::kTagSize, tag) &&
+                (tag == smf::kTrackTag ||
+                 (cursor_.Number(smf::kChunkLengthSize, length) && cursor_.Take(length, body)));
+            if (whole && tag == smf::kTrackTag) return true;
+            if (!whole)
+                return bytes_.find(smf::kTrackTag, start) == std::string_view::npos && ToEnd();
         }
+    }
+
+    bool ToEnd() {
+        cursor_ = smf::ByteCursor(bytes_, bytes_.size());
+        return true;
     }
 
     // Moves past the events of the last chunk found; false when one cannot be read. Notes in

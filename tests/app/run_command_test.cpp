@@ -299,11 +299,11 @@ TEST_F(RunCommandTest, PartlyLoadedAndReadOnlyFilesAreNotReplacedInPlace) {
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(ScratchFolder::Read(folder / ("in/" + std::string(name))), bytes) << name;
     const std::string out = run.out;
-    for (const std::string& line :
-         {"The MIDI file " + folder / "in/a-large.mid" + " is too large", "a-large.mid 1 \n",
-          "Chain 1 holds only part of " + folder / "in/a-large.mid", "b-whole.mid 0 \n",
-          "The MIDI file " + folder / "in/c-cut.mid" + " is damaged", "c-cut.mid 1 \n",
-          folder / "in/d-read-only.mid" + ": the file is read-only"}) {
+    for (const std::string& line : std::vector<std::string>{
+             "The MIDI file " + folder / "in/a-large.mid" + " is too large", "a-large.mid 1 \n",
+             "Chain 1 holds only part of " + folder / "in/a-large.mid", "b-whole.mid 0 \n",
+             "The MIDI file " + folder / "in/c-cut.mid" + " is damaged", "c-cut.mid 1 \n",
+             folder / "in/d-read-only.mid" + ": the file is read-only"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
     }
 

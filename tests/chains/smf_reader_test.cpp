@@ -294,8 +294,11 @@ TEST(SmfReader, ClaimsThatDisagreeWithTheChunksAreDamageButEveryTrackIsRead) {
         {"no End of Track, lengths true",
          MidiFile(1, 96, {ProgramTrack({1}, false), two, ProgramTrack({4}, false)}),
          SmfReadStatus::kRead, all, ""},
-        {"bytes after the last track that are no chunk", MidiFile(1, 96, {one, two, three}) + "MTr",
-         SmfReadStatus::kDamaged, all, ""},
+        {"padding after the last track", MidiFile(1, 96, {one, two, three}) + "\x1a\x1a\x1a",
+         SmfReadStatus::kRead, all, ""},
+        {"a track chunk cut in its header after the last track",
+         MidiFile(1, 96, {one, two, three}) + std::string("MTrk\0\0", 6), SmfReadStatus::kDamaged,
+         all, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,7 +308,9 @@ TEST(SmfReader, ClaimsThatDisagreeWithTheChunksAreDamageButEveryTrackIsRead) {
         EXPECT_TRUE(result.loaded);
         EXPECT_EQ(ChainRows(store, 1), c.rows);
         EXPECT_THAT(result.status.message(), HasSubstr(c.message));
-        if (!c.message.empty()) EXPECT_THAT(result.status.message(), HasSubstr(kPath));
+        if (!c.message.empty()) {
+            EXPECT_THAT(result.status.message(), HasSubstr(kPath));
+        }
         // A chain that holds only part of its file knows which file that is.
         EXPECT_EQ(store.Header(1).PartialSource,
                   c.status == SmfReadStatus::kRead ? "" : std::string(kPath));
