@@ -79,6 +79,9 @@ class SmfParser {
             if (cursor_.AtEnd()) break;
             if (chunks_.size() == size_t{smf::kMaxTrackChunks} || !AddChunk())
                 return SmfReadStatus::kDamaged;
+            // A chunk that fills the file and holds no track tag is the last: its events are
+            // decoded once, while merging, where its damage shows too.
+            if (EndsTheFile(chunks_.back())) break;
             if (!PassChunkEvents(lengthMismatch)) return SmfReadStatus::kDamaged;
         }
         if (chunks_.size() != declared) {
@@ -116,6 +119,11 @@ class SmfParser {
     bool ToEnd() {
         cursor_ = smf::ByteCursor(bytes_, bytes_.size());
         return true;
+    }
+
+    bool EndsTheFile(const TrackChunk& chunk) const {
+        return chunk.start + chunk.length == bytes_.size() &&
+               bytes_.find(smf::kTrackTag, chunk.start) == std::string_view::npos;
     }
 
     // Moves past the events of the last chunk found; false when one cannot be read. Notes in
