@@ -419,10 +419,15 @@ TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
     WriteNotes(folder / "midi/b.mid", 60, 2);
     WriteNotes(folder / "midi/a.mid", 62, 3);
     const auto run = RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"),
-                                  "-f", folder / "midi/b.mid", "-f", folder / "midi", "-f",
-                                  folder / "midi/nothing.mid"});
+                                  "-f", folder / "midi/b.mid", "-f", folder / "midi"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "b.mid \na.mid \nb.mid \n");
+    // A file that is not there is refused like a folder that is not there.
+    const auto missing = RunElqworks(
+        {"run", "-q", Program("FOREACHFILE\nNEXTFILE\n"), "-f", folder / "midi/nothing.mid"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "elqworks run: -f " + folder / "midi/nothing.mid" + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -365,14 +365,17 @@ TEST_F(WriteFileTest, FailedWriteLeavesTheTargetAndTheChainsNameAlone) {
 // A chain read only partly (a damaged file, or one past the event ceiling) is never written
 // over the file it came from, under any name that reaches it; other files take it.
 TEST(SmfWriter, ChainHoldingPartOfAFileIsNotSavedOverIt) {
-    const std::string notes = test::NoteTrackEvents(40, 0, 0);
+    // Program changes: a ceiling cuts no note in two, which would leave no room to end it.
+    std::string programs;
+    for (int i = 0; i < 40; ++i)
+        programs += Bytes({1, 0xC0, i});
     const struct {
         const char* what;
         std::string bytes;
         int64_t maxEvents;
     } cases[] = {
-        {"damaged", test::MidiFile(0, 96, {notes + test::kEndOfTrack}).substr(0, 60), 0},
-        {"past the ceiling", test::MidiFile(0, 96, {notes + test::kEndOfTrack}), 10},
+        {"damaged", test::MidiFile(0, 96, {programs + test::kEndOfTrack}).substr(0, 60), 0},
+        {"past the ceiling", test::MidiFile(0, 96, {programs + test::kEndOfTrack}), 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
