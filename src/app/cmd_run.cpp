@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kExitCompileError = 2;
 constexpr int kExitRunTimeError = 3;
-constexpr int kExitSaveFailed = 4;
+constexpr int kExitFileFailed = 4;
 
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
@@ -49,6 +49,10 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.help) {
         PrintRunUsage(out);
         return 0;
+    }
+    if (Status error = CheckWalkEntries(options); !error.ok()) {
+        err << "elqworks run: " << error.message() << "\n";
+        return 1;
     }
     MidiApi midiApi = MidiApi::Alsa;
     if (Status error = ChooseMidiApi(options.midi.api, midiApi); !error.ok()) {
@@ -116,7 +120,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
         err << lang::FaultLocation(*fault) << "\n";
         return kExitRunTimeError;
     }
-    if (interpreter.State().SaveFailed) return kExitSaveFailed;
+    if (interpreter.State().SaveFailed || interpreter.State().LoadFailed) return kExitFileFailed;
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "base/safe_file.h"
+
 namespace elq::app {
 
 namespace {
@@ -23,7 +25,26 @@ namespace {
     _exit(128 + signal);  // not reached: the default action ends the process
 }
 
+// The handler runs once (SA_RESETHAND); the signal it raises again waits until it returns and
+// then ends the process by the default action.
+void RemoveTemporariesAndEnd(int signal) {
+    RemoveUnfinishedTemporaries();
+    raise(signal);
+}
+
 }  // namespace
+
+void RemoveTemporariesOnEndingSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
 
 InterruptWatch::InterruptWatch() {
     sigset_t mask;
@@ -84,6 +105,7 @@ void InterruptWatch::Take(int signal) {
         return;
     }
     interrupted_ = true;
+    RemoveUnfinishedTemporaries();
     if (actions_.silence) actions_.silence();
     EndBySignal(signal);
 }

@@ -5,7 +5,8 @@
 // A command whose work may not poll (a program's event section looping) calls Watch: a thread
 // of the watch's own then takes the signals as they come. The first SIGINT calls actions.stop
 // on that thread; a second SIGINT, or a SIGTERM, calls actions.silence there and then ends the
-// process by that signal, at once, as users expect of a command-line tool.
+// process by that signal, at once, as users expect of a command-line tool, leaving no
+// temporary file of a save behind.
 #pragma once
 
 #include <signal.h>
@@ -15,6 +16,11 @@
 #include <thread>
 
 namespace elq::app {
+
+// Makes SIGINT, SIGTERM and SIGHUP, where they would end the process, first remove the
+// temporary files of saves in progress. Call it once, at the start of main; an InterruptWatch
+// does the same for the signals it takes.
+void RemoveTemporariesOnEndingSignals();
 
 class InterruptWatch {
   public:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/interrupt_watch.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    elq::app::RemoveTemporariesOnEndingSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return elq::app::RunWindow(argc, argv, std::cerr);
     if (args[0] == "-h" || args[0] == "--help") {

@@ -1,9 +1,14 @@
 #include "app/run_options.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
+#include "base/safe_file.h"
 #include "chains/event_ceiling.h"
+#include "lang/compiler/words.h"
 #include "lang/documents/folder_list_file.h"
 
 namespace elq::app {
@@ -30,13 +35,29 @@ Status ApplyQuiet(RunOptions& options, const std::string&) {
 
 Status ApplyFolder(RunOptions& options, const std::string& value) {
     options.folders.push_back(value);
+    options.folderSources.push_back("-f");
     return Status::Ok();
 }
 
+// A folder list is text: a file with other control bytes (a MIDI file, a program file) is
+// something else given by mistake.
+bool IsText(const std::string& bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\r' && c != '\n' && c != '\t';
+    });
+}
+
 Status ApplyFolderList(RunOptions& options, const std::string& value) {
-    std::vector<std::string> folders;
-    if (Status error = lang::ReadFolderListFile(value, folders); !error.ok()) return error;
-    options.folders.insert(options.folders.end(), folders.begin(), folders.end());
+    std::string bytes;
+    if (Status error = ReadFileBytes(value, bytes); !error.ok()) return error;
+    if (!IsText(bytes)) return Status::Error(value + " is not a folder list: it is not text");
+    const std::vector<std::string> folders = lang::ParseFolderList(bytes);
+    for (size_t line = 0; line < folders.size(); ++line) {
+        options.folders.push_back(folders[line]);
+        options.folderSources.push_back("--folder-list " + value + " line " +
+                                        std::to_string(line + 1));
+    }
     return Status::Ok();
 }
 
@@ -167,6 +188,34 @@ Status ParseRunOptions(const Args& args, RunOptions& options) {
     return Status::Ok();
 }
 
+namespace {
+
+// Why a walk cannot go through path: it is missing, cannot be read, or is no folder and no file.
+std::error_code WalkProblem(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || std::filesystem::is_regular_file(status)) return error;
+    if (!std::filesystem::is_directory(status))
+        return std::make_error_code(std::errc::not_a_directory);
+    const std::filesystem::directory_iterator probe(path, error);
+    return error;
+}
+
+}  // namespace
+
+Status CheckWalkEntries(const RunOptions& options) {
+    for (size_t i = 0; i < options.folders.size(); ++i) {
+        const std::string path = lang::Trim(options.folders[i]);
+        // A folder list's empty lines select nothing, in the window as here.
+        if (path.empty()) continue;
+        const std::string source =
+            i < options.folderSources.size() ? options.folderSources[i] : std::string("-f");
+        if (const std::error_code error = WalkProblem(path))
+            return Status::Error(source + " " + path + ": " + error.message());
+    }
+    return Status::Ok();
+}
+
 void PrintRunUsage(std::ostream& out) {
     out << "Usage: elqworks run PROGRAM [options]\n"
            "\n"
@@ -200,8 +249,9 @@ void PrintRunUsage(std::ostream& out) {
            "  -h, --help               show this help\n"
            "\n"
            "Exit status: 0 when the program ran (also after Ctrl-C), 3 after a run-time error,\n"
-           "4 when the program ran but a SAVEFILE could not write its file, 2 on a compile\n"
-           "error, 1 when the program cannot be read or the options are wrong.\n";
+           "4 when the program ran but a file could not be loaded whole or a SAVEFILE could\n"
+           "not write its file, 2 on a compile error, 1 when the program cannot be read, the\n"
+           "options are wrong or a folder given with -f or --folder-list is not there.\n";
 }
 
 }  // namespace elq::app

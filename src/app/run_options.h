@@ -21,6 +21,8 @@ struct RunOptions {
     bool help = false;
     bool quiet = false;                // leave out the "==========" progress lines
     std::vector<std::string> folders;  // the selected folders, in order
+    // Where each of folders was given: "-f" or "--folder-list FILE line N".
+    std::vector<std::string> folderSources;
     bool overwriteGiven = false;
     OverwriteMode overwrite = OverwriteMode::kAsk;
     MidiOptions midi;                                          // -i, -o, --midi-api, --soundfont
@@ -32,6 +34,10 @@ struct RunOptions {
 // Fills options from the arguments after "run"; fails on the first faulty argument.
 // --help needs no program.
 Status ParseRunOptions(const Args& args, RunOptions& options);
+
+// Fails, naming the entry, where it came from and why, when an entry of folders (other than an
+// empty line of a folder list) is neither a folder that can be read nor a file.
+Status CheckWalkEntries(const RunOptions& options);
 
 void PrintRunUsage(std::ostream& out);
 

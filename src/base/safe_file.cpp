@@ -1,14 +1,20 @@
 #include "base/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <random>
+#include <set>
 
 namespace elq {
 namespace {
@@ -36,10 +42,90 @@ std::string ResolveTarget(const std::string& path) {
     return resolved;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// The temporary files being written, for RemoveUnfinishedTemporaries: fixed slots, since a
+// signal handler may neither allocate nor lock.
+enum SlotState : int { kSlotFree, kSlotClaimed, kSlotReady };
+struct TemporarySlot {
+    std::atomic<int> state = kSlotFree;
+    char path[PATH_MAX] = {};
+};
+constexpr int kTemporarySlots = 8;
+TemporarySlot g_temporaries[kTemporarySlots];
+// Set once the process is ending by a signal: a write that starts then removes its own file.
+std::atomic<bool> g_ending = false;
+
+// Keeps a temporary file's path where RemoveUnfinishedTemporaries finds it, while it lives.
+// With every slot taken the file goes unlisted: only a signal at that moment would leave it.
+class ListedTemporary {
+  public:
+    explicit ListedTemporary(const std::string& path) {
+        if (path.size() >= PATH_MAX) return;
+        for (TemporarySlot& slot : g_temporaries) {
+            int expected = kSlotFree;
+            if (!slot.state.compare_exchange_strong(expected, kSlotClaimed)) continue;
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(kSlotReady, std::memory_order_release);
+            slot_ = &slot;
+            return;
+        }
+    }
+    ~ListedTemporary() {
+        if (slot_ != nullptr) slot_->state.store(kSlotFree, std::memory_order_release);
+    }
+    ListedTemporary(const ListedTemporary&) = delete;
+    ListedTemporary& operator=(const ListedTemporary&) = delete;
+
+  private:
+    TemporarySlot* slot_ = nullptr;
+};
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// True for a temporary file of our naming that no write will finish: ".NAME.tmpPID-N" whose
+// process is gone, or ".NAME.tmpN" of the older naming left alone for a while.
+bool IsStaleTemporary(const std::string& folder, const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (!name.starts_with('.') || mark == std::string::npos || mark < 2) return false;
+    const std::string_view suffix = std::string_view(name).substr(mark + kTemporaryMark.size());
+    struct stat info {};
+    if (lstat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos) {
+        return AllDigits(suffix) && time(nullptr) - info.st_mtime > kStaleTemporaryMinutes * 60;
+    }
+    const std::string_view pid = suffix.substr(0, dash);
+    if (!AllDigits(pid) || !AllDigits(suffix.substr(dash + 1)) || pid.size() > 9) return false;
+    const pid_t writer = static_cast<pid_t>(std::stol(std::string(pid)));
+    return writer > 0 && writer != getpid() && kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the stale temporaries of a folder, once per folder and process: a batch that saves
+// thousands of files into one folder looks through it once.
+void SweepStaleTemporaries(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second) return;
+    }
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (IsStaleTemporary(folder, name)) unlink((folder + name).c_str());
+    }
+    closedir(dir);
+}
+
 // Creates a temporary file beside target; returns its descriptor or -1 with errno set.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
     std::random_device random;
-    const std::string stem = FolderOf(target) + "." + FileNameOf(target) + ".tmp";
+    const std::string stem = FolderOf(target) + "." + FileNameOf(target) +
+                             std::string(kTemporaryMark) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(random());
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -65,6 +151,14 @@ bool KeepPermissions(int fd, const std::string& target) {
     struct stat info {};
     if (stat(target.c_str(), &info) != 0) return true;
     return fchmod(fd, info.st_mode & 07777) == 0;
+}
+
+// True when the file at target is there and may not be written: it is kept as it is, as an
+// editor keeps a read-only file, though the folder would allow replacing it.
+bool IsReadOnly(const std::string& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return (info.st_mode & 0222) == 0 || (access(target.c_str(), W_OK) != 0 && errno == EACCES);
 }
 
 }  // namespace
@@ -94,11 +188,52 @@ Status ReadFileBytes(const std::string& path, std::string& bytes) {
     return Status::Ok();
 }
 
+Status ReadFileStart(const std::string& path, size_t count, std::string& bytes) {
+    bytes.assign(count, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bytes.clear();
+        return Failure("Cannot open", path, errno);
+    }
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = read(fd, bytes.data() + got, count - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd);
+            bytes.clear();
+            return Failure("Cannot read", path, error);
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    bytes.resize(got);
+    return Status::Ok();
+}
+
+void RemoveUnfinishedTemporaries() {
+    g_ending = true;
+    for (TemporarySlot& slot : g_temporaries) {
+        if (slot.state.load(std::memory_order_acquire) == kSlotReady) unlink(slot.path);
+    }
+}
+
 Status WriteFileSafely(const std::string& path, std::string_view bytes) {
     const std::string target = ResolveTarget(path);
+    if (IsReadOnly(target))
+        return Status::Error("Cannot write " + path + ": the file is read-only");
+    SweepStaleTemporaries(FolderOf(target));
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) return Failure("Cannot write", path, errno);
+    const ListedTemporary listed(tempPath);
+    if (g_ending) {
+        close(fd);
+        unlink(tempPath.c_str());
+        return Failure("Cannot write", path, EINTR);
+    }
     bool ok = WriteAll(fd, bytes) && KeepPermissions(fd, target) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {

@@ -75,6 +75,9 @@ struct ChainHeader {
     int32_t EndTicks = 0;
     // End of Track time of track n + 1 as the file had it, for the format-1 save.
     std::vector<int32_t> TrackEnds;
+    // The file the chain holds only part of (it was damaged or too large); a save onto it
+    // would lose the rest, so it is refused. Empty when the chain came whole.
+    std::string PartialSource;
     bool operator==(const ChainHeader&) const = default;
 };
 

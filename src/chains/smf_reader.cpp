@@ -59,43 +59,76 @@ class SmfParser {
             !cursor_.Take(headerLength - smf::kHeaderLength, rest)) {
             return SmfReadStatus::kDamaged;
         }
-        return FindTracks(static_cast<int>(tracks));
+        return FindTracks(tracks);
     }
 
     // The chunks found; after damage the damaged one is the last.
     const std::vector<TrackChunk>& Chunks() const { return chunks_; }
 
+    // Why a file read whole was still damaged: its header or a track length did not match the
+    // chunks. Empty otherwise.
+    const std::string& MismatchNote() const { return mismatch_note_; }
+
   private:
-    SmfReadStatus FindTracks(int tracks) {
-        chunks_.reserve(static_cast<size_t>(tracks));
-        for (int track = 0; track < tracks; ++track) {
+    // Every track chunk there is: the header's count is a claim, as each track's length is.
+    SmfReadStatus FindTracks(uint32_t declared) {
+        chunks_.reserve(std::min<size_t>(declared, bytes_.size() / 8));
+        bool lengthMismatch = false;
+        for (;;) {
             if (!SkipToTrackChunk()) return SmfReadStatus::kDamaged;
-            // A file that stops cleanly between chunks simply has fewer tracks than it says.
-            if (cursor_.AtEnd()) return SmfReadStatus::kRead;
-            if (!AddChunk()) return SmfReadStatus::kDamaged;
-            // Nothing follows the last track: its events are decoded once, while merging.
-            if (track + 1 < tracks && !PassChunkEvents()) return SmfReadStatus::kDamaged;
+            if (cursor_.AtEnd()) break;
+            if (chunks_.size() == size_t{smf::kMaxTrackChunks} || !AddChunk())
+                return SmfReadStatus::kDamaged;
+            // A chunk that fills the file and holds no track tag is the last: its events are
+            // decoded once, while merging, where its damage shows too.
+            if (EndsTheFile(chunks_.back())) break;
+            if (!PassChunkEvents(lengthMismatch)) return SmfReadStatus::kDamaged;
         }
-        return SmfReadStatus::kRead;
+        if (chunks_.size() != declared) {
+            mismatch_note_ = "its header declares " + std::to_string(declared) + " track" +
+                             (declared == 1 ? "" : "s") + " but " + std::to_string(chunks_.size()) +
+                             " follow";
+        } else if (lengthMismatch) {
+            mismatch_note_ = "a track's length does not match its events";
+        } else {
+            return SmfReadStatus::kRead;
+        }
+        return SmfReadStatus::kDamaged;
     }
 
     // Moves past chunks of other kinds and past the "MTrk" tag of the next track chunk.
-    // Stays at the end when the file ends between chunks. Empty chunks are skipped like others.
+    // Goes to the end when the file ends between chunks, and at bytes that are no chunk and
+    // hold no track tag either (the padding some transfers add). Empty chunks are skipped like
+    // others.
     bool SkipToTrackChunk() {
         for (;;) {
-            if (cursor_.AtEnd()) return true;
+            const size_t start = cursor_.Pos();
             std::string_view tag, body;
             uint32_t length = 0;
-            if (!cursor_.Take(smf::kTagSize, tag)) return false;
-            if (tag == smf::kTrackTag) return true;
-            if (!cursor_.Number(smf::kChunkLengthSize, length) || !cursor_.Take(length, body)) {
-                return false;
-            }
+            if (smf::OnlyZerosFrom(bytes_, start)) return ToEnd();
+            const bool whole =
+                cursor_.Take(smf::kTagSize, tag) &&
+                (tag == smf::kTrackTag ||
+                 (cursor_.Number(smf::kChunkLengthSize, length) && cursor_.Take(length, body)));
+            if (whole && tag == smf::kTrackTag) return true;
+            if (!whole)
+                return bytes_.find(smf::kTrackTag, start) == std::string_view::npos && ToEnd();
         }
     }
 
-    // Moves past the events of the last chunk found; false when one cannot be read.
-    bool PassChunkEvents() {
+    bool ToEnd() {
+        cursor_ = smf::ByteCursor(bytes_, bytes_.size());
+        return true;
+    }
+
+    bool EndsTheFile(const TrackChunk& chunk) const {
+        return chunk.start + chunk.length == bytes_.size() &&
+               bytes_.find(smf::kTrackTag, chunk.start) == std::string_view::npos;
+    }
+
+    // Moves past the events of the last chunk found; false when one cannot be read. Notes in
+    // mismatch when the chunk's length was wrong.
+    bool PassChunkEvents(bool& mismatch) {
         const TrackChunk& chunk = chunks_.back();
         TrackDecoder decoder(bytes_, chunk.start, chunk.length, chunk.runningStatus);
         while (decoder.Next()) {
@@ -103,6 +136,7 @@ class SmfParser {
         }
         running_status_ = decoder.RunningStatus();
         cursor_ = smf::ByteCursor(bytes_, decoder.Pos());
+        mismatch = mismatch || decoder.LengthMismatch();
         return !decoder.Damaged();
     }
 
@@ -119,6 +153,7 @@ class SmfParser {
     ChainHeader& header_;
     const std::string& path_;
     std::vector<TrackChunk> chunks_;
+    std::string mismatch_note_;
     // The status of the last channel message, kept across events and tracks.
     int running_status_ = 0;
 };
@@ -232,15 +267,26 @@ SmfReadResult ReadMidiBytes(ChainStore& store, int chain, std::string_view bytes
     SmfParser parser(bytes, store.Header(chain), path);
     const SmfReadStatus found = parser.Read();
     const SmfReadStatus stored = StoreMerged(store, chain, bytes, parser.Chunks(), found);
-    result.status = CodedStatus(stored, MessageFor(stored, path));
+    // A file read whole whose chunks disagree with its header is damaged all the same: what the
+    // claims and the chunks make of it cannot both be saved back.
+    const std::string& note = parser.MismatchNote();
+    result.status = CodedStatus(stored, stored == found && !note.empty()
+                                            ? "The MIDI file " + path + " is damaged: " + note +
+                                                  "; every event found was read."
+                                            : MessageFor(stored, path));
     result.loaded = KeepsEvents(stored) && PairWhatWasRead(store, chain);
-    store.Header(chain).Changed = false;
+    ChainHeader& header = store.Header(chain);
+    header.Changed = false;
+    if (result.loaded && stored != SmfReadStatus::kRead) header.PartialSource = path;
     return result;
 }
 
 SmfReadResult LoadMidiFile(ChainStore& store, int chain, const std::string& path) {
+    // A file is told by its first bytes before it is read whole: a walk through a folder of
+    // recordings or videos reads four bytes of each.
     std::string bytes;
-    const Status file = ReadFileBytes(path, bytes);
+    Status file = ReadFileStart(path, smf::kHeaderTag.size(), bytes);
+    if (file.ok() && bytes == smf::kHeaderTag) file = ReadFileBytes(path, bytes);
     if (!file.ok()) {
         store.ClearChain(chain);
         return {CodedStatus(SmfReadStatus::kCannotOpen, file.message()), false};

@@ -1,6 +1,8 @@
 #include "chains/smf_track_decoder.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 
 #include "chains/chain_event.h"
 #include "chains/meta_values.h"
@@ -15,7 +17,45 @@ constexpr int kLargestDenominatorPower = 14;
 }  // namespace
 
 TrackDecoder::TrackDecoder(std::string_view bytes, size_t start, uint32_t length, int runningStatus)
-    : cursor_(bytes, start), end_(start + length), running_status_(runningStatus) {}
+    : bytes_(bytes), cursor_(bytes, start), end_(start + length), running_status_(runningStatus) {}
+
+bool TrackDecoder::AtChunkBoundary() const {
+    const size_t pos = cursor_.Pos();
+    if (OnlyZerosFrom(bytes_, pos)) return true;
+    if (bytes_.size() - pos < kTagSize) return false;
+    return std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(pos),
+                       bytes_.begin() + static_cast<std::ptrdiff_t>(pos) + kTagSize,
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Events after End of Track inside the chunk are read as they always were; but a length that
+// reaches over the next track chunk, or past the file's end or into its padding, claims more
+// than the track holds.
+void TrackDecoder::AtEndOfTrack() {
+    ended_ = true;
+    if (past_claim_) {
+        stopped_ = true;
+        return;
+    }
+    const size_t pos = cursor_.Pos();
+    if (pos >= end_) return;
+    if (OnlyZerosFrom(bytes_, pos) || bytes_.substr(pos, kTagSize) == kTrackTag) {
+        mismatch_ = true;
+        stopped_ = true;
+    }
+}
+
+// At the claimed end: an event that ran past it, or a track that has not ended and is followed
+// by more events rather than a chunk, means the length claimed too little. The track then
+// reads on to its End of Track.
+bool TrackDecoder::GoesPastClaimedEnd() {
+    if (cursor_.Pos() != end_) mismatch_ = true;
+    if (ended_ || AtChunkBoundary()) return false;
+    mismatch_ = true;
+    past_claim_ = true;
+    end_ = bytes_.size();
+    return true;
+}
 
 TrackDecoder::Step TrackDecoder::ReadMeta() {
     int type = 0;
@@ -24,7 +64,8 @@ TrackDecoder::Step TrackDecoder::ReadMeta() {
     // End of Track leaves its time, not an event; types above 127 are not metas. An empty Text
     // event says nothing (the writer bridges gaps too long for one delta with them); other
     // empty metas stay, an empty track name among them.
-    if (type == kMetaEndOfTrack || type > kHighestMetaType) return Step::kNoTrace;
+    if (type == kMetaEndOfTrack) return Step::kEndOfTrack;
+    if (type > kHighestMetaType) return Step::kNoTrace;
     if (type == elq::kMetaText && data.empty()) return Step::kNoTrace;
     switch (type) {
         case kMetaTimeSignature:

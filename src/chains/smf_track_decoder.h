@@ -29,11 +29,18 @@ struct TrackEvent {
     int lead = 0;           // the packet's first byte, for kPacket
 };
 
+// True when nothing but zero bytes follows pos: padding after the last chunk, not data.
+inline bool OnlyZerosFrom(std::string_view bytes, size_t pos) {
+    return pos >= bytes.size() || bytes.find_first_not_of('\0', pos) == std::string_view::npos;
+}
+
 class TrackDecoder {
   public:
-    // The chunk's events start at start in bytes and take length bytes; the last event may
-    // run past that end, as it does in a file that was cut or miscounted. runningStatus is
-    // the one the track before left.
+    // The chunk's events start at start in bytes and take length bytes, as its header claims.
+    // The claim is checked against the events: the last event may run past that end, a track
+    // whose End of Track is not there yet at the end and is followed by no chunk goes on until
+    // it comes, and one whose End of Track comes early with a track chunk right after it stops
+    // there. runningStatus is the one the track before left.
     TrackDecoder(std::string_view bytes, size_t start, uint32_t length, int runningStatus);
 
     // Moves to the next event that leaves a trace in a chain (empty metas, End of Track among
@@ -42,6 +49,8 @@ class TrackDecoder {
     const TrackEvent& Event() const { return event_; }
     int32_t Ticks() const { return event_.ticks; }
     bool Damaged() const { return damaged_; }
+    // True once reading has stopped somewhere other than where the chunk's length said.
+    bool LengthMismatch() const { return mismatch_; }
     // Where the reading stopped, and the running status it leaves for the next track.
     size_t Pos() const { return cursor_.Pos(); }
     int RunningStatus() const { return running_status_; }
@@ -49,7 +58,7 @@ class TrackDecoder {
     int32_t EndTicks() const { return static_cast<int32_t>(ticks_); }
 
   private:
-    enum class Step { kEvent, kNoTrace, kUnreadable };
+    enum class Step { kEvent, kNoTrace, kEndOfTrack, kUnreadable };
     // Each reads one event into event_ and says whether it leaves a trace.
     Step ReadEvent();
     Step ReadMeta();
@@ -58,31 +67,47 @@ class TrackDecoder {
     Step ReadSysEx(int lead);
     Step Keep(int status, int data1, int data2, TextForm form = TextForm::kNone,
               std::string_view data = {});
+    // Where the claimed length and the events disagree: each says whether reading goes on.
+    void AtEndOfTrack();
+    bool GoesPastClaimedEnd();
+    // True at the file's end or at four letters, as a chunk's tag starts.
+    bool AtChunkBoundary() const;
 
+    std::string_view bytes_;
     ByteCursor cursor_;
-    const size_t end_;
+    size_t end_;
     int64_t ticks_ = 0;
     int running_status_;
     bool damaged_ = false;
+    bool mismatch_ = false;
+    bool ended_ = false;       // the last event read was End of Track
+    bool stopped_ = false;     // End of Track ended the track before its claimed end
+    bool past_claim_ = false;  // reading on past the claimed end, up to End of Track
     TrackEvent event_;
 };
 
 // The steps every event takes, kept where the compiler can see them.
 
 inline bool TrackDecoder::Next() {
-    while (!damaged_ && cursor_.Pos() < end_) {
-        switch (ReadEvent()) {
-            case Step::kEvent:
-                return true;
-            case Step::kNoTrace:
-                break;
-            case Step::kUnreadable:
-                // The track ends with the last event read whole.
-                damaged_ = true;
-                ticks_ = event_.ticks;
-                break;
+    do {
+        while (!damaged_ && !stopped_ && cursor_.Pos() < end_) {
+            switch (ReadEvent()) {
+                case Step::kEvent:
+                    ended_ = false;
+                    return true;
+                case Step::kNoTrace:
+                    break;
+                case Step::kEndOfTrack:
+                    AtEndOfTrack();
+                    break;
+                case Step::kUnreadable:
+                    // The track ends with the last event read whole.
+                    damaged_ = true;
+                    ticks_ = event_.ticks;
+                    break;
+            }
         }
-    }
+    } while (!damaged_ && !stopped_ && GoesPastClaimedEnd());
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 
 #include "base/hex_text.h"
@@ -263,6 +265,13 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// True when path is the file the chain holds only part of (a link to it included).
+bool IsPartialSource(const ChainStore& store, int chain, const std::string& path) {
+    const std::string& source = store.Header(chain).PartialSource;
+    std::error_code error;
+    return !source.empty() && std::filesystem::equivalent(path, source, error);
+}
+
 }  // namespace
 
 std::vector<int> ListTracks(const ChainStore& store, int chain) {
@@ -320,6 +329,14 @@ SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& pa
     result.path = MidiFilePath(path);
     if (result.path.empty()) {
         result.status = CodedStatus(SmfWriteStatus::kNoPath);
+        return result;
+    }
+    if (IsPartialSource(store, chain, result.path)) {
+        result.status = CodedStatus(
+            SmfWriteStatus::kFailed,
+            "Chain " + std::to_string(chain) + " holds only part of " + result.path +
+                ", which could not be read whole: it is not saved over that file, as the rest "
+                "would be lost (save it under another name).");
         return result;
     }
     if (FileExists(result.path) && !mayReplace(result.path)) {

@@ -44,8 +44,9 @@ std::string BuildMidiBytes(ChainStore& store, int chain);
 std::string MidiFilePath(const std::string& path);
 
 // Writes the chain (1..98) to MidiFilePath(path). An existing file is replaced only when
-// mayReplace, given that path, returns true; it is replaced whole or not at all. On success
-// the chain's FileName is the path; Changed is the caller's to reset.
+// mayReplace, given that path, returns true; it is replaced whole or not at all. The file the
+// chain holds only part of (its PartialSource) is never replaced: that fails before asking. On
+// success the chain's FileName is the path; Changed is the caller's to reset.
 SmfWriteResult WriteMidiFile(ChainStore& store, int chain, const std::string& path,
                              const std::function<bool(const std::string&)>& mayReplace);
 

@@ -47,8 +47,13 @@ std::string ManifestOf(const UnsavedWork& work, const ChainStore& store) {
         AddEntry(manifest, "program", work.programPath);
         AddEntry(manifest, "title", work.programTitle);
     }
-    for (int chain : work.chains)
-        AddEntry(manifest, "chain" + std::to_string(chain), store.Header(chain).FileName);
+    for (int chain : work.chains) {
+        const ChainHeader& header = store.Header(chain);
+        AddEntry(manifest, "chain" + std::to_string(chain), header.FileName);
+        // A restored chain must still refuse to be saved over the file it holds only part of.
+        if (!header.PartialSource.empty())
+            AddEntry(manifest, "partial" + std::to_string(chain), header.PartialSource);
+    }
     return manifest;
 }
 
@@ -81,6 +86,8 @@ bool ParseManifest(std::string_view text, LeftWork& left) {
             if (chain < kFirstUserChain || chain > kLastUserChain) return false;
             left.chains.push_back(chain);
             left.chainNames.push_back(value);
+        } else if (key.starts_with("partial")) {
+            left.partialSources[std::atoi(key.c_str() + 7)] = value;
         }
     }
     return true;
@@ -295,6 +302,9 @@ RestoredWork RecoveryKeeper::Restore(const LeftWork& left, ChainStore& store) {
             continue;
         }
         store.Header(chain).FileName = left.chainNames[i];
+        const auto partial = left.partialSources.find(chain);
+        store.Header(chain).PartialSource =
+            partial != left.partialSources.end() ? partial->second : std::string();
         store.Header(chain).Changed = true;
         restored.chains.push_back(chain);
     }

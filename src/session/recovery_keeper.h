@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct LeftWork {
     std::string programTitle;
     std::vector<int> chains;
     std::vector<std::string> chainNames;  // each chain's FileName, beside chains
+    // The PartialSource of the chains that hold only part of their file, by chain.
+    std::map<int, std::string> partialSources;
 };
 
 // What a restore brought back; the chains are already in the store.

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
+
+#include "base/safe_file.h"
+#include "base/temp_folder.h"
 
 namespace elq::app {
 namespace {
@@ -82,6 +86,55 @@ TEST(InterruptWatchTest, SigtermSilencesAndEndsTheProcessAtOnce) {
     child.Send(SIGTERM);
     EXPECT_EQ(child.Next(), 'q');
     EXPECT_EQ(child.EndingSignal(), SIGTERM);
+}
+
+// The temporary files of saves in the folder.
+std::vector<std::string> Temporaries(const test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.Entries()) {
+        if (name.starts_with(".big.mid.tmp")) names.push_back(name);
+    }
+    return names;
+}
+
+// A process saving one large file over and over, ended by a signal while a save is under way,
+// leaves no temporary file: through the watching thread, and through the handler that main
+// installs for a command without a watch.
+TEST(InterruptWatchTest, EndingSignalsRemoveTheTemporaryFileOfASaveUnderWay) {
+    const struct {
+        const char* what;
+        bool watch;
+        int signal;
+    } cases[] = {{"watching thread, SIGTERM", true, SIGTERM},
+                 {"handler, SIGTERM", false, SIGTERM},
+                 {"handler, SIGINT", false, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string bytes(64 << 20, 'x');
+            if (c.watch) {
+                InterruptWatch watch;
+                watch.Watch({});
+                while (true)
+                    (void)WriteFileSafely(folder.File("big.mid"), bytes);
+            }
+            RemoveTemporariesOnEndingSignals();
+            while (true)
+                (void)WriteFileSafely(folder.File("big.mid"), bytes);
+        }
+        // Waits until a save is under way (a hang guard bounds the looking, not a timing).
+        bool seen = false;
+        for (int look = 0; look < 10'000'000 && !seen; ++look)
+            seen = !Temporaries(folder).empty();
+        ASSERT_TRUE(seen);
+        kill(child, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
+        EXPECT_TRUE(Temporaries(folder).empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "app/run_binary.h"
 #include "chains/chain_store.h"
@@ -209,9 +210,111 @@ TEST_F(RunCommandTest, MessageBoxesGoToStandardError) {
         RunElqworks({"run", "-q",
                      Program("LET FolderName = '" + folder.path().string() +
                              "'\nLET FileName = 'bad.mid'\nLOADFILE\nDISPLAY 'done'\n")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "done \n");
+    EXPECT_EQ(run.status, 4);  // a load that failed
+    EXPECT_EQ(run.out,
+              folder / "bad.mid" + ": Only midi file types 0 and 1 are supported.\ndone \n");
     EXPECT_NE(run.err, "");
+}
+
+// Folders that are not there are refused before the run; files that do not load, or load only
+// partly, are named in the console and end the run with status 4.
+TEST_F(RunCommandTest, MistakesWithFilesAndFoldersDoNotPassInSilence) {
+    std::filesystem::create_directories(folder / "in");
+    WriteNotes(folder / "in/a.mid", 60, 2);
+    ScratchFolder::Write(folder / "missing.mfl", folder / "in" + "\r\n/no/such/folder\r\n");
+    ScratchFolder::Write(folder / "blank.mfl", "\r\n" + folder / "in" + "\r\n\r\n");
+    const std::string walk = Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n", "walk.txt");
+    const std::string load = Program("LET FolderName = '" + folder / "in/" +
+                                         "'\nLET FileName = 'b.mid'\nLOADFILE\nDISPLAY 'on'\n",
+                                     "load.txt");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;  // a part of it
+    } cases[] = {
+        {"-f of a folder that is not there",
+         {"run", "-q", walk, "-f", folder / "in", "-f", "/no/such/folder"},
+         1,
+         "",
+         "elqworks run: -f /no/such/folder: No such file or directory"},
+        {"-f of something that is no folder and no file",
+         {"run", "-q", walk, "-f", "/dev/null"},
+         1,
+         "",
+         "-f /dev/null: Not a directory"},
+        {"--folder-list of a MIDI file",
+         {"run", "-q", walk, "--folder-list", folder / "in/a.mid"},
+         1,
+         "",
+         "a.mid is not a folder list"},
+        {"--folder-list naming a folder that is not there",
+         {"run", "-q", walk, "--folder-list", folder / "missing.mfl"},
+         1,
+         "",
+         "--folder-list " + folder / "missing.mfl" + " line 2 /no/such/folder: No such file"},
+        {"--folder-list with empty lines",
+         {"run", "-q", walk, "--folder-list", folder / "blank.mfl"},
+         0,
+         "a.mid \n",
+         ""},
+        {"LOADFILE of a misspelt name",
+         {"run", "-q", load},
+         4,
+         "Cannot open " + folder / "in/b.mid" + ": No such file or directory\non \n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = RunElqworks(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+// A batch that saves in place replaces no file that loaded only partly, nor a read-only one;
+// the program is told of the partial load, and may save such a chain elsewhere.
+TEST_F(RunCommandTest, PartlyLoadedAndReadOnlyFilesAreNotReplacedInPlace) {
+    std::filesystem::create_directories(folder / "in");
+    std::filesystem::create_directories(folder / "out");
+    WriteNotes(folder / "in/a-large.mid", 30, 60);
+    WriteNotes(folder / "in/b-whole.mid", 60, 2);
+    const std::string whole = ScratchFolder::Read(folder / "in/b-whole.mid");
+    ScratchFolder::Write(folder / "in/c-cut.mid", whole.substr(0, whole.size() - 6));
+    WriteNotes(folder / "in/d-read-only.mid", 60, 2);
+    std::filesystem::permissions(folder / "in/d-read-only.mid",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    std::map<std::string, std::string> before;
+    for (const char* name : {"a-large.mid", "c-cut.mid", "d-read-only.mid"})
+        before[name] = ScratchFolder::Read(folder / ("in/" + std::string(name)));
+    const std::string inPlace =
+        Program("FOREACHFILE\nDISPLAY FileName PartialLoad\nSAVEFILE\nNEXTFILE\n", "in-place.txt");
+    const auto run = RunElqworks(
+        {"run", "-q", inPlace, "--max-events", "100", "--overwrite=all", "-f", folder / "in"});
+    EXPECT_EQ(run.status, 4);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(ScratchFolder::Read(folder / ("in/" + std::string(name))), bytes) << name;
+    const std::string out = run.out;
+    for (const std::string& line : std::vector<std::string>{
+             "The MIDI file " + folder / "in/a-large.mid" + " is too large", "a-large.mid 1 \n",
+             "Chain 1 holds only part of " + folder / "in/a-large.mid", "b-whole.mid 0 \n",
+             "The MIDI file " + folder / "in/c-cut.mid" + " is damaged", "c-cut.mid 1 \n",
+             folder / "in/d-read-only.mid" + ": the file is read-only"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+    }
+
+    const std::string elsewhere =
+        Program("FOREACHFILE\nLET FolderName = '" + folder / "out/" + "'\nSAVEFILE\nNEXTFILE\n",
+                "elsewhere.txt");
+    const auto saved =
+        RunElqworks({"run", "-q", elsewhere, "--max-events", "100", "-f", folder / "in"});
+    EXPECT_EQ(saved.status, 4) << "the loads were partial";
+    EXPECT_TRUE(std::filesystem::exists(folder / "out/a-large.mid"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "out/c-cut.mid"));
 }
 
 TEST_F(RunCommandTest, InternalClockDrivesStandby) {
@@ -316,10 +419,15 @@ TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
     WriteNotes(folder / "midi/b.mid", 60, 2);
     WriteNotes(folder / "midi/a.mid", 62, 3);
     const auto run = RunElqworks({"run", "-q", Program("FOREACHFILE\nDISPLAY FileName\nNEXTFILE\n"),
-                                  "-f", folder / "midi/b.mid", "-f", folder / "midi", "-f",
-                                  folder / "midi/nothing.mid"});
+                                  "-f", folder / "midi/b.mid", "-f", folder / "midi"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "b.mid \na.mid \nb.mid \n");
+    // A file that is not there is refused like a folder that is not there.
+    const auto missing = RunElqworks(
+        {"run", "-q", Program("FOREACHFILE\nNEXTFILE\n"), "-f", folder / "midi/nothing.mid"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "elqworks run: -f " + folder / "midi/nothing.mid" + ": No such file or directory\n");
 }
 
 }  // namespace

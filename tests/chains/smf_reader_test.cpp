@@ -227,13 +227,95 @@ TEST(SmfReader, SkipsUnknownChunksEmptyOnesTooAndLongHeaders) {
     EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}, Row{1, 2, 0xC1, 6, 0}));
 }
 
-TEST(SmfReader, FileWithFewerTracksThanItsHeaderSaysReadsWhatItHas) {
-    ChainStore store;
-    std::string file = MidiFile(1, 96, {Bytes({0, 0xC0, 5}) + kEndOfTrack});
-    file[11] = 3;  // three tracks announced
-    const SmfReadResult result = ReadMidiBytes(store, 1, file, kPath);
-    EXPECT_EQ(result.Code(), SmfReadStatus::kRead);
-    EXPECT_THAT(ChainRows(store, 1), ElementsAre(Row{0, 1, 0xC0, 5, 0}));
+// A track of program changes: program n + 1 on channel n at tick 10 n, for each n of programs.
+std::string ProgramTrack(std::initializer_list<int> programs, bool endOfTrack = true) {
+    std::string events;
+    int ticks = 0;
+    for (const int n : programs) {
+        events += Bytes({n * 10 - ticks, 0xC0 | n, n + 1});
+        ticks = n * 10;
+    }
+    return endOfTrack ? events + kEndOfTrack : events;
+}
+
+// A track chunk whose length field says claimed rather than the body's size.
+std::string ClaimedChunk(const std::string& body, uint32_t claimed) {
+    return "MTrk" + test::BigEndian(claimed, 4) + body;
+}
+
+// The header's track count and each track's length are claims: every track chunk there is, is
+// read, and where a claim and the chunks disagree the file counts as damaged, so that it is not
+// saved back over itself as if it were whole.
+TEST(SmfReader, ClaimsThatDisagreeWithTheChunksAreDamageButEveryTrackIsRead) {
+    const std::string one = ProgramTrack({1});
+    const std::string two = ProgramTrack({2, 3});
+    const std::string three = ProgramTrack({4});
+    const auto size = [](const std::string& body) { return static_cast<uint32_t>(body.size()); };
+    const std::vector<Row> all = {
+        {10, 1, 0xC1, 2, 0}, {20, 2, 0xC2, 3, 0}, {30, 2, 0xC3, 4, 0}, {40, 3, 0xC4, 5, 0}};
+    const struct {
+        const char* what;
+        std::string file;
+        SmfReadStatus status;
+        std::vector<Row> rows;
+        std::string message;  // a part of it
+    } cases[] = {
+        {"every claim true", MidiFile(1, 96, {one, two, three}), SmfReadStatus::kRead, all, ""},
+        {"header declares 1 track, 3 follow",
+         test::HeaderChunk(1, 1, 96) + test::Chunk("MTrk", one) + test::Chunk("MTrk", two) +
+             test::Chunk("MTrk", three),
+         SmfReadStatus::kDamaged, all, "its header declares 1 track but 3 follow"},
+        {"header declares 5 tracks, 3 follow",
+         test::HeaderChunk(1, 5, 96) + test::Chunk("MTrk", one) + test::Chunk("MTrk", two) +
+             test::Chunk("MTrk", three),
+         SmfReadStatus::kDamaged, all, "declares 5 tracks but 3 follow"},
+        {"a length too short in the middle",
+         test::HeaderChunk(1, 3, 96) + test::Chunk("MTrk", one) + ClaimedChunk(two, 3) +
+             test::Chunk("MTrk", three),
+         SmfReadStatus::kDamaged, all, "a track's length does not match its events"},
+        {"the last length too short",
+         test::HeaderChunk(1, 3, 96) + test::Chunk("MTrk", one) + test::Chunk("MTrk", two) +
+             ClaimedChunk(three, 1),
+         SmfReadStatus::kDamaged, all, "length does not match"},
+        {"a length reaching over the next track",
+         test::HeaderChunk(1, 3, 96) + test::Chunk("MTrk", one) +
+             ClaimedChunk(two, size(two) + 8 + size(three)) + test::Chunk("MTrk", three),
+         SmfReadStatus::kDamaged, all, "length does not match"},
+        {"the last length past the file's end",
+         test::HeaderChunk(1, 3, 96) + test::Chunk("MTrk", one) + test::Chunk("MTrk", two) +
+             ClaimedChunk(three, 1000),
+         SmfReadStatus::kDamaged, all, "length does not match"},
+        {"an event running past its length",
+         test::HeaderChunk(1, 3, 96) + test::Chunk("MTrk", one) + test::Chunk("MTrk", two) +
+             ClaimedChunk(three, size(three) - 1),
+         SmfReadStatus::kDamaged, all, "length does not match"},
+        {"zero bytes after the last track",
+         MidiFile(1, 96, {one, two, three}) + std::string(7, '\0'), SmfReadStatus::kRead, all, ""},
+        {"no End of Track, lengths true",
+         MidiFile(1, 96, {ProgramTrack({1}, false), two, ProgramTrack({4}, false)}),
+         SmfReadStatus::kRead, all, ""},
+        {"padding after the last track", MidiFile(1, 96, {one, two, three}) + "\x1a\x1a\x1a",
+         SmfReadStatus::kRead, all, ""},
+        {"a track chunk cut in its header after the last track",
+         MidiFile(1, 96, {one, two, three}) + std::string("MTrk\0\0", 6), SmfReadStatus::kDamaged,
+         all, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChainStore store;
+        const SmfReadResult result = ReadMidiBytes(store, 1, c.file, kPath);
+        EXPECT_EQ(result.Code(), c.status) << result.status.message();
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(ChainRows(store, 1), c.rows);
+        EXPECT_THAT(result.status.message(), HasSubstr(c.message));
+        if (!c.message.empty()) {
+            EXPECT_THAT(result.status.message(), HasSubstr(kPath));
+        }
+        // A chain that holds only part of its file knows which file that is.
+        EXPECT_EQ(store.Header(1).PartialSource,
+                  c.status == SmfReadStatus::kRead ? "" : std::string(kPath));
+        test::ExpectConsistent(store);
+    }
 }
 
 TEST(SmfReader, RefusalsLeaveTheChainEmpty) {

@@ -22,6 +22,7 @@ using test::Bytes;
 using test::ChainRows;
 using test::Row;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 Pointer AddEvent(ChainStore& store, int32_t ticks, int status, int d1 = 0, int d2 = 0,
@@ -359,6 +360,49 @@ TEST_F(WriteFileTest, FailedWriteLeavesTheTargetAndTheChainsNameAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.mid")));
     EXPECT_EQ(store.Header(1).FileName, "");
     EXPECT_EQ(folder.Entries().size(), 1u);
+}
+
+// A chain read only partly (a damaged file, or one past the event ceiling) is never written
+// over the file it came from, under any name that reaches it; other files take it.
+TEST(SmfWriter, ChainHoldingPartOfAFileIsNotSavedOverIt) {
+    // Program changes: a ceiling cuts no note in two, which would leave no room to end it.
+    std::string programs;
+    for (int i = 0; i < 40; ++i)
+        programs += Bytes({1, 0xC0, i});
+    const struct {
+        const char* what;
+        std::string bytes;
+        int64_t maxEvents;
+    } cases[] = {
+        {"damaged", test::MidiFile(0, 96, {programs + test::kEndOfTrack}).substr(0, 60), 0},
+        {"past the ceiling", test::MidiFile(0, 96, {programs + test::kEndOfTrack}), 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string source = folder.File("song.mid");
+        ASSERT_TRUE(WriteFileSafely(source, c.bytes).ok());
+        std::filesystem::create_symlink(source, folder.File("link.mid"));
+        ChainStore store;
+        if (c.maxEvents > 0) store.SetMaxEvents(c.maxEvents);
+        const SmfReadResult read = LoadMidiFile(store, 1, source);
+        ASSERT_TRUE(read.loaded);
+        ASSERT_NE(read.Code(), SmfReadStatus::kRead);
+        int asked = 0;
+        const auto mayReplace = [&](const std::string&) { return ++asked > 0; };
+        for (const std::string& target : {source, folder.File("link.mid"), folder.File("song")}) {
+            const SmfWriteResult refused = WriteMidiFile(store, 1, target, mayReplace);
+            EXPECT_EQ(refused.Code(), SmfWriteStatus::kFailed) << target;
+            EXPECT_THAT(refused.status.message(), HasSubstr("holds only part of")) << target;
+        }
+        EXPECT_EQ(asked, 0) << "refused before the overwrite question";
+        std::string after;
+        ASSERT_TRUE(ReadFileBytes(source, after).ok());
+        EXPECT_EQ(after, c.bytes);
+        EXPECT_TRUE(WriteMidiFile(store, 1, folder.File("copy.mid"), mayReplace).status.ok());
+        EXPECT_EQ(WriteMidiFile(store, 1, source, mayReplace).Code(), SmfWriteStatus::kFailed)
+            << "saving elsewhere does not make the chain whole";
+    }
 }
 
 }  // namespace

@@ -86,10 +86,13 @@ TEST_F(RecoveryKeeperTest, ACopyIsDueAfterAPauseOrAtTheLatestAfterThirtySeconds)
 
 TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
     AddNoteFor(2);
+    AddNoteFor(3);
     store_.Header(2).FileName = "/music/song.mid";
+    store_.Header(3).FileName = "/music/cut.mid";
+    store_.Header(3).PartialSource = "/music/cut.mid";
     {
         RecoveryKeeper keeper(root_.path().string(), clock_);
-        ASSERT_EQ(keeper.Keep(Work({2}), store_).message(), "");
+        ASSERT_EQ(keeper.Keep(Work({2, 3}), store_).message(), "");
         // While its window lives, nobody else takes the copy.
         RecoveryKeeper other(root_.path().string(), clock_);
         EXPECT_FALSE(other.FindLeftWork());
@@ -100,7 +103,7 @@ TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->hasProgram);
     EXPECT_EQ(left->programTitle, "odd\nname.elq");
-    EXPECT_EQ(left->chains, std::vector<int>{2});
+    EXPECT_EQ(left->chains, (std::vector<int>{2, 3}));
     // A second start at the same moment does not get it as well.
     RecoveryKeeper rival(root_.path().string(), clock_);
     EXPECT_FALSE(rival.FindLeftWork());
@@ -115,6 +118,9 @@ TEST_F(RecoveryKeeperTest, ALostWindowsCopyComesBackWhole) {
     EXPECT_EQ(NotesOf(restoredStore, 2), NotesOf(store_, 2));
     EXPECT_EQ(restoredStore.Header(2).FileName, "/music/song.mid");
     EXPECT_TRUE(restoredStore.Header(2).Changed);
+    EXPECT_EQ(restoredStore.Header(2).PartialSource, "");
+    // A chain that held only part of its file still knows which file that was.
+    EXPECT_EQ(restoredStore.Header(3).PartialSource, "/music/cut.mid");
     // The restoring window now keeps its copies in that folder.
     EXPECT_EQ(next.SessionFolder(), left->folder);
     EXPECT_EQ(Sessions(root_).size(), 1u);

@@ -108,6 +108,28 @@ TEST_F(SessionTest, ADroppedMidiFileWithNoEmptyChainLeft) {
     EXPECT_EQ(view_.notes, std::vector<std::string>{"No empty chain for one.mid."});
 }
 
+// A chain loaded from a damaged file says so, and is not saved over that file: the save is
+// refused before any question, and another file takes it.
+TEST_F(SessionTest, AChainLoadedOnlyPartlyIsNotSavedOverItsFile) {
+    const std::string cut = kSmallMidi.substr(0, kSmallMidi.size() - 2);
+    WriteBytes(folder_.File("cut.mid"), cut);
+    prompts_.answers = {true, true};
+    S().DropFiles({folder_.File("cut.mid")});
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].find("is damaged"), std::string::npos);
+    dialogs_.paths = {folder_.File("cut.mid")};
+    S().SaveChain(1);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_NE(prompts_.messages[1].find("holds only part of " + folder_.File("cut.mid")),
+              std::string::npos);
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_EQ(ReadBytes(folder_.File("cut.mid")), cut);
+    dialogs_.paths = {folder_.File("copy.mid")};
+    S().SaveChain(1);
+    EXPECT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("copy.mid")));
+}
+
 // A program file or its text form opens through the usual question; Cancel keeps the program.
 TEST_F(SessionTest, ADroppedProgramOpensThroughTheSaveQuestion) {
     Type("PRINT 3");

@@ -34,6 +34,7 @@ constexpr std::array<SystemVariable, kSystemVariableCount> kSystemVariables = {{
     {"Tempo", VarType::kNumeric},         {"ControlValue", VarType::kNumeric},
     {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
     {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
+    {"PartialLoad", VarType::kNumeric},
 }};
 
 // Constants have empty names, so an empty name finds nothing.

@@ -1,4 +1,4 @@
-// The variable table: 32 system variables, then declared variables and one hidden variable per
+// The variable table: 33 system variables, then declared variables and one hidden variable per
 // constant of the program text, all addressed by 1-based slot numbers.
 #pragma once
 
@@ -52,7 +52,8 @@ constexpr int32_t kSlotMidiOut = 26;
 constexpr int32_t kSlotTempo = 27;
 constexpr int32_t kSlotControlValue = 28;  // ControlValue@1 .. @5 are slots 28 .. 32
 constexpr int32_t kControlCount = 5;
-constexpr int32_t kSystemVariableCount = 32;
+constexpr int32_t kSlotPartialLoad = 33;  // 1 when the last load read its file only partly
+constexpr int32_t kSystemVariableCount = 33;
 
 // The name of system variable slot 1 .. kSystemVariableCount ("FileName" ... "ControlValue",
 // which slots 28 to 32 share); "" for any other slot.
@@ -61,7 +62,7 @@ std::string_view SystemVariableName(int32_t slot);
 class VariableTable {
   public:
     VariableTable() { Reset(); }
-    // Empties the table and creates the system variables in slots 1 to 32.
+    // Empties the table and creates the system variables in slots 1 to 33.
     void Reset();
     int32_t Count() const { return static_cast<int32_t>(items_.size()) - 1; }
     // Appends a variable with empty values and returns its slot.

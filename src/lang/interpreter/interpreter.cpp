@@ -325,8 +325,11 @@ void SetStartVariables(RunContext& ctx) {
     const PathParts parts = SplitPath(ctx.run.CurrentFilePath);
     vars.String(kSlotFileName) = parts.fileName;
     vars.String(kSlotFolderName) = parts.folderName;
-    RunStep(
-        [&] { vars.Number(kSlotDivision) = ctx.store.Header(ctx.store.CurrentChain()).Division; });
+    RunStep([&] {
+        const ChainHeader& header = ctx.store.Header(ctx.store.CurrentChain());
+        vars.Number(kSlotDivision) = header.Division;
+        vars.Number(kSlotPartialLoad) = header.PartialSource.empty() ? 0 : 1;
+    });
 }
 
 }  // namespace
@@ -347,6 +350,7 @@ void RunProgram(RunContext& ctx) {
     run.Fault.reset();
     run.Overwrite = OverwriteMemory();
     run.SaveFailed = false;
+    run.LoadFailed = false;
     run.Walk = FileWalk();
     run.Random.seed(run.Seed
                         ? static_cast<std::mt19937::result_type>(static_cast<uint32_t>(*run.Seed))

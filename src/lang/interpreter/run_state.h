@@ -37,6 +37,7 @@ struct RunState {
     std::string CurrentFilePath;  // last file loaded by the walk or LOADFILE; kept between runs
     OverwriteMemory Overwrite;    // SAVEFILE's overwrite answer, asked at most once per run
     bool SaveFailed = false;      // a SAVEFILE of this run could not write its file
+    bool LoadFailed = false;      // a load of this run failed or read its file only partly
     FileWalk Walk;
     std::mt19937 Random;          // RANDOM; seeded from the clock at every run, or from Seed
     std::optional<int32_t> Seed;  // run --seed: as RANDOMIZE Seed before Main

@@ -29,7 +29,7 @@ void ExecLoadFile(RunContext& ctx, const Instruction&) {
     const std::string path = FilePathOfVariables(ctx.vars);
     const int chain = ctx.store.CurrentChain();
     CheckLoadableChain(chain);
-    const bool loaded = LoadMidiFileIntoChain(ctx, chain, path);
+    const bool loaded = LoadMidiFileIntoChain(ctx, chain, path, LoadAsker::kLoadFile);
     ctx.run.CurrentFilePath = loaded ? path : std::string();
     const PathParts parts = SplitPath(ctx.run.CurrentFilePath);
     ctx.vars.String(kSlotFileName) = parts.fileName;

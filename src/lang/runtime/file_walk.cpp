@@ -30,7 +30,8 @@ void SetFileVariables(RunContext& ctx) {
 // Loads the walk's selected file into chain 1; true when FileName is then not empty.
 bool LoadSelectedFile(RunContext& ctx) {
     const std::string& path = ctx.run.Walk.files[static_cast<size_t>(ctx.run.Walk.fileIndex)];
-    ctx.run.CurrentFilePath = LoadMidiFileIntoChain(ctx, kWalkChain, path) ? path : "";
+    ctx.run.CurrentFilePath =
+        LoadMidiFileIntoChain(ctx, kWalkChain, path, LoadAsker::kWalk) ? path : "";
     SetFileVariables(ctx);
     return !Trim(ctx.vars.String(kSlotFileName)).empty();
 }

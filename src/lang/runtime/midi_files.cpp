@@ -18,6 +18,15 @@ bool ConfirmOverwrite(const std::string& path, Prompts& prompts, OverwriteMemory
     return memory->answer == OverwriteAnswer::kOverwrite;
 }
 
+// The console's line for a load that did not read the whole file: the reader's sentence, which
+// names the file, or the file's name before it.
+std::string LoadFailureLine(const SmfReadResult& result, const std::string& path) {
+    if (path.empty()) return "LOADFILE: no file to load (FolderName and FileName are empty).";
+    const std::string& message = result.status.message();
+    if (message.find(path) != std::string::npos) return message;
+    return path + ": " + message;
+}
+
 }  // namespace
 
 bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts) {
@@ -26,9 +35,17 @@ bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts
     return result.loaded;
 }
 
-bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path) {
+bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path, LoadAsker asker) {
     ctx.store.SetCurrentChain(chain);
-    return ReadMidiFile(ctx.store, chain, path, ctx.host);
+    const SmfReadResult result = LoadMidiFile(ctx.store, chain, path);
+    const SmfReadStatus code = result.Code();
+    ctx.vars.Number(kSlotPartialLoad) = result.loaded && code != SmfReadStatus::kRead ? 1 : 0;
+    if (code == SmfReadStatus::kRead) return result.loaded;
+    if (asker == LoadAsker::kWalk && code == SmfReadStatus::kNotMidiFile) return false;
+    ctx.run.LoadFailed = true;
+    ctx.console.AppendLine(LoadFailureLine(result, path));
+    if (result.ShowsMessage()) ctx.host.ShowMessage(result.status.message(), "");
+    return result.loaded;
 }
 
 SmfWriteResult SaveMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts,

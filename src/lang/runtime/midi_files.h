@@ -19,9 +19,15 @@ struct RunContext;
 // Returns true when the chain holds the file's events.
 bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts& prompts);
 
-// Loads the file into the chain, which becomes the CurrentChain. True when the chain holds the
-// file's events.
-bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path);
+// Who asked a program's load: a walk passes over the files of its folders that are not MIDI
+// files without a word; LOADFILE names its file.
+enum class LoadAsker { kWalk, kLoadFile };
+
+// Loads the file into the chain, which becomes the CurrentChain. A load that fails or reads
+// the file only partly says why in the console, with the file's name, and marks the run's
+// LoadFailed; PartialLoad tells the program whether the chain holds only part of the file.
+// True when the chain holds the file's events.
+bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path, LoadAsker asker);
 
 enum class OverwriteAnswer { kNone, kOverwrite, kSkip };
 

@@ -35,8 +35,8 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
         int32_t op1, op2, op3, link;
     };
     const Row rows[] = {
-        {Op::kLet, 0, 33, 34, 0, 0},     {Op::kDoWhile, 0, 33, 35, 0, 5},
-        {Op::kDisplay, 0, 36, 33, 0, 0}, {Op::kLet, 1, 33, 33, 37, 0},
+        {Op::kLet, 0, 34, 35, 0, 0},     {Op::kDoWhile, 0, 34, 36, 0, 5},
+        {Op::kDisplay, 0, 37, 34, 0, 0}, {Op::kLet, 1, 34, 34, 38, 0},
         {Op::kLoop, 0, 0, 0, 0, 2},      {Op::kSectionEnd, 0, 0, 0, 0, 0},
     };
     for (int i = 1; i <= 6; ++i) {
@@ -52,12 +52,13 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
     EXPECT_EQ(code[2].CompareOperator, "<=");
     for (int i = 7; i <= 10; ++i)
         EXPECT_EQ(code[i].Opcode, Op::kSectionEnd);
-    EXPECT_EQ(program.vars[33].Name, "N");
-    EXPECT_EQ(program.vars[34].NumberValue, 1);
-    EXPECT_EQ(program.vars[35].NumberValue, 3);
-    EXPECT_EQ(program.vars[36].StringValue, "n=");
-    EXPECT_EQ(program.vars[37].NumberValue, 1);
-    EXPECT_EQ(program.vars.Count(), 37);
+    // Declared variables and constants follow the 33 system variables.
+    EXPECT_EQ(program.vars[34].Name, "N");
+    EXPECT_EQ(program.vars[35].NumberValue, 1);
+    EXPECT_EQ(program.vars[36].NumberValue, 3);
+    EXPECT_EQ(program.vars[37].StringValue, "n=");
+    EXPECT_EQ(program.vars[38].NumberValue, 1);
+    EXPECT_EQ(program.vars.Count(), 38);
 }
 
 class RunExampleTest : public LangTest {};

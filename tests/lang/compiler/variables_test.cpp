@@ -12,15 +12,16 @@ using lang::LookupVariable;
 using lang::VariableTable;
 using lang::VarType;
 
-TEST(VariableTableTest, SystemVariablesFillSlotsOneToThirtyTwo) {
+TEST(VariableTableTest, SystemVariablesFillTheFirstSlots) {
     VariableTable vars;
-    EXPECT_EQ(vars.Count(), 32);
+    EXPECT_EQ(vars.Count(), lang::kSystemVariableCount);
     EXPECT_EQ(vars[1].Name, "FileName");
     EXPECT_EQ(vars[2].Type, VarType::kString);
     EXPECT_EQ(vars[13].Name, "Text");
     EXPECT_EQ(vars[13].Type, VarType::kString);
     EXPECT_EQ(vars[27].Name, "Tempo");
     EXPECT_EQ(vars[32].Name, "ControlValue");
+    EXPECT_EQ(vars[lang::kSlotPartialLoad].Name, "PartialLoad");
     EXPECT_EQ(LookupVariable(vars, "controlvalue").slot, 28);
     EXPECT_EQ(LookupVariable(vars, "ticks").slot, 14);
 }
@@ -44,10 +45,10 @@ TEST(VariableTableTest, ConstantsAreReadAsNumbersOrQuotedText) {
         const int32_t slot = AddConstant(vars, c.word);
         if (c.result < 0) {
             EXPECT_EQ(slot, c.result);
-            EXPECT_EQ(vars.Count(), 32);
+            EXPECT_EQ(vars.Count(), lang::kSystemVariableCount);
             continue;
         }
-        ASSERT_EQ(slot, 33);
+        ASSERT_EQ(slot, lang::kSystemVariableCount + 1);
         EXPECT_EQ(vars[slot].Type, VarType::kNumeric);
         EXPECT_EQ(vars[slot].NumberValue, c.value);
         EXPECT_EQ(vars[slot].Name, "");

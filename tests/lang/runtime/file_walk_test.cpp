@@ -103,5 +103,31 @@ TEST_F(FileWalkTest, FoldersClearedAfterCompileRunTheBodyOnce) {
     EXPECT_EQ(Output(), (Strings{"body ", "end "}));
 }
 
+// Every load that fails or reads its file only partly says so in the console with the file's
+// name, and PartialLoad tells the program; a walk passes over files that are no MIDI files.
+TEST_F(FileWalkTest, LoadsThatFailOrReadPartlyAreReportedAndPartialLoadSaysSo) {
+    const std::string whole = SmallMidiFile(96);
+    Write(first, "a.mid", whole.substr(0, whole.size() - 2));
+    Write(first, "b.mid", whole);
+    Write(first, "notes.txt", "not a MIDI file");
+    host.folders = {first.Path()};
+    const std::string folder = "LET FolderName = '" + first.Path() + "'";
+    Run({"FOREACHFILE", "DISPLAY FileName PartialLoad", "NEXTFILE", folder,
+         "LET FileName = 'notes.txt'", "LOADFILE", folder, "LET FileName = 'missing.mid'",
+         "LOADFILE", "DISPLAY 'after' PartialLoad"});
+    EXPECT_EQ(Output(),
+              (Strings{"The MIDI file " + first.File("a.mid") +
+                           " is damaged: only the events before the damage were read.",
+                       "a.mid 1 ", "b.mid 0 ",
+                       "The file " + first.File("notes.txt") + " is not a MIDI file.",
+                       "Cannot open " + first.File("missing.mid") + ": No such file or directory",
+                       "after 0 "}));
+    EXPECT_TRUE(interpreter.State().LoadFailed);
+
+    Run({folder, "LET FileName = 'b.mid'", "LOADFILE", "DISPLAY PartialLoad"});
+    EXPECT_EQ(Output(), (Strings{"0 "}));
+    EXPECT_FALSE(interpreter.State().LoadFailed) << "a new run starts without failures";
+}
+
 }  // namespace
 }  // namespace elq::test
