@@ -9,8 +9,10 @@ ELQ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libjack-jackd2-dev qt6-base
 # General MIDI SoundFont (fluid-soundfont-gm, when installed, is taken instead), and Qt's SVG
 # image plugin (libqsvg.so) for the window icon; without it the window simply has no icon.
 ELQ_RUN_PACKAGES=(timgm6mb-soundfont libqt6svg6)
+# fonts-noto-mono makes Noto Sans Mono the system's monospace, as on many desktops: a family Qt
+# does not call fixed-pitch, which the editor's font tests must meet.
 ELQ_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool xclip imagemagick libgmock-dev libbenchmark-dev jackd2 python3-mido lua5.4
-    openttd-openmsx)
+    openttd-openmsx fonts-noto-mono)
 # Only scripts/screenshot.sh needs it: the dark Qt theme of docs/screenshot_dark.png.
 ELQ_SCREENSHOT_PACKAGES=(qt6ct)
 

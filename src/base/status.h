@@ -9,7 +9,7 @@
 
 namespace elq {
 
-class Status {
+class [[nodiscard]] Status {
   public:
     static constexpr int kOkCode = 0;
     // The code of a failure that needs none of its own. Layers with codes of their own (the
@@ -49,7 +49,7 @@ Code CodeOf(const Status& status) {
 
 // A value, or the status of the failure that left none.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : value_(std::move(value)) {}          // NOLINT: a value converts, as a success
     Result(Status status) : status_(std::move(status)) {}  // NOLINT: so does a failure

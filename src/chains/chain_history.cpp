@@ -1,6 +1,7 @@
 #include "chains/chain_history.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 #include <utility>
 
@@ -357,6 +358,27 @@ void ChainHistory::Commit(ChainStore& store, int chain) {
     bytes_ += step.bytes;
     steps->undo.push_back(std::move(step));
     Trim(&steps->undo.back());
+}
+
+bool ChainHistory::Abandon(ChainStore& store, int chain) {
+    const bool followed = open_chain_ == chain && Steps(chain) != nullptr;
+    const uint64_t age = next_age_;
+    Commit(store, chain);
+    // No step: the edit changed nothing, and Undo would take back the edit before it.
+    if (next_age_ == age) return followed;
+    try {
+        const Result<bool> undone = Undo(store, chain);
+        return undone.ok() && undone.value();
+    } catch (const std::exception&) {
+        return false;  // the chain keeps what the store's operations left, a sound chain
+    }
+}
+
+std::string ChainHistory::AbandonedMessage(const std::string& reason, bool restored) {
+    return "The edit could not be made: " + reason +
+           (restored ? ". The chain is as it was before it."
+                     : ". Taking it back failed as well: the chain keeps the part of the edit "
+                       "that was made.");
 }
 
 bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps, const Step& step,

@@ -42,6 +42,12 @@ class ChainHistory {
     void Begin(ChainStore& store, int chain);
     // Closes the journal and keeps what changed as one step; a new step ends the redo steps.
     void Commit(ChainStore& store, int chain);
+    // Instead of Commit, for an edit that failed half-way: closes the journal and takes back
+    // what the edit changed. False when that failed (the events do not fit, or the edit was
+    // not followed): the chain then keeps the part of the edit that was made.
+    bool Abandon(ChainStore& store, int chain);
+    // What the user is told of an abandoned edit: its reason, and whether Abandon restored.
+    static std::string AbandonedMessage(const std::string& reason, bool restored);
     // Put the chain back as it was before the last step (after the undone one); the chain is
     // marked changed. False, and the chain untouched, when there is nothing to undo (redo), or
     // when the chain no longer matches its steps (these are then dropped). A failure

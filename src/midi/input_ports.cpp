@@ -61,9 +61,11 @@ void InputPorts::FollowDevices() {
             (!Present(device) || list_.Generation(device) != opened_generation_[entry])) {
             gone_handles_[entry] = handles_[entry];
             handles_[entry] = 0;
-            backend_.CloseInput(device);  // the device is gone: what closing says does not matter
+            // The device is gone: what closing it says changes nothing.
+            static_cast<void>(backend_.CloseInput(device));
         }
-        if (Selected(device) && !IsOpen(device)) Open(device);  // quietly: it may be back later
+        // Quietly: a device that does not open now may be back later.
+        if (Selected(device) && !IsOpen(device)) static_cast<void>(Open(device));
     }
 }
 

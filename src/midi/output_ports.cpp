@@ -44,7 +44,8 @@ void OutputPorts::FollowDevices() {
             (!Present(device) || list_.Generation(device) != opened_generation_[entry])) {
             Close(device);
         }
-        if (selected_[entry] && !open_[entry]) Open(device);  // quietly: it may be back later
+        // Quietly: a device that does not open now may be back later.
+        if (selected_[entry] && !open_[entry]) static_cast<void>(Open(device));
     }
 }
 

@@ -44,7 +44,9 @@ void SynthRenderClock::RingOut(int64_t maxUs) {
 void SynthRenderSender::SendShort(uint32_t message) {
     uint8_t bytes[3];
     const size_t length = ShortMessageBytes(message, bytes);
-    if (length != 0) synth_.Send(std::span<const uint8_t>(bytes, length));
+    // The synthesizer refuses only what it cannot play; the render goes on without it, as
+    // sending to a port does.
+    if (length != 0) static_cast<void>(synth_.Send(std::span<const uint8_t>(bytes, length)));
 }
 
 void SynthRenderSender::SendHexText(const std::string& hexText) {
@@ -52,7 +54,7 @@ void SynthRenderSender::SendHexText(const std::string& hexText) {
         if (message.sysEx.empty()) {
             SendShort(message.packed);
         } else {
-            synth_.Send(message.sysEx);
+            static_cast<void>(synth_.Send(message.sysEx));  // as SendShort
         }
     }
 }

@@ -113,7 +113,9 @@ void Session::WriteSettings() {
             chosen.outputs.push_back(ports_->Outputs().DeviceName(d));
     }
     // elq.cfg's message says enough when the folder cannot be written.
-    if (written.ok()) WritePortChoices(config_folder_, chosen);
+    if (!written.ok()) return;
+    const Status ports = WritePortChoices(config_folder_, chosen);
+    if (!ports.ok()) prompts_->ShowMessage(ports.message(), "");
 }
 
 bool Session::ShutDown() {

@@ -42,7 +42,8 @@ FileDialogRequest Session::ProgramDialog(const char* caption, const std::string&
 // open in its folder from now on.
 void Session::ProgramUsed(const std::string& path) {
     recent_.Add(AbsolutePath(path));
-    if (!config_folder_.empty()) recent_.Write(config_folder_);  // a list lost is no loss of work
+    // A list lost is no loss of work.
+    if (!config_folder_.empty()) static_cast<void>(recent_.Write(config_folder_));
     view_->ShowRecentPrograms();
 }
 
@@ -126,7 +127,8 @@ void Session::OpenRecent(const std::string& path) {
     if (!PathExists(path)) {
         prompts_->ShowMessage(path + " not found", "");
         recent_.Remove(path);
-        if (!config_folder_.empty()) recent_.Write(config_folder_);
+        if (!config_folder_.empty())
+            static_cast<void>(recent_.Write(config_folder_));  // no loss of work
         view_->ShowRecentPrograms();
         return;
     }

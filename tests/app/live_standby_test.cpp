@@ -72,12 +72,13 @@ class LiveStandbyTest : public ::testing::Test {
         ports.ApplyPortSelection();
     }
     // Runs the program while `inject` feeds input from another thread once standby has begun.
-    void Run(const std::string& midiIn, size_t answers, std::function<void(LiveHost&)> inject) {
+    void Run(const std::string& midiIn, size_t answers, std::function<void(LiveHost&)> inject,
+             const std::string& midiClocks = "") {
         LiveHost host(ports, backend, answers);
         ChainStore store;
         lang::Interpreter interpreter(store, host);
         host.Attach(interpreter);
-        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, "", "", ""}).ok());
+        ASSERT_TRUE(interpreter.CompileProgram({"STARTSTANDBY", midiIn, midiClocks, "", ""}).ok());
         std::thread driver([&] {
             host.WaitForStandby();
             inject(host);
@@ -136,6 +137,27 @@ TEST_F(LiveStandbyTest, SendEventAlonePassesSysExAndShortMessagesThrough) {
     ASSERT_EQ(backend.Sent().size(), messages.size());
     for (size_t i = 0; i < messages.size(); ++i)
         EXPECT_EQ(backend.Sent()[i].bytes, messages[i]) << i;
+}
+
+// A thru of SENDEVENT alone passes MIDI Clock on while no Start has come (and after a Stop);
+// between them the clocks run MIDI Clocks, which here answers each with a controller instead.
+TEST_F(LiveStandbyTest, ClocksOutsideStartAndStopPassThroughMidiIn) {
+    SelectPorts(1, 0);
+    const std::vector<std::vector<uint8_t>> in = {{0xF8}, {0xF8}, {0xFA}, {0xF8},
+                                                  {0xF8}, {0xFC}, {0xF8}};
+    Run(
+        "SENDEVENT", in.size(),
+        [&](LiveHost&) {
+            for (const auto& message : in)
+                backend.Inject(1, message);
+        },
+        "LET Type = 3\r\nLET Channel = 1\r\nLET Databyte1 = 1\r\nLET Databyte2 = Clock\r\n"
+        "SENDEVENT");
+    const std::vector<std::vector<uint8_t>> out = {{0xF8},       {0xF8}, {0xFA}, {0xB0, 1, 1},
+                                                   {0xB0, 1, 2}, {0xFC}, {0xF8}};
+    ASSERT_EQ(backend.Sent().size(), out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(backend.Sent()[i].bytes, out[i]) << i;
 }
 
 TEST_F(LiveStandbyTest, TheSectionSeesThePortCountedFromOne) {

@@ -384,5 +384,43 @@ TEST(ChainHistory, UndoBeyondTheCeilingChangesNothing) {
     EXPECT_EQ(test::Events(s, 1).size(), 5u);
 }
 
+// An edit that failed half-way is taken back, and only that edit: one that changed nothing
+// leaves the edit before it alone; one whose taking back does not fit says so.
+TEST(ChainHistory, AbandonTakesBackTheFailedEditAndNothingBeforeIt) {
+    ChainStore s;
+    Fill(s);
+    ChainHistory h;
+    h.Begin(s, 1);
+    s.AddNote(1, 0, 0, 10, 70, 1, 1);
+    h.Commit(s, 1);
+    const ChainHistory::Snapshot before = ChainHistory::Take(s, 1);
+
+    h.Begin(s, 1);
+    EXPECT_TRUE(h.Abandon(s, 1));
+    EXPECT_EQ(ChainHistory::Take(s, 1), before);
+
+    h.Begin(s, 1);
+    s.AddNote(1, 0, 0, 10, 71, 1, 1);
+    EXPECT_TRUE(h.Abandon(s, 1));
+    EXPECT_EQ(ChainHistory::Take(s, 1), before);
+    ASSERT_TRUE(h.CanUndo(1));  // the earlier edit's step
+
+    h.Begin(s, 1);
+    s.ClearChain(1);
+    for (int i = 0; i < 5; ++i)
+        s.AddNote(2, 0, i, i + 1, 60, 1, 1);
+    s.SetMaxEvents(s.PoolTop() - kFreeListHead);
+    EXPECT_FALSE(h.Abandon(s, 1));
+    EXPECT_TRUE(test::Events(s, 1).empty());
+    test::ExpectConsistent(s);
+
+    EXPECT_EQ(ChainHistory::AbandonedMessage("Out of memory for events", true),
+              "The edit could not be made: Out of memory for events. The chain is as it was "
+              "before it.");
+    EXPECT_EQ(ChainHistory::AbandonedMessage("Out of memory for events", false),
+              "The edit could not be made: Out of memory for events. Taking it back failed as "
+              "well: the chain keeps the part of the edit that was made.");
+}
+
 }  // namespace
 }  // namespace elq

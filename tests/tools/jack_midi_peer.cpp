@@ -3,11 +3,11 @@
 // everything, in order, unchanged. Prints one line of figures.
 //
 //   jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] [--loopback] [--sysex]
-//                  [--settle S]
+//                  [--clocks] [--settle S]
 //   jack_midi_peer --relay NAME
 //
 // --to and --from connect "out" and "in" to other ports; --loopback connects "out" to "in";
-// --sysex makes every seventh message a SysEx message.
+// --sysex makes every seventh message a SysEx message; --clocks sends MIDI Clock alone (F8).
 // Latency is counted in periods from the cycle that sent a message to the one that took it.
 // A gap or change found within kXrunCycles cycles of an xrun that the server reported is put
 // down to that xrun (a client late for its cycle reads a buffer its peer has already reused);
@@ -69,10 +69,13 @@ struct Bytes {
 
 // Whether every seventh message is SysEx (--sysex).
 bool withSysEx = false;
+// Whether every message is a MIDI Clock (--clocks).
+bool onlyClocks = false;
 
 // Message i of the sequence: six kinds over sixteen channels, with data that varies with i;
 // with SysEx, every seventh is one of 6 to 37 bytes that carries i, so that it matches no other.
 Bytes Message(uint64_t i) {
+    if (onlyClocks) return Bytes{{0xF8}, 1};
     const uint64_t kinds = withSysEx ? 7 : 6;
     const auto channel = static_cast<uint8_t>((i / kinds) % 16);
     const auto data1 = static_cast<uint8_t>((i * 37 + i / 128) % 128);
@@ -239,7 +242,7 @@ int RunRelay(const char* name) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: jack_midi_peer NAME COUNT PER_PERIOD [--to PORT] [--from PORT] "
-                 "[--loopback] [--sysex] [--settle SECONDS]\n");
+                 "[--loopback] [--sysex] [--clocks] [--settle SECONDS]\n");
     return 2;
 }
 
@@ -265,6 +268,8 @@ int main(int argc, char** argv) {
             from = argv[++i];
         } else if (option == "--sysex") {
             withSysEx = true;
+        } else if (option == "--clocks") {
+            onlyClocks = true;
         } else if (i + 1 < argc && option == "--settle") {
             settle = std::atof(argv[++i]);
         } else {

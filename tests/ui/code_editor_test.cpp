@@ -2,6 +2,11 @@
 // selected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -9,6 +14,7 @@
 
 #include "ui/main/code_editor.h"
 #include "ui/main/elq_highlighter.h"
+#include "ui/main/fonts.h"
 
 namespace elq::ui {
 
@@ -99,9 +105,28 @@ TEST(CodeEditor, EditsWithoutWrappingInTheBoldMonospaceFont) {
     CodeEditor editor;
     EXPECT_EQ(editor.lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(editor.font().bold());
-    EXPECT_TRUE(QFontInfo(editor.font()).fixedPitch());
+    // What the user sees: the columns of a program line up, whatever Qt calls the family.
+    const QFontMetricsF metrics(editor.font());
+    const qreal width = metrics.horizontalAdvance(u'W');
+    for (const QChar c : QStringLiteral("IMil1. '@;=()*/_Za9"))
+        EXPECT_EQ(metrics.horizontalAdvance(c), width)
+            << QFontInfo(editor.font()).family().toStdString() << " '" << c.toLatin1() << "'";
     EXPECT_EQ(editor.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// A system whose monospace is proportional: the editor takes a family with even columns.
+TEST(CodeEditor, AProportionalSystemMonospaceFallsBackToEvenColumns) {
+    const QFont proportional = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    ASSERT_FALSE(HasEvenColumns(proportional)) << QFontInfo(proportional).family().toStdString();
+    const QStringList families = QFontDatabase::families();
+    if (std::none_of(families.begin(), families.end(),
+                     [](const QString& family) { return QFontDatabase::isFixedPitch(family); })) {
+        GTEST_SKIP() << "no installed family reports fixed pitch";
+    }
+    const QFont font = WithEvenColumns(proportional);
+    EXPECT_TRUE(HasEvenColumns(font)) << QFontInfo(font).family().toStdString();
+    EXPECT_EQ(font.pointSizeF(), proportional.pointSizeF());
 }
 
 class SelectLineTest : public ::testing::Test {

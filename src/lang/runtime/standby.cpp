@@ -94,8 +94,10 @@ bool EnterSection(RunContext& ctx, int section, int a, int b, int c, int d) {
     RunState& run = ctx.run;
     switch (section) {
         case kMidiInSection:
-            // Every message with a Type; the clock runs only the MIDI Clocks section.
-            if (b == kMidiClock || (b >= 240 && TypeOfIncoming(b, d) == kTypeNone)) return false;
+            // Every message with a Type. Between a Start and its Stop a clock runs MIDI Clocks
+            // instead; outside them it is a message like any other, so a thru passes it on.
+            if (b == kMidiClock && run.ClockState == kClockExternal) return false;
+            if (b >= 240 && TypeOfIncoming(b, d) == kTypeNone) return false;
             if (b == kMidiStart && run.ClockState == kClockOff) run.ClockState = kClockExternal;
             if (b == kMidiStop && run.ClockState == kClockExternal) run.ClockState = kClockOff;
             EnterMidiIn(ctx, a, b, c, d);

@@ -6,9 +6,9 @@
 // inside Host::ProcessEvents (where STARTSTANDBY waits). Outside standby they do nothing, and
 // what arrives then is lost for the program:
 //   - MIDI input delivery: OnMidiInput for every short message received on a selected input
-//     port (port numbered from 0; status 255 is dropped before it). MIDI In runs for it, and a
-//     MIDI Clock (248) after a MIDI Start runs MIDI Clocks. OnMidiSysEx for a whole system
-//     exclusive message: MIDI In runs with Type 11 and the bytes as hex Text.
+//     port (port numbered from 0; status 255 is dropped before it). MIDI In runs for it, but a
+//     MIDI Clock (248) between a MIDI Start and its Stop runs MIDI Clocks instead. OnMidiSysEx
+//     for a whole system exclusive message: MIDI In runs with Type 11 and the bytes as hex Text.
 //   - The window's key handlers: OnKeyDown / OnKeyUp with the virtual key code (0..255); when
 //     they return true the key belongs to the program and is swallowed.
 //   - The on-screen controls: OnControlAction with the action (1 press, 2 drag, 3 release), the

@@ -159,7 +159,8 @@ class EventPage {
     // abandoned; either way the row is written back, unless a time signature would leave beat 1.
     void CommitCell(int row, Column column, const std::optional<std::string>& typed);
     void EventUpdate(int row);
-    // Why the last edit could not be made (the chain was put back); empty when it was made.
+    // Why the last edit could not be made, and whether the chain was put back; empty when it was
+    // made.
     // Taking it empties it.
     std::string TakeFailure();
     // Why a typed start time or length cannot be read ("abc"); empty when it can.

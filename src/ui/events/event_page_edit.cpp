@@ -109,14 +109,9 @@ void EventPage::Recorded(const std::function<void()>& edit) {
 // An edit that failed half-way (the pool full, memory short): the chain goes back to how it
 // was before it, and its undo steps go to give the memory back.
 void EventPage::Abandon(const std::string& reason) {
-    try {
-        history_.Commit(store_, chain_);
-        history_.Undo(store_, chain_);
-    } catch (const std::exception&) {
-        // The chain keeps what the store's operations left, which is a sound chain.
-    }
+    const bool restored = history_.Abandon(store_, chain_);
     history_.Drop(chain_);
-    failure_ = "The edit could not be made: " + reason + ". The chain is as it was before it.";
+    failure_ = ChainHistory::AbandonedMessage(reason, restored);
     FillEvents(store_.First(chain_));
     SetCursor(0);
 }

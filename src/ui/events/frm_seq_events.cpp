@@ -309,8 +309,9 @@ void frmSeqEvents::done(int result) {
         const bool maximised = isMaximized();
         QSize size = maximised ? normalGeometry().size() : this->size();
         if (size.isEmpty()) size = minimumSize();
-        WriteWindowSize(config_folder_, kEventListSizeFileName,
-                        {size.width(), size.height(), maximised});
+        // A size that is not kept costs the next opening its size, nothing more.
+        static_cast<void>(WriteWindowSize(config_folder_, kEventListSizeFileName,
+                                          {size.width(), size.height(), maximised}));
     }
     QDialog::done(result);
 }

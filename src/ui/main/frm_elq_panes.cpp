@@ -147,7 +147,7 @@ void frmElq::KeepPaneSizes() {
                     panes_->sizes().value(0),
                     upper_panes_->sizes().value(0)};
     // elq.cfg's message says enough when the folder cannot be written.
-    WritePaneSizes(session_.ConfigFolder(), sizes);
+    static_cast<void>(WritePaneSizes(session_.ConfigFolder(), sizes));
 }
 
 void frmElq::ShowPortNote(const std::string& text) {

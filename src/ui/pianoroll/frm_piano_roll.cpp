@@ -356,8 +356,9 @@ void frmPianoRoll::KeepSize() {
     if (size_file_.empty()) return;
     const bool maximised = isMaximized();
     const QSize normal = maximised ? normalGeometry().size() : size();
-    WriteWindowSizeFile(size_file_, {normal.width(), normal.height(), maximised},
-                        WindowSizeLayout::kOneLine);
+    // A size that is not kept costs the next opening its size, nothing more.
+    static_cast<void>(WriteWindowSizeFile(size_file_, {normal.width(), normal.height(), maximised},
+                                          WindowSizeLayout::kOneLine));
 }
 
 // --- Opening ---

@@ -494,15 +494,9 @@ bool NoteEditor::Guarded(const std::function<void()>& change) {
         change();
         return true;
     } catch (const std::exception& error) {
-        try {
-            history_.Commit(store_, view_.chain);
-            history_.Undo(store_, view_.chain);
-        } catch (const std::exception&) {
-            // The chain keeps what the store's operations left, which is a sound chain.
-        }
+        const bool restored = history_.Abandon(store_, view_.chain);
         history_.Drop(view_.chain);
-        failure_ = std::string("The edit could not be made: ") + error.what() +
-                   ". The chain is as it was before it.";
+        failure_ = ChainHistory::AbandonedMessage(error.what(), restored);
         layout_.FillNotes();
         dirty_.AddAll();
         return false;

@@ -109,7 +109,8 @@ class NoteEditor {
     SnapGrid Snap() const;
     // Runs a change of the chain (see the .cpp); false when it failed and was put back.
     bool Guarded(const std::function<void()>& change);
-    // Why the last edit could not be made (the chain was put back); empty when it was made.
+    // Why the last edit could not be made, and whether the chain was put back; empty when it was
+    // made.
     // Taking it empties it.
     std::string TakeFailure();
     // A failure of a change made elsewhere (undo, redo), shown as the editor's own are.

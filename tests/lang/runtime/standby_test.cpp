@@ -52,18 +52,21 @@ TEST_F(StandbyTest, IncomingMessagesBecomeTypesThatSendEventPassesOn) {
         OnMidiInput(ctx(), 2, 0xB3, 7, 100);
         OnMidiInput(ctx(), 2, 0xC0, 5, 0);
         OnMidiInput(ctx(), 2, 0xE0, 0, 64);
-        OnMidiInput(ctx(), 2, 0xF8, 0, 0);  // no MIDI In for a clock
-        OnMidiInput(ctx(), 2, 0xFE, 0, 0);  // but for every other message
+        OnMidiInput(ctx(), 2, 0xF8, 0, 0);  // a clock without a Start is a message too
+        OnMidiInput(ctx(), 2, 0xFE, 0, 0);
         interpreter.Stop();
     });
     RunSections({"LET MidiOut = 2", "STARTSTANDBY"},
                 {"DISPLAY MidiIn Type Channel Databyte1 Databyte2", "SENDEVENT"});
-    EXPECT_EQ(Output(),
-              (std::vector<std::string>{"3 2 2 60 0 ", "3 3 4 7 100 ", "3 4 1 5 0 ", "3 5 1 0 64 ",
-                                        "3 18 0 0 0 ", "========== Stopped ============="}));
-    EXPECT_EQ(host.midi.shortMessages,
-              (std::vector<std::pair<int, uint32_t>>{
-                  {1, 0x003C81}, {1, 0x6407B3}, {1, 0x0005C0}, {1, 0x4000E0}, {1, 0x0000FE}}));
+    EXPECT_EQ(Output(), (std::vector<std::string>{"3 2 2 60 0 ", "3 3 4 7 100 ", "3 4 1 5 0 ",
+                                                  "3 5 1 0 64 ", "3 10 0 0 0 ", "3 18 0 0 0 ",
+                                                  "========== Stopped ============="}));
+    EXPECT_EQ(host.midi.shortMessages, (std::vector<std::pair<int, uint32_t>>{{1, 0x003C81},
+                                                                              {1, 0x6407B3},
+                                                                              {1, 0x0005C0},
+                                                                              {1, 0x4000E0},
+                                                                              {1, 0x0000F8},
+                                                                              {1, 0x0000FE}}));
 }
 
 // A section of SENDEVENT alone passes system messages through unchanged, without a channel.
@@ -87,9 +90,10 @@ TEST_F(StandbyTest, SystemMessagesArriveWithTheirTypesAndPassThrough) {
     EXPECT_EQ(host.midi.shortMessages, sent);
 }
 
+// Between a Start and its Stop clocks run MIDI Clocks alone; outside them they reach MIDI In.
 TEST_F(StandbyTest, ExternalClockCountsBetweenStartAndStop) {
     OnceInStandby([this] {
-        OnMidiInput(ctx(), 0, 0xF8, 0, 0);  // before the Start: nothing
+        OnMidiInput(ctx(), 0, 0xF8, 0, 0);
         OnMidiInput(ctx(), 0, 0xFA, 0, 0);
         for (int i = 0; i < 24; ++i)
             OnMidiInput(ctx(), 0, 0xF8, 0, 0);
@@ -98,7 +102,7 @@ TEST_F(StandbyTest, ExternalClockCountsBetweenStartAndStop) {
         interpreter.Stop();
     });
     RunSections({"STARTSTANDBY"}, {"DISPLAY 'in' Type Clock"}, {"LET Tempo = Clock"});
-    EXPECT_EQ(Output(), (std::vector<std::string>{"in 8 0 ", "in 9 24 ",
+    EXPECT_EQ(Output(), (std::vector<std::string>{"in 10 0 ", "in 8 0 ", "in 9 24 ", "in 10 24 ",
                                                   "========== Stopped ============="}));
     EXPECT_EQ(Number("Tempo"), 24);
 }
