@@ -4,7 +4,8 @@
 // - an arithmetic loop with expressions (LET S = (S * 3 + N / 7) MOD 1000) beside the
 //   same loop in lua5.4, and their ratio;
 // - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second;
-// - a loop of two LETs and DOWHILE, as before, in instructions a second.
+// - a loop of two LETs and DOWHILE, as before, in instructions a second;
+// - a loop over a 16-element array with Name@index operands, in passes a second.
 //   lang_bench [LOOP_PASSES]
 #include <algorithm>
 #include <cstdint>
@@ -178,6 +179,25 @@ void LetAddLoop(int64_t passes) {
                 static_cast<double>(passes) * 4 / seconds / 1e6);
 }
 
+// Array reads and writes through an index variable: a plain copy, a function and an expression.
+void ArrayLoop(int64_t passes) {
+    elq::ChainStore store;
+    const double seconds =
+        TimeMain(store,
+                 "DECLARE A NUMERIC 16\r\nDECLARE I NUMERIC\r\nDECLARE N NUMERIC\r\n"
+                 "DECLARE S NUMERIC\r\nDOWHILE N < " +
+                     std::to_string(passes) +
+                     "\r\nLET N = N + 1\r\nLET I = N MOD 16 + 1\r\nLET A@I = N\r\n"
+                     "LET S = ADD A@I A@1\r\nLET S = S - A@I + A@2\r\nLOOP\r\n");
+    if (seconds < 0) {
+        std::printf("array loop: the program failed\n");
+        return;
+    }
+    std::printf("array loop, %lld passes: %.3f s, %.1f M passes/s\n",
+                static_cast<long long>(passes), seconds,
+                static_cast<double>(passes) / seconds / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,5 +206,6 @@ int main(int argc, char** argv) {
     ExpressionLoop(passes / 10);
     ChainWalk();
     LetAddLoop(passes / 10);
+    ArrayLoop(passes / 10);
     return 0;
 }

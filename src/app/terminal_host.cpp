@@ -53,9 +53,15 @@ void TerminalHost::ProcessEvents() {
 
 void TerminalHost::ReadInputReply() {
     std::string reply;
-    if (terminal_.in.ReadLine(reply) == StdinLines::Outcome::kInterrupted) {
-        interpreter_->Stop();
-        return;
+    switch (terminal_.in.ReadLine(reply)) {
+        case StdinLines::Outcome::kInterrupted:
+            interpreter_->Stop();
+            return;
+        case StdinLines::Outcome::kEnd:
+            interpreter_->InputEnded();
+            return;
+        case StdinLines::Outcome::kLine:
+            break;
     }
     // A reply typed on the terminal shows there already; one from a pipe is printed.
     typing_ = true;

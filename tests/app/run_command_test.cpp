@@ -64,8 +64,23 @@ TEST_F(RunCommandTest, InputReadsLinesFromStandardInput) {
     const std::string program = Program(
         "DECLARE N NUMERIC\nDECLARE S STRING\nINPUT N\nINPUT S\nINPUT S\n"
         "DISPLAY N '[' S ']'\n");
-    const auto run = RunElqworks({"run", "-q", program}, "12abc\r\nbig band\n");
-    EXPECT_EQ(run.out, "N? 12abc\nS? big band\nS? \n12 [  ] \n");  // end of input: empty
+    const auto run = RunElqworks({"run", "-q", program}, "12abc\r\nbig band\n\n");
+    EXPECT_EQ(run.out, "N? 12abc\nS? big band\nS? \n12 [  ] \n");  // an empty line: empty
+}
+
+// An INPUT past the end of standard input once took an empty value, so a forgotten --set of an
+// output folder wrote into the current folder.
+TEST_F(RunCommandTest, InputAfterTheEndOfStandardInputIsAnError) {
+    const std::string program =
+        Program("DECLARE OutFolder STRING\nINPUT OutFolder\nINPUT OutFolder\nDISPLAY 'never'\n");
+    const auto run = RunElqworks({"run", "-q", program}, "first\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out,
+              "OutFolder? first\nOutFolder? \n***Error*** No value for OutFolder: standard input "
+              "has ended (give it with --set OutFolder=...) in Main line 3: INPUT OutFolder\n");
+    const auto set = RunElqworks({"run", "-q", program, "--set", "OutFolder=out"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, "never \n");
 }
 
 TEST_F(RunCommandTest, BinaryProgramsRunToo) {
@@ -386,6 +401,9 @@ TEST_F(RunCommandTest, SetGivesDeclaredVariablesTheirValuesWithoutAsking) {
     const Case refused[] = {{"Nobody=1", "no declared variable Nobody"},
                             {"Ticks=1", "Ticks is a system variable"},
                             {"Semitones=up", "Semitones is NUMERIC: 'up' is no number"},
+                            {"Semitones=1.5", "Semitones is NUMERIC: '1.5' is no whole number"},
+                            {"Semitones=-0.25", "'-0.25' is no whole number"},
+                            {"Semitones=3e9", "'3e9' is outside -2147483648 to 2147483647"},
                             {"Semitones", "--set takes NAME=VALUE"}};
     for (const Case& c : refused) {
         const auto bad = RunElqworks({"run", "-q", program, "--set", c.set});

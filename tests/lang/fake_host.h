@@ -46,6 +46,8 @@ class FakeHost : public lang::Host {
             interpreter->GetConsole().Type(replies.front() + "\r\n");
             replies.pop_front();
             interpreter->EnterPressed();
+        } else if (interpreter && interpreter->IsWaitingForInput() && inputEnded) {
+            interpreter->InputEnded();
         }
         if (onYield) onYield();
     }
@@ -85,6 +87,7 @@ class FakeHost : public lang::Host {
     int inputsStarted = 0;
     // Replies typed into the console, one per INPUT; needs interpreter to be set.
     std::deque<std::string> replies;
+    bool inputEnded = false;  // once replies run out, no more will come
     lang::Interpreter* interpreter = nullptr;
     std::function<void()> onYield;
     std::function<void(int, int32_t)> onShowControl;  // a host call from inside any section

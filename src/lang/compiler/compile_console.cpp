@@ -5,6 +5,11 @@ namespace elq::lang {
 
 Status CompileDisplay(CompileContext& ctx) {
     if (ctx.Word(2).empty()) return Status::Error("Constant or variablename missing");
+    // A twelfth value fits on the line but not in the instruction; it was once dropped unseen.
+    if (const std::string extra = ctx.Word(kMaxOperands + 2); !extra.empty()) {
+        return Status::Error("Unexpected extra word: " + extra + " (DISPLAY shows at most " +
+                             std::to_string(kMaxOperands) + " values)");
+    }
     const int32_t display = ctx.Emit(Op::kDisplay);
     Status error;
     for (int k = 1; k <= kMaxOperands; ++k) {

@@ -14,7 +14,7 @@ namespace {
 // The words from 2 to the end of the line, trimmed.
 std::vector<std::string> WordsAfterKeyword(const CompileContext& ctx) {
     std::vector<std::string> words;
-    for (int k = 2; k <= kMaxWords; ++k)
+    for (int k = 2; k <= ctx.LastWord(); ++k)
         words.push_back(ctx.Word(k));
     return words;
 }

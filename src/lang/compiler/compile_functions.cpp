@@ -1,6 +1,8 @@
 // Compiling the function forms of LET: LET target = FUNCTION parameter1 ... parameter9.
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lang/compiler/compile_routines.h"
 #include "lang/compiler/functions.h"
@@ -8,8 +10,6 @@
 namespace elq::lang {
 
 namespace {
-
-constexpr int kMaxParameters = 9;
 
 // How a function's parameters are read and what is said about them. The messages that name a
 // word are followed by it.
@@ -121,6 +121,128 @@ Status ReadParameter(CompileContext& ctx, int32_t let, const FunctionSpec& spec,
     return Status::Ok();
 }
 
+// One parameter of a function: a word, or a parenthesised expression of several words.
+struct Parameter {
+    std::string text;  // the words as written, joined by spaces
+    std::vector<std::string> words;
+};
+
+// A parenthesised parameter whose value a LET into a hidden variable computes first.
+struct ComputedParameter {
+    int32_t slot = 0;
+    CompiledExpr expr;
+};
+
+bool StartsGroup(std::string_view word) {
+    return word.starts_with('(');
+}
+
+// Opening minus closing parentheses of a word, outside quotes.
+int ParenthesisBalance(std::string_view word) {
+    int balance = 0;
+    bool quoted = false;
+    for (const char c : word) {
+        if (c == '\'') quoted = !quoted;
+        if (quoted) continue;
+        balance += (c == '(') - (c == ')');
+    }
+    return balance;
+}
+
+// The parameters from word 5 on: a word that opens a parenthesis takes the words up to the one
+// that closes it.
+Status GroupParameters(const CompileContext& ctx, std::vector<Parameter>& parameters) {
+    int k = 5;
+    while (!ctx.Word(k).empty()) {
+        Parameter parameter;
+        int balance = 0;
+        do {
+            const std::string word = ctx.Word(k++);
+            if (word.empty()) return Status::Error("Closing parenthesis is missing");
+            if (!parameter.text.empty()) parameter.text += ' ';
+            parameter.text += word;
+            parameter.words.push_back(word);
+            if (StartsGroup(parameter.words.front())) balance += ParenthesisBalance(word);
+        } while (balance > 0);
+        parameters.push_back(std::move(parameter));
+    }
+    return Status::Ok();
+}
+
+// An operator between plain parameters (`MIN V + 3 127`) means an expression meant as one
+// parameter: the message shows the line with it in parentheses, as it would compile.
+Status CheckBareOperators(const CompileContext& ctx, const FunctionSpec& spec,
+                          const std::vector<Parameter>& parameters) {
+    const auto isOperator = [&](size_t i) {
+        if (i >= parameters.size() || parameters[i].words.size() != 1) return false;
+        const std::string upper = ToUpper(parameters[i].text);
+        return IsOperatorWord(upper) && upper != "AND" && upper != "OR" && upper != "NOT";
+    };
+    size_t first = 0;
+    while (first < parameters.size() && !isOperator(first))
+        ++first;
+    if (first == parameters.size()) return Status::Ok();
+    const VarType wanted = first == 0 ? spec.firstParameter : spec.otherParameters;
+    if (wanted != VarType::kNumeric) return Status::Ok();  // the parameter's own message says it
+    // The expression: the parameter before the operator, then operator and operand pairs.
+    const size_t start = first > 0 && !isOperator(first - 1) ? first - 1 : first;
+    size_t end = first;
+    while (end + 1 < parameters.size() && (isOperator(end) || isOperator(end + 1)))
+        ++end;
+    std::string line = ctx.Word(4);
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        line += i == start ? " (" : " ";
+        line += parameters[i].text;
+        if (i == end) line += ')';
+    }
+    return Status::Error("Put an expression in parentheses: " + line);
+}
+
+// Parameter k written in parentheses: a lone operand is read as it would be without them; an
+// expression (numeric parameters only) gets a hidden variable that a LET before this one fills.
+Status ReadGroupParameter(CompileContext& ctx, int32_t let, const FunctionSpec& spec, int k,
+                          const Parameter& parameter, std::vector<ComputedParameter>& computed) {
+    const bool first = k == 1;
+    const VarType wanted = first ? spec.firstParameter : spec.otherParameters;
+    CompiledExpr expr;
+    const Status error =
+        CompileNumber(ctx.vars, SplitTokens(parameter.words), WordCase::kUpper, expr);
+    if (!error.ok()) return error;
+    OperandRef operand;
+    if (IsLoneOperand(expr, operand)) {
+        if (ctx.vars[operand.slot].Type != wanted) {
+            return Status::Error((first ? spec.firstWrongVariable : spec.otherWrongVariable) +
+                                 parameter.text);
+        }
+        ctx.code[let].SetOperand(k + 1, operand);
+        return Status::Ok();
+    }
+    if (wanted != VarType::kNumeric) {
+        return Status::Error((first ? spec.firstWrongConstant : spec.otherWrongConstant) +
+                             parameter.text);
+    }
+    const int32_t slot = ctx.vars.Add("", VarType::kNumeric);
+    ctx.code[let].SetOperand(k + 1, {slot, 0});
+    computed.push_back({slot, std::move(expr)});
+    return Status::Ok();
+}
+
+// Puts a LET for each computed parameter before the function's LET at let, which moves to the
+// end of the line's instructions.
+void ComputeBefore(CompileContext& ctx, int32_t let,
+                   const std::vector<ComputedParameter>& computed) {
+    if (computed.empty()) return;
+    const Instruction call = ctx.code[let];
+    for (size_t i = 0; i < computed.size(); ++i) {
+        const int32_t at = i == 0 ? let : ctx.Emit(Op::kLet);
+        ctx.code[at] = Instruction();
+        ctx.code[at].Opcode = Op::kLet;
+        ctx.code[at].SetOperand(1, {computed[i].slot, 0});
+        SetExpressionSource(ctx, at, computed[i].expr);
+    }
+    ctx.code[ctx.Emit(Op::kLet)] = call;
+}
+
 }  // namespace
 
 std::string_view FunctionName(FunctionCode code) {
@@ -160,21 +282,26 @@ Status CompileFunction(CompileContext& ctx, int32_t let, const std::string& name
     if (ctx.vars[target].Type != spec.result)
         return Status::Error(spec.targetMessage + ctx.words[2]);
     ctx.code[let].FunctionCode = spec.code;
+    std::vector<Parameter> parameters;
+    if (Status grouped = GroupParameters(ctx, parameters); !grouped.ok()) return grouped;
+    if (Status bare = CheckBareOperators(ctx, spec, parameters); !bare.ok()) return bare;
     Status remembered;
-    for (int k = 1; k <= kMaxParameters; ++k) {
-        const std::string word = ctx.Word(k + 4);
-        if (word.empty()) {
-            if (k - 1 < spec.minCount) return Status::Error(spec.countMessage);
-            break;
-        }
-        if (k > spec.maxCount) return Status::Error("Unexpected extra word: " + word);
-        Status stop = ReadParameter(ctx, let, spec, k, word, remembered);
+    std::vector<ComputedParameter> computed;
+    for (int k = 1; k <= static_cast<int>(parameters.size()); ++k) {
+        const Parameter& parameter = parameters[static_cast<size_t>(k - 1)];
+        if (k > spec.maxCount) return Status::Error("Unexpected extra word: " + parameter.text);
+        Status stop = parameter.words.size() == 1 && !StartsGroup(parameter.text)
+                          ? ReadParameter(ctx, let, spec, k, parameter.text, remembered)
+                          : ReadGroupParameter(ctx, let, spec, k, parameter, computed);
         if (!stop.ok()) return stop;
     }
+    if (static_cast<int>(parameters.size()) < spec.minCount)
+        return Status::Error(spec.countMessage);
     // RANDOM takes no bounds or both; a lone word stays the extra word it always was.
-    if (spec.code == kFnRandom && !ctx.Word(5).empty() && ctx.Word(6).empty()) {
-        return Status::Error("Unexpected extra word: " + ctx.Word(5));
+    if (spec.code == kFnRandom && parameters.size() == 1) {
+        return Status::Error("Unexpected extra word: " + parameters[0].text);
     }
+    if (remembered.ok()) ComputeBefore(ctx, let, computed);
     return remembered;
 }
 

@@ -44,7 +44,7 @@ Status CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& s
 // The words from k to the end of the line, trimmed.
 std::vector<std::string> WordsFrom(const CompileContext& ctx, int k) {
     std::vector<std::string> words;
-    for (; k <= kMaxWords; ++k)
+    for (; k <= ctx.LastWord(); ++k)
         words.push_back(ctx.Word(k));
     return words;
 }
@@ -79,6 +79,19 @@ Status CompileExpressionSource(CompileContext& ctx, int32_t let) {
     if (targetType == VarType::kNumeric && text) {
         return Status::Error("Can't assign a string value to a numeric variable");
     }
+    SetExpressionSource(ctx, let, expr);
+    return Status::Ok();
+}
+
+// More than one word, or one that opens a parenthesis or negates a name, is an expression.
+bool IsExpression(const CompileContext& ctx, const std::string& source) {
+    return !ctx.Word(5).empty() || SplitTokens({source}).size() > 1;
+}
+
+}  // namespace
+
+void SetExpressionSource(CompileContext& ctx, int32_t let, const CompiledExpr& expr) {
+    Instruction& ins = ctx.code[let];
     OperandRef left;
     OperandRef right;
     ExprOp op = ExprOp::kEnd;
@@ -92,15 +105,7 @@ Status CompileExpressionSource(CompileContext& ctx, int32_t let) {
         ins.FunctionCode = kFnExpression;
         ins.Expr = ctx.code.AddSteps(FuseSteps(ctx.vars, expr.steps));
     }
-    return Status::Ok();
 }
-
-// More than one word, or one that opens a parenthesis or negates a name, is an expression.
-bool IsExpression(const CompileContext& ctx, const std::string& source) {
-    return !ctx.Word(5).empty() || SplitTokens({source}).size() > 1;
-}
-
-}  // namespace
 
 Status CompileDeclare(CompileContext& ctx) {
     const std::string name = ctx.Word(2);
@@ -118,7 +123,9 @@ Status CompileDeclare(CompileContext& ctx) {
         return Status::Error("Unknown variabletype: " + typeWord);
     }
     const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t first = ctx.vars.Add(name, type);
+    ctx.vars[first].Elements = static_cast<int16_t>(count);
+    for (int32_t i = 1; i < count; ++i)
         ctx.vars.Add(name, type);
     return Status::Ok();
 }

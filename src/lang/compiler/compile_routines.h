@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lang/compiler/compiler.h"
+#include "lang/compiler/expression.h"
 
 namespace elq::lang {
 
@@ -35,6 +36,10 @@ bool IsFunctionName(const std::string& name);
 // CHAINEND, TRACKCOUNT): programs that declared such a variable keep reading it.
 bool GivesWayToVariable(const std::string& name);
 Status CompileFunction(CompileContext& ctx, int32_t let, const std::string& name);
+
+// Makes LET instruction let (its target set) compute the numeric or text expression: a lone
+// operand and a single operation take the classic forms, anything else runs its steps.
+void SetExpressionSource(CompileContext& ctx, int32_t let, const CompiledExpr& expr);
 
 // Links every GOTO to the first LABEL of its name before the end of its own section. Fails,
 // naming the label, at the first GOTO that finds none.

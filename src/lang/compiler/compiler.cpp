@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lang/compiler/compile_routines.h"
+#include "lang/compiler/expression.h"
 #include "lang/compiler/format_section.h"
 #include "lang/interpreter/shortcuts.h"
 #include "lang/runtime/event_instructions.h"
@@ -65,6 +66,26 @@ CompileRoutine FindRoutine(const std::string& keyword) {
     return nullptr;
 }
 
+// A line of the instructions that take expressions (LET, IF, ELSEIF, DOWHILE) that uses one of
+// their forms (an operator, AND, OR, NOT, a parenthesis, a minus before a name): such a line
+// may be longer than a classic line, since a condition of three comparisons alone takes 13
+// words. Other lines keep the classic limit.
+bool IsExpressionLine(const std::string& keyword, const Words& words) {
+    const bool takesExpressions =
+        keyword == OpcodeName(Op::kLet) || keyword == OpcodeName(Op::kIf) ||
+        keyword == OpcodeName(Op::kElseIf) || keyword == OpcodeName(Op::kDoWhile);
+    if (!takesExpressions) return false;
+    for (size_t k = 2; k < words.size(); ++k) {
+        const std::string_view word = words[k];
+        if (word.empty() || word.front() == '\'') continue;
+        if (IsOperatorWord(ToUpper(word)) || word.front() == '(' || word.back() == ')' ||
+            (word.size() > 1 && word.front() == '-' && !IsNumberStart(word[1]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fails result with status at the line span of section.
 void FailAtLine(CompileResult& result, Status status, int section, const LineSpan& span) {
     result.status = std::move(status);
@@ -116,7 +137,11 @@ bool CompileOneSection(CompileContext& ctx, CompiledProgram& out, int s, Compile
 Status CompileLine(CompileContext& ctx, std::string_view line) {
     if (Status error = SplitWords(line, ctx.words); !error.ok()) return error;
     if (ctx.words[1].empty()) return Status::Ok();
-    const CompileRoutine routine = FindRoutine(ToUpper(Trim(ctx.words[1])));
+    const std::string keyword = ToUpper(Trim(ctx.words[1]));
+    if (ctx.LastWord() > kMaxWords && !IsExpressionLine(keyword, ctx.words)) {
+        return Status::Error(ExtraWordMessage(ctx.words[kMaxWords + 1], kMaxWords));
+    }
+    const CompileRoutine routine = FindRoutine(keyword);
     if (!routine) return Status::Error("Unknown instruction: " + ctx.words[1]);
     return routine(ctx);
 }

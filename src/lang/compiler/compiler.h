@@ -75,8 +75,13 @@ struct CompileContext {
     int32_t sectionStart = 1;    // its first instruction
     int32_t openSub = 0;         // the SUB whose ENDSUB has not come yet
 
-    // Word k (1..13) with surrounding spaces removed.
-    std::string Word(int k) const { return Trim(words[static_cast<size_t>(k)]); }
+    // Word k (from 1) with surrounding spaces removed; empty past the last word.
+    std::string Word(int k) const {
+        return static_cast<size_t>(k) < words.size() ? Trim(words[static_cast<size_t>(k)])
+                                                     : std::string();
+    }
+    // The number of the last word (at least kMaxWords; the words past the line's are empty).
+    int LastWord() const { return static_cast<int>(words.size()) - 1; }
     // Appends an instruction with the opcode and returns its index.
     int32_t Emit(Op op) {
         const int32_t index = code.NewInstruction();

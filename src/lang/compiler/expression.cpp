@@ -33,21 +33,17 @@ CompareOp FindCompare(std::string_view word) {
     return CompareOp::kNone;
 }
 
-bool IsDigitOrPoint(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == '&';
-}
-
 // Splits one word into tokens (see SplitTokens).
 void SplitWord(std::string_view word, std::vector<std::string>& tokens) {
     while (word.size() > 1 && word.front() == '(') {
         tokens.emplace_back("(");
         word.remove_prefix(1);
-        if (word.size() > 1 && word.front() == '-' && !IsDigitOrPoint(word[1])) {
+        if (word.size() > 1 && word.front() == '-' && !IsNumberStart(word[1])) {
             tokens.emplace_back("-");
             word.remove_prefix(1);
         }
     }
-    if (word.size() > 1 && word.front() == '-' && !IsDigitOrPoint(word[1])) {
+    if (word.size() > 1 && word.front() == '-' && !IsNumberStart(word[1])) {
         tokens.emplace_back("-");
         word.remove_prefix(1);
         SplitWord(word, tokens);
@@ -282,6 +278,14 @@ Status Finish(Parser& parser, const Parser::Value& value, CompiledExpr& out) {
 
 bool IsReservedWord(std::string_view upper) {
     return upper == "AND" || upper == "OR" || upper == "NOT" || upper == "MOD";
+}
+
+bool IsOperatorWord(std::string_view upper) {
+    return upper == "+" || upper == "-" || upper == "*" || upper == "/" || IsReservedWord(upper);
+}
+
+bool IsNumberStart(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '&';
 }
 
 namespace {

@@ -20,13 +20,19 @@ struct Variable;
 // The words that join and negate conditions and the remainder operator; no variable may take
 // their names.
 bool IsReservedWord(std::string_view upper);
+// An operator standing as a word of its own: + - * / and the reserved words.
+bool IsOperatorWord(std::string_view upper);
+// Whether a word whose first character is "-" and second c is a negative number (not a minus
+// before a name): c is a digit, a point or the & of &H and &O.
+bool IsNumberStart(char c);
 
 // The tokens of words: a parenthesis or a unary minus that touches its operand is split off
 // (`(A` `-B)`); quoted texts stay whole.
 std::vector<std::string> SplitTokens(const std::vector<std::string>& words);
 
-// Deeper expressions than this do not fit on a line of 13 words anyway.
-constexpr int kMaxExprDepth = 32;
+// Every value on the stack takes a word of its own and every operator another, so a line of
+// kMaxExpressionWords words stays below this depth.
+constexpr int kMaxExprDepth = 128;
 
 enum class ExprKind : int8_t { kNumber, kText, kCondition };
 

@@ -17,13 +17,6 @@ namespace {
                    " gives a number outside -2147483648 to 2147483647");
 }
 
-int32_t SlotOf(const VariableTable& vars, int32_t slot, int32_t index) {
-    if (index == 0) return slot;
-    const int64_t moved = int64_t{slot} + vars[index].NumberValue - 1;
-    if (!vars.IsValidSlot(moved)) ThrowSlotOutsideTable(vars, slot, index);
-    return static_cast<int32_t>(moved);
-}
-
 int Order(int32_t a, int32_t b) {
     return (a > b) - (a < b);
 }
@@ -214,7 +207,7 @@ int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first
                 push(right());
                 break;
             case ExprOp::kPushIndexed:
-                push(vars[SlotOf(vars, step->slot, step->index)].NumberValue);
+                push(vars[ElementSlot(vars, step->slot, step->index)].NumberValue);
                 break;
             case ExprOp::kNegate:
                 top = Subtract(0, top);
@@ -287,8 +280,9 @@ int32_t EvalExpr(const VariableTable& vars, const ExprStep* steps, int32_t first
                 break;
             case ExprOp::kCompareText: {
                 const ExprStep& second = step[1];
-                const int text = vars[SlotOf(vars, step->slot, step->index)].StringValue.compare(
-                    vars[SlotOf(vars, second.slot, second.index)].StringValue);
+                const int text =
+                    vars[ElementSlot(vars, step->slot, step->index)].StringValue.compare(
+                        vars[ElementSlot(vars, second.slot, second.index)].StringValue);
                 push(CompareHolds(step->compare, (text > 0) - (text < 0)));
                 ++step;
                 break;

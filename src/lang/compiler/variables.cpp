@@ -56,9 +56,10 @@ int32_t AddNumberConstant(VariableTable& vars, int32_t value) {
 int32_t IndexSlot(VariableTable& vars, std::string_view indexText) {
     if (const int32_t slot = FindName(vars, indexText)) return slot;
     const int32_t value = ReadWholeNumber(indexText);
-    // A negative index is kept: like an index variable holding it, it addresses slots before
-    // the named one.
-    return value == 0 ? 0 : AddNumberConstant(vars, value);
+    // A number that reads as 0 only when written as the digit 0 is an index all the same (and
+    // outside every array); other text that reads as 0 gives no index, as it always has.
+    if (value == 0 && Trim(indexText) != "0") return 0;
+    return AddNumberConstant(vars, value);
 }
 
 }  // namespace
@@ -74,6 +75,7 @@ void VariableTable::Reset() {
     items_.emplace_back();
     for (const SystemVariable& system : kSystemVariables)
         Add(system.name, system.type);
+    items_[kSlotControlValue].Elements = kControlCount;
 }
 
 int32_t VariableTable::Add(std::string name, VarType type) {
@@ -95,12 +97,9 @@ int32_t ReadWholeNumber(std::string_view text) {
     return WholeNumber(ReadLeadingNumber(text));
 }
 
-void ThrowSlotOutsideTable(const VariableTable& vars, int32_t slot, int32_t index) {
-    const std::string& indexName = vars[index].Name;
-    const std::string value = std::to_string(vars[index].NumberValue);
-    std::string what = "Index outside the variables: " + vars[slot].Name + "@";
-    what += indexName.empty() ? value : indexName + " with " + indexName + " = " + value;
-    throw RunError(what);
+void ThrowIndexOutside(const VariableTable& vars, int32_t slot, int32_t index) {
+    throw RunError("Index " + std::to_string(vars[index].NumberValue) + " is outside " +
+                   vars[slot].Name + " (1 to " + std::to_string(vars[slot].Elements) + ")");
 }
 
 OperandRef LookupVariable(VariableTable& vars, std::string_view word) {

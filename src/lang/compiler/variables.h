@@ -13,13 +13,16 @@ namespace elq::lang {
 
 enum class VarType : int16_t { kString = 1, kNumeric = 2 };
 
-// The two small fields share the last eight bytes (72 in all), which keeps slot addressing
+// The three small fields share the last eight bytes (72 in all), which keeps slot addressing
 // cheap in the interpreter's loop.
 struct Variable {
     std::string Name;  // as declared, trimmed; empty for a constant
     std::string StringValue;
     int32_t NumberValue = 0;
     VarType Type = VarType::kNumeric;
+    // The elements Name@1 .. Name@Elements, from this slot on: the declared count in the first
+    // element of an array (elements after the first keep 1).
+    int16_t Elements = 1;
 };
 
 // Slots of the system variables.
@@ -99,18 +102,23 @@ int32_t WholeNumber(double value);
 // ReadLeadingNumber of the text as a WholeNumber.
 int32_t ReadWholeNumber(std::string_view text);
 
-// The run-time error of operand Name@index whose index reaches outside the table.
-[[noreturn]] void ThrowSlotOutsideTable(const VariableTable& vars, int32_t slot, int32_t index);
+// The run-time error of operand Name@index whose index lies outside 1 to Name's element count.
+[[noreturn]] void ThrowIndexOutside(const VariableTable& vars, int32_t slot, int32_t index);
 
-// The slot an operand addresses at run time: its slot, moved by the index variable's value for
-// Name@index. 0 for an absent operand. Throws RunError when the result lies outside the table.
-inline int32_t OperandValueSlot(const VariableTable& vars, const Instruction& ins, int k) {
-    const int32_t slot = ins.OperandSlot[static_cast<size_t>(k)];
-    const int32_t index = ins.OperandIndex[static_cast<size_t>(k)];
+// The slot of element Name@index: slot is Name's, index the slot of the index variable or
+// constant (0: no index, Name itself). Throws RunError when the index is outside the array.
+inline int32_t ElementSlot(const VariableTable& vars, int32_t slot, int32_t index) {
     if (index == 0) return slot;
-    const int64_t moved = int64_t{slot} + vars[index].NumberValue - 1;
-    if (!vars.IsValidSlot(moved)) ThrowSlotOutsideTable(vars, slot, index);
-    return static_cast<int32_t>(moved);
+    // One unsigned compare covers both ends (an index of 0 or less wraps round to a large one).
+    const uint32_t offset = static_cast<uint32_t>(vars[index].NumberValue) - 1u;
+    if (offset >= static_cast<uint32_t>(vars[slot].Elements)) ThrowIndexOutside(vars, slot, index);
+    return slot + static_cast<int32_t>(offset);
+}
+
+// The slot an operand addresses at run time (see ElementSlot); 0 for an absent operand.
+inline int32_t OperandValueSlot(const VariableTable& vars, const Instruction& ins, int k) {
+    return ElementSlot(vars, ins.OperandSlot[static_cast<size_t>(k)],
+                       ins.OperandIndex[static_cast<size_t>(k)]);
 }
 
 }  // namespace elq::lang

@@ -49,16 +49,22 @@ bool HasOpenQuote(std::string_view word) {
 
 }  // namespace
 
+std::string ExtraWordMessage(std::string_view word, int limit) {
+    const char* line = limit == kMaxWords ? "a line" : "a line of expressions";
+    return "Unexpected extra word: " + std::string(word) + " (" + line + " holds at most " +
+           std::to_string(limit) + " words)";
+}
+
 Status SplitWords(std::string_view line, Words& words) {
-    words.fill(std::string());
+    words.assign(kMaxWords + 1, std::string());
     size_t start = 0;
     for (int i = 1;; ++i) {
         const size_t end = WordEnd(line, start);
         const std::string word(line.substr(start, end - start));
-        if (i > kMaxWords) {
-            return Status::Error("Unexpected extra word: " + word + " (a line holds at most " +
-                                 std::to_string(kMaxWords) + " words)");
+        if (i > kMaxExpressionWords) {
+            return Status::Error(ExtraWordMessage(word, kMaxExpressionWords));
         }
+        if (i > kMaxWords) words.emplace_back();
         words[static_cast<size_t>(i)] = word;
         if (word.empty()) return Status::Ok();
         if (HasOpenQuote(word)) return Status::Error("End quote (') is missing: " + word);

@@ -23,19 +23,25 @@ struct LineSpan {
 // A CR LF at the very end opens no further line; an empty text has no lines.
 std::vector<LineSpan> SplitLines(std::string_view text);
 
-// Words 1 to 13 of a line; index 0 is unused. Empty strings where the line has fewer words.
+// The words of a line from index 1 (index 0 is unused): at least 13 entries, empty strings
+// where the line has fewer words. A classic line holds at most kMaxWords words; a line of
+// expressions (see compiler.cpp) at most kMaxExpressionWords.
 constexpr int kMaxWords = 13;
+constexpr int kMaxExpressionWords = 255;
 
 // Words of the language that no opcode table holds: the keyword that declares a variable (it
 // compiles to no instruction) and the two type words it takes.
 inline constexpr std::string_view kDeclareKeyword = "DECLARE";
 inline constexpr std::string_view kStringTypeWord = "STRING";
 inline constexpr std::string_view kNumericTypeWord = "NUMERIC";
-using Words = std::array<std::string, kMaxWords + 1>;
+using Words = std::vector<std::string>;
 
-// Splits a line into words. Fails on a fourteenth word or an unclosed quote. Quotes stay part of
-// their word; ";" outside quotes ends the line; a tab outside quotes separates words as a space
-// does.
+// The message of a word past a line's limit.
+std::string ExtraWordMessage(std::string_view word, int limit);
+
+// Splits a line into words. Fails on a word past kMaxExpressionWords or an unclosed quote. Quotes
+// stay part of their word; ";" outside quotes ends the line; a tab outside quotes separates words
+// as a space does.
 Status SplitWords(std::string_view line, Words& words);
 
 // Removes leading spaces and tabs: the indentation of a line.

@@ -3,6 +3,7 @@
 
 #include "lang/compiler/words.h"
 #include "lang/interpreter/exec_routines.h"
+#include "lang/interpreter/run_error.h"
 
 namespace elq::lang {
 
@@ -70,6 +71,12 @@ void ExecInput(RunContext& ctx, const Instruction& ins) {
     ctx.run.InputDone = true;
     ctx.host.InputEnded();
     if (ctx.run.MustStop()) return;  // stopped: the variable keeps its value
+    if (ctx.run.InputEnded.load(std::memory_order_acquire)) {
+        // An empty value would pass unseen (a forgotten output folder becomes the current one).
+        const std::string& name = ctx.vars[slot].Name;
+        throw RunError("No value for " + name + ": standard input has ended (give it with --set " +
+                       name + "=...)");
+    }
     if (const auto reply = ctx.console.ReadInputReply()) AssignReply(ctx.vars[slot], *reply);
 }
 

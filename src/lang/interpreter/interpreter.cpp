@@ -1,11 +1,14 @@
 #include "lang/interpreter/interpreter.h"
 
+#include <cctype>
+#include <cmath>
 #include <exception>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "lang/interpreter/exec_routines.h"
 #include "lang/interpreter/run_error.h"
 #include "lang/interpreter/shortcuts.h"
@@ -15,6 +18,29 @@
 namespace elq::lang {
 
 namespace {
+
+// Whether text (after blanks and a sign) begins with a number at all: "0" and "0.5" do, "up"
+// does not, although each of them reads as 0.
+bool BeginsWithNumber(std::string_view text) {
+    text = TrimLeft(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (!text.empty() && text.front() == '.') text.remove_prefix(1);
+    if (text.size() >= 2 && text.front() == '&') return true;
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
+}
+
+// Why a --set value does not fit a NUMERIC variable: INPUT would round 1.5 to 2, but a value
+// given on the command line is meant exactly, so a fraction is refused as a text is.
+std::string NumberPresetFault(const std::string& name, const std::string& value) {
+    const std::string prefix = name + " is NUMERIC: '" + value + "' ";
+    const double number = ReadLeadingNumber(value);
+    if (number == 0 && !BeginsWithNumber(value)) return prefix + "is no number";
+    if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) {
+        return prefix + "is outside -2147483648 to 2147483647";
+    }
+    if (number != std::trunc(number)) return prefix + "is no whole number";
+    return "";
+}
 
 // Main asks the clock at every this many checkpoints, and after every instruction that may
 // take long or wait; it yields when a millisecond has passed since the last yield. Sections
@@ -347,6 +373,7 @@ void RunProgram(RunContext& ctx) {
     run.ClockState = 0;
     run.Standby = false;
     run.InputDone = true;
+    run.InputEnded = false;
     run.Fault.reset();
     run.Overwrite = OverwriteMemory();
     run.SaveFailed = false;
@@ -417,9 +444,9 @@ Status Interpreter::SetPresets(const std::vector<Preset>& presets) {
             return Status::Error(preset.name +
                                  " is a system variable: only declared variables can be set");
         }
-        if (compiled_vars_[slot].Type == VarType::kNumeric && Trim(preset.value) != "0" &&
-            ReadWholeNumber(preset.value) == 0) {
-            return Status::Error(preset.name + " is NUMERIC: '" + preset.value + "' is no number");
+        if (compiled_vars_[slot].Type == VarType::kNumeric) {
+            const std::string fault = NumberPresetFault(preset.name, preset.value);
+            if (!fault.empty()) return Status::Error(fault);
         }
         slots.emplace_back(slot, preset.value);
     }

@@ -97,6 +97,12 @@ class Interpreter {
     // thread's: a window hands the reply to the engine thread, which types it (in
     // ProcessEvents) before EnterPressed is called.
     void EnterPressed() { run_.InputDone.store(true, std::memory_order_release); }
+    // No reply will ever come (standard input has ended): ends INPUT's wait with a run-time
+    // error in place of a value.
+    void InputEnded() {
+        run_.InputEnded.store(true, std::memory_order_release);
+        run_.InputDone.store(true, std::memory_order_release);
+    }
 
     bool IsRunning() const { return run_.Running; }
     bool IsStandby() const { return run_.Standby; }

@@ -29,6 +29,8 @@ struct RunState {
     // section looks at it at its checkpoints (see interpreter.cpp); the wait loops on every
     // pass.
     std::atomic<bool> StopRequested = false;
+    // The host has no more replies for INPUT (standard input has ended); set with InputDone.
+    std::atomic<bool> InputEnded = false;
     std::optional<RunFault> Fault;  // the run-time error that ended the last run
     int16_t ClockState = 0;         // 0 no clock, 1 internal (STARTCLOCK), 2 external (MIDI Start)
     int64_t LastClockTime = 0;      // ms, when the MIDI Clocks section was last entered

@@ -23,6 +23,28 @@ void CheckLoadableChain(int chain) {
     if (chain < 1 || chain >= kPendingChain) throw ChainCannotTakeEvents(chain);
 }
 
+// The changes INSERTEVENT, UPDATEEVENT and DELETEEVENT queued for chain that no UPDATECHAINS
+// has applied yet.
+int QueuedChanges(const ChainStore& store, int chain) {
+    int count = 0;
+    for (Pointer q = store.First(kPendingChain); ChainStore::IsEventPointer(q);
+         q = store.Event(q).Next) {
+        if (store.Event(q).Chain == chain) ++count;
+    }
+    return count;
+}
+
+// A save without the changes the program queued looks finished but is not: it says so.
+void WarnOfQueuedChanges(RunContext& ctx, int chain) {
+    const int count = QueuedChanges(ctx.store, chain);
+    if (count == 0) return;
+    const std::string where = " to chain " + std::to_string(chain);
+    ctx.console.AppendLine(count == 1 ? "1 queued change" + where +
+                                            " is not applied yet (UPDATECHAINS applies it)"
+                                      : std::to_string(count) + " queued changes" + where +
+                                            " are not applied yet (UPDATECHAINS applies them)");
+}
+
 }  // namespace
 
 void ExecLoadFile(RunContext& ctx, const Instruction&) {
@@ -41,6 +63,7 @@ void ExecSaveFile(RunContext& ctx, const Instruction&) {
     const std::string path = FilePathOfVariables(ctx.vars);
     const int32_t chain = ctx.vars.Number(kSlotChain);
     CheckLoadableChain(chain);
+    WarnOfQueuedChanges(ctx, chain);
     ctx.store.SetCurrentChain(chain);
     // An output folder that does not exist yet is made, as a batch run into a new folder needs.
     const std::string target = MidiFilePath(path);

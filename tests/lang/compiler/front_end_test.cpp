@@ -44,31 +44,32 @@ TEST_P(SplitWordsTest, Splits) {
     EXPECT_EQ(SplitWords(c.line, words).message(), c.error);
     if (!c.error.empty()) return;
     std::vector<std::string> got;
-    for (int i = 1; i <= lang::kMaxWords && !words[static_cast<size_t>(i)].empty(); ++i) {
-        got.push_back(words[static_cast<size_t>(i)]);
+    for (size_t i = 1; i < words.size() && !words[i].empty(); ++i) {
+        got.push_back(words[i]);
     }
     EXPECT_EQ(got, c.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitWordsTest,
-    ::testing::Values(WordsCase{"LET A = 1;note", {"LET", "A", "=", "1"}, ""},
-                      WordsCase{"LET A = 1 ; note", {"LET", "A", "=", "1"}, ""},
-                      WordsCase{"DISPLAY 'a; b'", {"DISPLAY", "'a; b'"}, ""},
-                      WordsCase{"DISPLAY   x   y  ", {"DISPLAY", "x", "y"}, ""},
-                      WordsCase{"DISPLAY ab'c d'e f", {"DISPLAY", "ab'c d'e", "f"}, ""},
-                      WordsCase{"DISPLAY 'abc", {}, "End quote (') is missing: 'abc"},
-                      WordsCase{"DISPLAY 'abc def  ", {}, "End quote (') is missing: 'abc def  "},
-                      WordsCase{"DISPLAY '", {"DISPLAY", "'"}, ""},
-                      WordsCase{"LET\tA", {"LET", "A"}, ""},
-                      WordsCase{
-                          "1 2 3 4 5 6 7 8 9 10 11 12 13",
-                          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
-                          ""},
-                      WordsCase{"1 2 3 4 5 6 7 8 9 10 11 12 13 fourteen 15",
-                                {},
-                                "Unexpected extra word: fourteen (a line holds at most 13 words)"},
-                      WordsCase{";comment", {}, ""}));
+    ::testing::Values(
+        WordsCase{"LET A = 1;note", {"LET", "A", "=", "1"}, ""},
+        WordsCase{"LET A = 1 ; note", {"LET", "A", "=", "1"}, ""},
+        WordsCase{"DISPLAY 'a; b'", {"DISPLAY", "'a; b'"}, ""},
+        WordsCase{"DISPLAY   x   y  ", {"DISPLAY", "x", "y"}, ""},
+        WordsCase{"DISPLAY ab'c d'e f", {"DISPLAY", "ab'c d'e", "f"}, ""},
+        WordsCase{"DISPLAY 'abc", {}, "End quote (') is missing: 'abc"},
+        WordsCase{"DISPLAY 'abc def  ", {}, "End quote (') is missing: 'abc def  "},
+        WordsCase{"DISPLAY '", {"DISPLAY", "'"}, ""}, WordsCase{"LET\tA", {"LET", "A"}, ""},
+        WordsCase{"1 2 3 4 5 6 7 8 9 10 11 12 13",
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+                  ""},
+        // The limit of 13 words is the compiler's, for the lines it applies to.
+        WordsCase{
+            "1 2 3 4 5 6 7 8 9 10 11 12 13 fourteen 15",
+            {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "fourteen", "15"},
+            ""},
+        WordsCase{";comment", {}, ""}));
 
 TEST(FormatSectionTest, IndentsBlocksAndStripsLeadingSpaces) {
     EXPECT_EQ(FormatSection(Lines({"IF A = B", "DISPLAY A", "ENDIF"})),

@@ -69,7 +69,9 @@ TEST(VariableTableTest, AtFormsNameAnIndexVariableOrNumber) {
     const lang::OperandRef numbered = LookupVariable(vars, "Notes@ 3 ");
     EXPECT_EQ(numbered.slot, notes);
     EXPECT_EQ(vars[numbered.index].NumberValue, 3);
-    EXPECT_EQ(LookupVariable(vars, "Notes@0").index, 0);
+    const lang::OperandRef zero = LookupVariable(vars, "Notes@0");
+    ASSERT_NE(zero.index, 0);  // an index all the same, outside every array
+    EXPECT_EQ(vars[zero.index].NumberValue, 0);
     EXPECT_EQ(LookupVariable(vars, "Notes@").index, 0);
     EXPECT_EQ(LookupVariable(vars, "@Notes").slot, 0);
     EXPECT_EQ(LookupVariable(vars, "nothing").slot, 0);
@@ -77,26 +79,59 @@ TEST(VariableTableTest, AtFormsNameAnIndexVariableOrNumber) {
 
 class AssignmentTest : public LangTest {};
 
-TEST_F(AssignmentTest, ArraysAddressSlotsAfterTheirName) {
+TEST_F(AssignmentTest, ArraysAddressTheirOwnElements) {
     Run({"DECLARE Notes NUMERIC 16", "DECLARE X NUMERIC", "DECLARE I NUMERIC", "LET I = 3",
-         "LET Notes@3 = 7", "LET Notes@I = ADD Notes@I 1", "LET Notes@17 = 5", "LET Notes@1 = 2"});
+         "LET Notes@3 = 7", "LET Notes@I = ADD Notes@I 1", "LET Notes@16 = 5", "LET Notes@1 = 2",
+         "LET ControlValue@5 = 9"});
     const int32_t notes = Slot("Notes");
     EXPECT_EQ(vars()[notes].NumberValue, 2);
     EXPECT_EQ(vars()[notes + 2].NumberValue, 8);
-    EXPECT_EQ(Number("X"), 5);
+    EXPECT_EQ(vars()[notes + 15].NumberValue, 5);
+    EXPECT_EQ(Number("X"), 0);
+    EXPECT_EQ(host.shownControls, (std::vector<std::pair<int, int32_t>>{{5, 9}}));
 }
 
-TEST_F(AssignmentTest, IndexOutsideTheTableEndsMainWithTheVariablesName) {
-    Run({"DECLARE A NUMERIC 2", "DECLARE I NUMERIC", "LET I = 100", "LET A = 1", "LET A@I = 5",
-         "LET A = 2"});
-    EXPECT_EQ(Number("A"), 1);
-    EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** Index outside the variables: A@I "
-                                                 "with I = 100 in Main line 5: LET A@I = 5"});
-    Run({"DECLARE A NUMERIC", "DECLARE I NUMERIC", "LET I = -40", "DISPLAY A@I", "LET A = 2"});
-    EXPECT_EQ(Number("A"), 0);
-    Run({"DECLARE A NUMERIC", "DISPLAY A@900"});
-    EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** Index outside the variables: "
-                                                 "A@900 in Main line 2: DISPLAY A@900"});
+// An index outside the declared count once reached the variables next to the array, strings
+// included; now every read and write through it ends the run and leaves them alone.
+TEST_F(AssignmentTest, IndexOutsideTheArrayEndsTheRun) {
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"LET A@5 = 1", "Index 5 is outside A (1 to 4)"},
+        {"LET A@0 = 1", "Index 0 is outside A (1 to 4)"},
+        {"LET A@-1 = 1", "Index -1 is outside A (1 to 4)"},
+        {"LET A@I = 1", "Index 5 is outside A (1 to 4)"},
+        {"LET X = A@I", "Index 5 is outside A (1 to 4)"},
+        {"LET X = ADD A@I 1", "Index 5 is outside A (1 to 4)"},
+        {"LET X = A@I * 2 + 1", "Index 5 is outside A (1 to 4)"},
+        {"IF A@I = 0", "Index 5 is outside A (1 to 4)"},
+        {"IF A@I = 0 AND X = 0", "Index 5 is outside A (1 to 4)"},
+        {"DISPLAY A@I", "Index 5 is outside A (1 to 4)"},
+        {"INPUT A@I", "Index 5 is outside A (1 to 4)"},
+        {"LET X = I + A@900", "Index 900 is outside A (1 to 4)"},
+        {"LET S = S@2", "Index 2 is outside S (1 to 1)"},
+        {"LET X = Channel@2", "Index 2 is outside Channel (1 to 1)"},
+        {"LET ControlValue@6 = 1", "Index 6 is outside ControlValue (1 to 5)"},
+        {"IF Name@I = ''", "Index 5 is outside Name (1 to 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = {"DECLARE A NUMERIC 4",
+                                          "DECLARE S STRING",
+                                          "DECLARE X NUMERIC",
+                                          "DECLARE Name STRING 2",
+                                          "DECLARE I NUMERIC",
+                                          "LET I = 5",
+                                          c.line};
+        if (c.line.starts_with("IF")) lines.push_back("ENDIF");
+        Run(lines);
+        const std::string where = " in Main line 7: " + c.line;
+        EXPECT_EQ(Output(), std::vector<std::string>{"***Error*** " + c.error + where});
+        EXPECT_EQ(String("S"), "");
+        EXPECT_EQ(Number("X"), 0);
+    }
 }
 
 TEST_F(AssignmentTest, PlainAssignmentCopiesValues) {

@@ -90,7 +90,7 @@ TEST_F(ExtensionsTest, ExpressionFaultsAreTheFunctionsRunTimeErrors) {
         {"-(-2147483647 - 1)", "Overflow: - gives a number outside -2147483648 to 2147483647"},
         {"A / (B + 3)", "Division by zero"},
         {"A MOD (B + 3) + 1", "Division by zero"},
-        {"Arr@N + 1", "Index outside the variables: Arr@N with N = 100"},
+        {"Arr@N + 1", "Index 100 is outside Arr (1 to 4)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -35,13 +35,6 @@ TEST_P(RunErrorTest, ShowsWhatWentWrongAndWhere) {
 INSTANTIATE_TEST_SUITE_P(
     EventInstructions, RunErrorTest,
     ::testing::Values(
-        // Division@2 is Pointer: the only way a program can aim it outside the pool.
-        ErrorCase{{"LET Division@2 = 999999", "SETNEXTEVENT"},
-                  "Pointer 999999 is outside the event pool in Main line 2: SETNEXTEVENT"},
-        ErrorCase{{"LET Division@2 = -7", "SETPREVIOUSEVENT"},
-                  "Pointer -7 is outside the event pool in Main line 2: SETPREVIOUSEVENT"},
-        ErrorCase{{"LET Division@2 = 999999", "DELETEEVENT"},
-                  "Pointer 999999 is outside the event pool in Main line 2: DELETEEVENT"},
         ErrorCase{{"SETEVENT 21", "LET Chain = 99", "LET Type = 1", "UPDATEEVENT"},
                   "Chain 99 cannot take events (chains 1 to 97 can) in Main line 4: UPDATEEVENT"},
         ErrorCase{{"LET Chain = 99", "SAVEFILE"},
@@ -54,6 +47,70 @@ INSTANTIATE_TEST_SUITE_P(
                    "UPDATECHAINS"},
                   "Note end beyond the largest time (Ticks + NoteLength) in Main line 4: "
                   "INSERTEVENT"}));
+
+// INPUT writes Pointer plainly: the one way left for a program to aim it outside the pool.
+TEST_F(LangTest, PointerOutsideThePoolIsARunTimeError) {
+    struct Case {
+        std::string pointer;
+        std::string instruction;
+    };
+    for (const Case& c : {Case{"999999", "SETNEXTEVENT"}, Case{"-7", "SETPREVIOUSEVENT"},
+                          Case{"999999", "DELETEEVENT"}}) {
+        host.replies = {c.pointer};
+        Run({"INPUT Pointer", c.instruction, "DISPLAY 'after'"});
+        EXPECT_EQ(Output(),
+                  (Strings{"Pointer? " + c.pointer,
+                           "***Error*** Pointer " + c.pointer +
+                               " is outside the event pool in Main line 2: " + c.instruction}));
+    }
+}
+
+// Once standard input has ended, an INPUT without a value would take an empty one unseen.
+TEST_F(LangTest, InputAfterTheEndOfInputIsARunTimeError) {
+    host.replies = {"7"};
+    host.inputEnded = true;
+    Run({"DECLARE Semitones NUMERIC", "INPUT Semitones", "INPUT Semitones", "DISPLAY 'after'"});
+    EXPECT_EQ(Output(), (Strings{"Semitones? 7", "Semitones? ",
+                                 "***Error*** No value for Semitones: standard input has ended "
+                                 "(give it with --set Semitones=...) in Main line 3: INPUT "
+                                 "Semitones"}));
+    EXPECT_EQ(Number("Semitones"), 7);
+    // A value given before the run needs no input at all.
+    ASSERT_TRUE(
+        Compile({"DECLARE Semitones NUMERIC", "INPUT Semitones", "DISPLAY Semitones"}).ok());
+    ASSERT_TRUE(interpreter.SetPresets({{"Semitones", "3"}}).ok());
+    interpreter.Run();
+    EXPECT_EQ(Output(), Strings{"3 "});
+}
+
+// --set gives a NUMERIC a whole number or nothing: INPUT rounds what a user types, but a value
+// on the command line that is not whole is a mistake to refuse before anything runs.
+TEST_F(LangTest, PresetsOfNumbersMustBeWhole) {
+    struct Case {
+        std::string value;
+        std::string error;  // "" when taken
+    };
+    const Case cases[] = {
+        {"12", ""},
+        {"-3", ""},
+        {"12abc", ""},
+        {"0", ""},
+        {"2.0", ""},
+        {"&H10", ""},
+        {"1.5", "N is NUMERIC: '1.5' is no whole number"},
+        {"0.5", "N is NUMERIC: '0.5' is no whole number"},
+        {"-2.25", "N is NUMERIC: '-2.25' is no whole number"},
+        {"3e9", "N is NUMERIC: '3e9' is outside -2147483648 to 2147483647"},
+        {"up", "N is NUMERIC: 'up' is no number"},
+        {"", "N is NUMERIC: '' is no number"},
+    };
+    ASSERT_TRUE(Compile({"DECLARE N NUMERIC", "DECLARE S STRING"}).ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(interpreter.SetPresets({{"N", c.value}}).message(), c.error);
+    }
+    EXPECT_TRUE(interpreter.SetPresets({{"S", "1.5"}}).ok());
+}
 
 // The event ceiling ends a runaway program at the line that reached it; what was applied stays,
 // notes keep their partners and the queue is freed.

@@ -63,8 +63,9 @@ class ShortcutRunTest : public LangTest {};
 TEST_F(ShortcutRunTest, FaultInALoopsTestNamesTheDoWhile) {
     Run({"DECLARE I NUMERIC", "DECLARE A NUMERIC 2", "LET I = 1", "DOWHILE A@I < 5",
          "LET I = ADD I 1000", "LOOP", "DISPLAY 'after'"});
-    EXPECT_EQ(Output(), Strings{"***Error*** Index outside the variables: A@I with I = 1001 in "
-                                "Main line 4: DOWHILE A@I < 5"});
+    EXPECT_EQ(
+        Output(),
+        Strings{"***Error*** Index 1001 is outside A (1 to 2) in Main line 4: DOWHILE A@I < 5"});
 }
 
 TEST_F(ShortcutRunTest, OverflowInALoopEndsTheRunAtTheLet) {

@@ -61,7 +61,7 @@ class ConsoleRunTest : public LangTest {};
 
 TEST_F(ConsoleRunTest, DisplayTrimsTextsAndEndsEveryValueWithASpace) {
     Run({"DECLARE S STRING", "DECLARE N NUMERIC", "LET S = '  a  '", "LET N = -12",
-         "DISPLAY 'Total:' N", "DISPLAY S", "DISPLAY 1 2 3 4 5 6 7 8 9 10 11 12"});
+         "DISPLAY 'Total:' N", "DISPLAY S", "DISPLAY 1 2 3 4 5 6 7 8 9 10 11"});
     EXPECT_EQ(Output(), (Strings{"Total: -12 ", "a ", "1 2 3 4 5 6 7 8 9 10 11 "}));
 }
 
