@@ -106,7 +106,6 @@ void BM_PairWholeChainEachStep(benchmark::State& state) {
 BENCHMARK(BM_PairWholeChainEachStep)
     ->Arg(5'000)
     ->Arg(10'000)
-    ->Arg(20'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
