@@ -93,7 +93,6 @@ class QueueApplier {
     }
 
     void ApplyAll() {
-        const int64_t alignmentMoves = store_.AlignmentMoves();
         for (Pointer q = store_.First(kPendingChain); ChainStore::IsEventPointer(q);
              q = store_.Event(q).Next) {
             const ChainEvent change = store_.Event(q);  // a copy: inserts may grow the pool
@@ -121,8 +120,6 @@ class QueueApplier {
                     break;
             }
         }
-        // A signature that moved shifted the events after it, out of the spans noted.
-        if (store_.AlignmentMoves() != alignmentMoves) changes_.TouchAll();
     }
 
     // Pairs the notes again where the queue changed them (the whole chain where that cannot be
