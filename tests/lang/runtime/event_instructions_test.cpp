@@ -271,7 +271,9 @@ TEST_F(EventFilesTest, LoadFileFillsTheChainOfTheCursor) {
 
     RunChecked({setFolder, "LET FileName = 'missing.mid'", "SETEVENT 3", "LOADFILE",
                 "DISPLAY '<' FileName FolderName '>'"});
-    EXPECT_EQ(Output(), std::vector<std::string>{"<   > "});
+    EXPECT_EQ(Output(), (std::vector<std::string>{"Cannot open " + folder.path().string() +
+                                                      "/missing.mid: No such file or directory",
+                                                  "<   > "}));
     EXPECT_TRUE(Rows(store, 3).empty());
 }
 
