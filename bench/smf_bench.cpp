@@ -76,8 +76,8 @@ void BM_Write(benchmark::State& state) {
 }
 BENCHMARK(BM_Write)->Arg(0)->Arg(1)->ArgName("format")->Unit(benchmark::kMillisecond);
 
-// A format-0 file of note pairs with a 4/4 time signature on every fourth bar line: every
-// signature read realigns the chain so far.
+// A format-0 file of note pairs with a 4/4 time signature on every second bar line: every
+// signature read changes the bar grid of the chain so far.
 std::string FileWithTimeSignatures(int events) {
     using elq::test::Bytes;
     std::string track;

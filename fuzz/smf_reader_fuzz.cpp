@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the MIDI file reader. Whatever it loads must keep the store's lists
-// sound, and the writer's file of it must read back; a file read whole, with its time
-// signatures on bar lines, must read back to the same music: the same events with the same
-// times, tracks and texts, and the same end.
+// sound, and the writer's file of it must read back; a file read whole must read back to the
+// same music: the same events with the same times, tracks and texts, and the same end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -205,8 +205,7 @@ void ChainStore::ClearChain(int chain) {
 
 // Frees every event of chain n at once: the list moves whole to the front of the free list, in
 // its own order, so a chain filled again takes the same records in the same order. A
-// signature's twin in a chain other than a and b goes the usual way; the chain it leaves is not
-// aligned again, as that would only move events that may go next.
+// signature's twin in a chain other than a and b goes the usual way.
 void ChainStore::ReleaseChain(int n, int a, int b) {
     const Pointer first = First(n);
     const Pointer last = Last(n);
