@@ -52,9 +52,11 @@ void BM_MoveNoteUndoRedo(benchmark::State& state) {
         h.Begin(s, 1);
         s.UpdateNote(on, start + 480, start + 600, 60, 100, 0, 1);
         h.Commit(s, 1);
-        h.Undo(s, 1);
-        h.Redo(s, 1);
-        h.Undo(s, 1);
+        const bool replayed = h.Undo(s, 1).ok() && h.Redo(s, 1).ok() && h.Undo(s, 1).ok();
+        if (!replayed) {
+            state.SkipWithError("the step did not undo and redo");
+            break;
+        }
     }
 }
 BENCHMARK(BM_MoveNoteUndoRedo)->Unit(benchmark::kMicrosecond);

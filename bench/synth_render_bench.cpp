@@ -97,7 +97,10 @@ void BM_SynthRender(benchmark::State& state) {
         elq::SystemClock wall;
         const int64_t startUs = wall.NowUs();
         const double startCpu = ThreadCpuSeconds();
-        render.Run(1, view);
+        if (const elq::Status rendered = render.Run(1, view); !rendered.ok()) {
+            state.SkipWithError(rendered.message().c_str());
+            return;
+        }
         wallSeconds += static_cast<double>(wall.NowUs() - startUs) / 1e6;
         cpuSeconds += ThreadCpuSeconds() - startCpu;
         soundSeconds += static_cast<double>(render.Samples().size()) / elq::SoftSynth::kChannels /

@@ -298,7 +298,8 @@ class WriteFileTest : public ::testing::Test {
     }
     std::string Contents(const std::string& name) {
         std::string bytes;
-        ReadFileBytes(folder.File(name), bytes);
+        const Status read = ReadFileBytes(folder.File(name), bytes);
+        EXPECT_TRUE(read.ok()) << read.message();
         return bytes;
     }
 

@@ -157,7 +157,8 @@ TEST_F(SoftSynthTest, SilenceStopsSoundingNotesAtOnce) {
     EXPECT_GT(sounding, 1000);
     for (uint32_t message : SilenceMessages()) {
         uint8_t bytes[3];
-        synth->Send(std::span<const uint8_t>(bytes, ShortMessageBytes(message, bytes)));
+        EXPECT_TRUE(
+            synth->Send(std::span<const uint8_t>(bytes, ShortMessageBytes(message, bytes))).ok());
     }
     RenderPeak(20);
     EXPECT_EQ(synth->ActiveVoices(), 0);

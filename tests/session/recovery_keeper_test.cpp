@@ -80,7 +80,7 @@ TEST_F(RecoveryKeeperTest, ACopyIsDueAfterAPauseOrAtTheLatestAfterThirtySeconds)
     EXPECT_EQ(keeper.MsUntilDue(), 1000);
     clock_.AdvanceUs(5'000'000);
     EXPECT_EQ(keeper.MsUntilDue(), 0);
-    keeper.Keep(Work({}), store_);
+    EXPECT_TRUE(keeper.Keep(Work({}), store_).ok());
     EXPECT_FALSE(keeper.MsUntilDue());
 }
 
