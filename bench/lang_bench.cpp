@@ -16,6 +16,7 @@
 
 #include "base/clock.h"
 #include "chains/chain_store.h"
+#include "headless_host.h"
 #include "lang/interpreter/interpreter.h"
 #include "midi/midi_sender.h"
 
@@ -25,22 +26,7 @@ constexpr int kRepeats = 3;  // each figure is the best of this many runs
 constexpr int kWalkEvents = 1'000'000;
 constexpr double kWalkTarget = 20e6;
 
-// A host with nothing to do: every yield finds no pending event.
-class HeadlessHost : public elq::lang::Host {
-  public:
-    void ProcessEvents() override {}
-    elq::Clock& GetClock() override { return clock; }
-    std::vector<std::string> SelectedFolders() override { return {}; }
-    int32_t ControlValue(int) override { return 0; }
-    void ShowControlValue(int, int32_t) override {}
-    elq::MidiSender& Midi() override { return sender; }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-
-    elq::SystemClock clock;
-    elq::NullMidiSender sender;
-};
+using elq::bench::HeadlessHost;
 
 double ProcessorSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;

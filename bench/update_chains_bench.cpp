@@ -11,27 +11,13 @@
 #include "base/clock.h"
 #include "chains/chain_store.h"
 #include "chains/note_changes.h"
+#include "headless_host.h"
 #include "lang/interpreter/interpreter.h"
 #include "midi/midi_sender.h"
 
 namespace {
 
-// A host with nothing to do.
-class HeadlessHost : public elq::lang::Host {
-  public:
-    void ProcessEvents() override {}
-    elq::Clock& GetClock() override { return clock; }
-    std::vector<std::string> SelectedFolders() override { return {}; }
-    int32_t ControlValue(int) override { return 0; }
-    void ShowControlValue(int, int32_t) override {}
-    elq::MidiSender& Midi() override { return sender; }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-
-    elq::SystemClock clock;
-    elq::NullMidiSender sender;
-};
+using elq::bench::HeadlessHost;
 
 std::string InsertAndUpdate(int64_t steps) {
     const std::vector<std::string> lines = {
