@@ -162,8 +162,11 @@ std::string TextOf(const smf::TrackEvent& e) {
     switch (e.form) {
         case TextForm::kBytes:
             return std::string(e.data);
-        case TextForm::kPacket:
-            return ToHexText(std::string(1, static_cast<char>(e.lead)) + std::string(e.data));
+        case TextForm::kPacket: {
+            std::string packet(1, static_cast<char>(e.lead));
+            packet.append(e.data);
+            return ToHexText(packet);
+        }
         default:
             return ToHexText(e.data);
     }
