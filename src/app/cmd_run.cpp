@@ -43,7 +43,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     RunOptions options;
     if (Status error = ParseRunOptions(args, options); !error.ok()) {
         err << "elqworks run: " << error.message() << "\n";
-        PrintRunUsage(err);
+        if (CodeOf<RunOptionsFault>(error) == RunOptionsFault::kWrongOption) PrintRunUsage(err);
         return 1;
     }
     if (options.help) {

@@ -50,8 +50,11 @@ bool IsText(const std::string& bytes) {
 
 Status ApplyFolderList(RunOptions& options, const std::string& value) {
     std::string bytes;
-    if (Status error = ReadFileBytes(value, bytes); !error.ok()) return error;
-    if (!IsText(bytes)) return Status::Error(value + " is not a folder list: it is not text");
+    if (Status error = ReadFileBytes(value, bytes); !error.ok())
+        return CodedStatus(RunOptionsFault::kBadFile, error.message());
+    if (!IsText(bytes))
+        return CodedStatus(RunOptionsFault::kBadFile,
+                           value + " is not a folder list: it is not text");
     const std::vector<std::string> folders = lang::ParseFolderList(bytes);
     for (size_t line = 0; line < folders.size(); ++line) {
         options.folders.push_back(folders[line]);

@@ -31,8 +31,12 @@ struct RunOptions {
     int64_t maxEvents = 0;  // --max-events; 0 keeps the store's default ceiling
 };
 
-// Fills options from the arguments after "run"; fails on the first faulty argument.
-// --help needs no program.
+// Why the arguments were refused: an option written wrongly (the usage helps) or a file an
+// option names that cannot serve (its message says all).
+enum class RunOptionsFault { kNone = Status::kOkCode, kWrongOption = Status::kErrorCode, kBadFile };
+
+// Fills options from the arguments after "run"; fails on the first faulty argument, coded with
+// RunOptionsFault. --help needs no program.
 Status ParseRunOptions(const Args& args, RunOptions& options);
 
 // Fails, naming the entry, where it came from and why, when an entry of folders (other than an

@@ -286,6 +286,8 @@ TEST_F(RunCommandTest, MistakesWithFilesAndFoldersDoNotPassInSilence) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out, c.out);
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        // The usage is for options written wrongly, not for paths that are not there.
+        EXPECT_EQ(run.err.find("Usage:"), std::string::npos) << run.err;
     }
 }
 
