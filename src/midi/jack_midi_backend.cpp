@@ -330,6 +330,9 @@ Status JackMidiBackend::OpenOutput(int device) {
     if (Status result = impl_->RegisterPort(false, device, slot->port); !result.ok()) {
         return result;
     }
+    // A new connection takes effect in a later cycle: what is sent before then (the first
+    // note of a playback) would reach no peer.
+    if (device != 0) impl_->WaitCycles(2);
     impl_->outputSlots[static_cast<size_t>(index)].store(slot.get());
     impl_->openOutputs[device] = {std::move(slot), index};
     return {};
