@@ -57,16 +57,14 @@ TemporarySlot g_temporaries[kTemporarySlots];
 std::atomic<bool> g_ending = false;
 
 // Keeps a temporary file's path where RemoveUnfinishedTemporaries finds it, while it lives.
+// The path is listed before the file is made, so that no signal finds a file not listed yet.
 // With every slot taken the file goes unlisted: only a signal at that moment would leave it.
 class ListedTemporary {
   public:
-    explicit ListedTemporary(const std::string& path) {
-        if (path.size() >= PATH_MAX) return;
+    ListedTemporary() {
         for (TemporarySlot& slot : g_temporaries) {
             int expected = kSlotFree;
             if (!slot.state.compare_exchange_strong(expected, kSlotClaimed)) continue;
-            std::memcpy(slot.path, path.c_str(), path.size() + 1);
-            slot.state.store(kSlotReady, std::memory_order_release);
             slot_ = &slot;
             return;
         }
@@ -76,6 +74,14 @@ class ListedTemporary {
     }
     ListedTemporary(const ListedTemporary&) = delete;
     ListedTemporary& operator=(const ListedTemporary&) = delete;
+
+    void Name(const std::string& path) {
+        if (slot_ == nullptr) return;
+        slot_->state.store(kSlotClaimed, std::memory_order_release);
+        if (path.size() >= PATH_MAX) return;
+        std::memcpy(slot_->path, path.c_str(), path.size() + 1);
+        slot_->state.store(kSlotReady, std::memory_order_release);
+    }
 
   private:
     TemporarySlot* slot_ = nullptr;
@@ -121,13 +127,15 @@ void SweepStaleTemporaries(const std::string& folder) {
     closedir(dir);
 }
 
-// Creates a temporary file beside target; returns its descriptor or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
+// Creates a temporary file beside target, listed before it exists; returns its descriptor or
+// -1 with errno set. A name taken already is of our process id, so only a stale leftover.
+int CreateTemporary(const std::string& target, std::string& tempPath, ListedTemporary& listed) {
     std::random_device random;
     const std::string stem = FolderOf(target) + "." + FileNameOf(target) +
                              std::string(kTemporaryMark) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(random());
+        listed.Name(tempPath);
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -226,9 +234,9 @@ Status WriteFileSafely(const std::string& path, std::string_view bytes) {
         return Status::Error("Cannot write " + path + ": the file is read-only");
     SweepStaleTemporaries(FolderOf(target));
     std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
+    ListedTemporary listed;
+    const int fd = CreateTemporary(target, tempPath, listed);
     if (fd < 0) return Failure("Cannot write", path, errno);
-    const ListedTemporary listed(tempPath);
     if (g_ending) {
         close(fd);
         unlink(tempPath.c_str());
