@@ -15,7 +15,9 @@ constexpr std::string_view kIn = "in\t";
 constexpr std::string_view kOut = "out\t";
 
 std::string Path(const std::string& folder) {
-    return folder + std::string(kPortChoicesFileName);
+    std::string path = folder;
+    path += kPortChoicesFileName;
+    return path;
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ std::string EventPage::TimeRefusal(Column column, std::string_view typed) {
             before.find_first_not_of(' ') == std::string_view::npos || StartsWithNumber(before);
     }
     if (readable) return {};
-    const std::string quoted = "\"" + std::string(typed) + "\"";
+    std::string quoted = "\"";
+    quoted.append(typed);
+    quoted += '"';
     if (column == Column::StartTime)
         return quoted + " is not a time. Type the bar, the beat and the tick, as in 5:01:0000.";
     return quoted + " is not a length. Type the beats and the ticks, as in 1:0240.";
