@@ -10,6 +10,11 @@ namespace elq {
 
 namespace {
 
+std::string_view SkipBlanks(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -89,15 +94,20 @@ double RoundHalfEven(double value) {
 }
 
 double ReadLeadingNumber(std::string_view text) {
-    size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    text.remove_prefix(start);
+    text = SkipBlanks(text);
     if (text.size() >= 2 && text[0] == '&') {
         if (text[1] == 'H' || text[1] == 'h') return ReadRadix(text.substr(2), 16);
         if (text[1] == 'O' || text[1] == 'o') return ReadRadix(text.substr(2), 8);
     }
     return ReadDecimal(text);
+}
+
+bool StartsWithNumber(std::string_view text) {
+    text = SkipBlanks(text);
+    if (!text.empty() && text.front() == '&') return true;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (!text.empty() && text.front() == '.') text.remove_prefix(1);
+    return !text.empty() && IsDigit(text.front());
 }
 
 }  // namespace elq

@@ -14,4 +14,8 @@ double RoundHalfEven(double value);
 // does not begin with a number reads 0. A huge exponent gives an infinite result.
 double ReadLeadingNumber(std::string_view text);
 
+// Whether text begins with a number at all, after leading blanks: a digit after an optional sign
+// and point, or "&" (of &H and &O). "0" does and "up" does not, although both read as 0.
+bool StartsWithNumber(std::string_view text);
+
 }  // namespace elq

@@ -30,17 +30,11 @@ class NoteChanges {
 
     // Notes p and its partner as they stand now (before a removal, after an insert or a change).
     void Touch(const ChainStore& store, Pointer p);
-    // A change the spans cannot follow (events moved by a time signature): every chain is
-    // paired whole.
-    void TouchAll() { all_ = true; }
-
-    bool All() const { return all_; }
     const std::map<int, NoteSpan>& Chains() const { return chains_; }
 
   private:
     void Add(const ChainEvent& e);
 
-    bool all_ = false;
     std::map<int, NoteSpan> chains_;
 };
 

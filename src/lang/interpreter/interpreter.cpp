@@ -1,6 +1,5 @@
 #include "lang/interpreter/interpreter.h"
 
-#include <cctype>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -19,22 +18,12 @@ namespace elq::lang {
 
 namespace {
 
-// Whether text (after blanks and a sign) begins with a number at all: "0" and "0.5" do, "up"
-// does not, although each of them reads as 0.
-bool BeginsWithNumber(std::string_view text) {
-    text = TrimLeft(text);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    if (!text.empty() && text.front() == '.') text.remove_prefix(1);
-    if (text.size() >= 2 && text.front() == '&') return true;
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-}
-
 // Why a --set value does not fit a NUMERIC variable: INPUT would round 1.5 to 2, but a value
 // given on the command line is meant exactly, so a fraction is refused as a text is.
 std::string NumberPresetFault(const std::string& name, const std::string& value) {
     const std::string prefix = name + " is NUMERIC: '" + value + "' ";
     const double number = ReadLeadingNumber(value);
-    if (number == 0 && !BeginsWithNumber(value)) return prefix + "is no number";
+    if (number == 0 && !StartsWithNumber(value)) return prefix + "is no number";
     if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) {
         return prefix + "is outside -2147483648 to 2147483647";
     }

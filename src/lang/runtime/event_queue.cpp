@@ -96,7 +96,6 @@ class QueueApplier {
         for (Pointer q = store_.First(kPendingChain); ChainStore::IsEventPointer(q);
              q = store_.Event(q).Next) {
             const ChainEvent change = store_.Event(q);  // a copy: inserts may grow the pool
-            if (change.Status == kMetaTimeSignature) changes_.TouchAll();
             switch (change.Scratch) {
                 case kPendingInsert:
                     Insert(change, HintPosition(change), change.Data2);
@@ -126,10 +125,6 @@ class QueueApplier {
     // told), in the chains that have a bar grid.
     void PairNotes() {
         for (int chain = kFirstUserChain; chain <= kLastUserChain; ++chain) {
-            if (changes_.All()) {
-                store_.PairNotes(chain);
-                continue;
-            }
             const auto span = changes_.Chains().find(chain);
             if (span != changes_.Chains().end() && !PairNotesAround(store_, chain, span->second))
                 store_.PairNotes(chain);
@@ -270,7 +265,6 @@ class QueueApplier {
     // Notes the queue reached at p: the queue's own records are no notes of a chain.
     void Touch(Pointer p) {
         if (IsQueued(p) || !store_.IsLiveEvent(p)) return;
-        if (store_.Event(p).Status == kMetaTimeSignature) changes_.TouchAll();
         changes_.Touch(store_, p);
     }
 

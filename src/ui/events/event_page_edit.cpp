@@ -120,20 +120,6 @@ std::string EventPage::TakeFailure() {
     return std::exchange(failure_, std::string());
 }
 
-namespace {
-
-// After blanks: a sign or not, then a digit, a point and a digit, or &H / &O.
-bool StartsWithNumber(std::string_view text) {
-    size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return false;
-    if (text[i] == '&') return true;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    if (i < text.size() && text[i] == '.') ++i;
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
-}  // namespace
-
 std::string EventPage::TimeRefusal(Column column, std::string_view typed) {
     // Every part needs a number: "abc" would read as bar 0 and move the event to the start.
     bool readable = StartsWithNumber(typed);
