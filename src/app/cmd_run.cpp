@@ -24,19 +24,6 @@ constexpr int kExitCompileError = 2;
 constexpr int kExitRunTimeError = 3;
 constexpr int kExitFileFailed = 4;
 
-// "<section> line <n>: <the line>" for the line a compile error selects.
-void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
-    const lang::CompileError& error = result.error;
-    if (!error.hasLine) return;
-    const std::string& text = result.formatted[static_cast<size_t>(error.section)];
-    int line = 1;
-    for (size_t i = 0; i < error.offset && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line;
-    }
-    err << lang::kSectionNames[static_cast<size_t>(error.section)] << " line " << line << ": "
-        << text.substr(error.offset, error.length) << "\n";
-}
-
 }  // namespace
 
 int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
@@ -113,7 +100,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     host.Finish();
     if (interrupts.Interrupted()) midi.Ports().Outputs().SilenceAllOpen();
     if (!result.ok()) {
-        PrintErrorLine(result, err);
+        if (const std::string place = lang::CompileErrorLocation(result); !place.empty())
+            err << place << "\n";
         return kExitCompileError;
     }
     if (const std::optional<lang::RunFault>& fault = interpreter.LastRunError()) {

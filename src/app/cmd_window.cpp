@@ -63,9 +63,20 @@ void ShowLoadingPointer(bool loading) {
     }
 }
 
+// The window's folder may change; the files stay those the user meant.
+std::vector<std::string> AbsolutePaths(const Args& files) {
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+        paths.push_back(error ? file : absolute.lexically_normal().string());
+    }
+    return paths;
+}
+
 }  // namespace
 
-int RunWindow(int argc, char** argv, std::ostream& err) {
+int RunWindow(int argc, char** argv, std::ostream& err, const Args& files) {
     if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
         err << kNoDisplay;
         return 1;
@@ -97,6 +108,7 @@ int RunWindow(int argc, char** argv, std::ostream& err) {
     setup.recoveryFolder = RecoveryFolder();
     ui::frmElq window(setup);
     window.show();
+    if (!files.empty()) window.OpenFiles(AbsolutePaths(files), true);
     return application.exec();
 }
 

@@ -15,8 +15,9 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err);
 int CmdConvert(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPorts(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPlay(const Args& args, std::ostream& out, std::ostream& err);
-// The window: opens it, or says in one line on err that there is no display and returns 1.
-int RunWindow(int argc, char** argv, std::ostream& err);
+// The window: opens it with files (programs and MIDI files, as if dropped on it), or says in
+// one line on err that there is no display and returns 1.
+int RunWindow(int argc, char** argv, std::ostream& err, const Args& files);
 
 // Prints "elqworks: <message>" and the usage on err; returns 1.
 int UsageError(const std::string& message, std::ostream& err);

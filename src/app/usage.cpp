@@ -6,6 +6,7 @@ namespace elq::app {
 
 void PrintUsage(std::ostream& out) {
     out << "Usage: elqworks               open the window\n"
+           "       elqworks FILE...       open the window with programs and MIDI files loaded\n"
            "       elqworks COMMAND [ARGS...]\n"
            "\n"
            "Commands:\n"

@@ -43,6 +43,7 @@ void DocumentState::NewProgram() {
 
 void DocumentState::Load(const lang::ProgramDocument& document, const std::string& path) {
     document_ = document;
+    saved_ = document;
     carets_.fill(0);
     shown_ = 0;
     changed_ = false;
@@ -54,6 +55,21 @@ void DocumentState::Restore(const lang::ProgramDocument& document, const std::st
                             const std::string& titleName) {
     Load(document, path);
     title_name_ = titleName;
+    ForgetSaved();
+}
+
+bool DocumentState::MatchesSaved(const std::string& editorText) const {
+    if (!saved_) return false;
+    const size_t shown = static_cast<size_t>(shown_);
+    if (saved_->SectionTexts[shown] != SectionFromEditor(editorText)) return false;
+    for (size_t s = 0; s < document_.SectionTexts.size(); ++s) {
+        if (s != shown && saved_->SectionTexts[s] != document_.SectionTexts[s]) return false;
+    }
+    return saved_->ControlSettings == document_.ControlSettings;
+}
+
+void DocumentState::ForgetSaved() {
+    saved_.reset();
     changed_ = true;
 }
 
@@ -85,6 +101,7 @@ bool DocumentState::ReplaceSection(int section, const std::string& sectionText) 
 void DocumentState::Saved(const std::string& path, TitleForm form) {
     path_ = path;
     changed_ = false;
+    saved_ = document_;
     title_name_ = NameForTitle(path, form);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "lang/documents/program_document.h"
@@ -52,6 +53,11 @@ class DocumentState {
 
     bool Changed() const { return changed_; }
     void SetChanged(bool changed) { changed_ = changed; }
+    // True when the document, with editorText in the shown section, is what was last opened,
+    // saved or started new: undoing back to it leaves nothing unsaved.
+    bool MatchesSaved(const std::string& editorText) const;
+    // Changed, with no file content to come back to (an import, a recovered copy).
+    void ForgetSaved();
     const std::string& Path() const { return path_; }
 
     // A save to path: the path is kept, the document is no longer changed. The title shows
@@ -70,6 +76,7 @@ class DocumentState {
     bool changed_ = false;
     std::string path_;
     std::string title_name_;
+    std::optional<lang::ProgramDocument> saved_;  // none when no file holds the document
 };
 
 }  // namespace elq

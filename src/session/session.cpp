@@ -68,7 +68,10 @@ void Session::ReadSettings() {
     saved_config_ = config;
     program_folder_ = config.ProgramFolder;
     midi_file_folder_ = config.MidiFileFolder;
-    if (!config_folder_.empty()) recent_.Read(config_folder_);
+    if (!config_folder_.empty()) {
+        recent_.Read(config_folder_);
+        recent_midi_.Read(config_folder_);
+    }
 }
 
 // By name when names were kept (an absent port is listed and waits for its device), else by

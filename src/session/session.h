@@ -22,7 +22,7 @@
 #include "session/file_dialogs.h"
 #include "session/folder_list.h"
 #include "session/patch_names.h"
-#include "session/recent_programs.h"
+#include "session/recent_files.h"
 #include "session/recovery_keeper.h"
 #include "session/run_engine.h"
 #include "session/session_view.h"
@@ -70,7 +70,8 @@ class Session {
     DocumentState& Document() { return document_; }
     FolderList& Folders() { return folders_; }
     const PatchNames& Patches() const { return patch_names_; }
-    const RecentPrograms& Recent() const { return recent_; }
+    const RecentFiles& Recent() const { return recent_; }
+    const RecentFiles& RecentMidiFiles() const { return recent_midi_; }
     const RecoveryKeeper& Recovery() const { return recovery_; }
     const std::string& ProgramFolder() const { return program_folder_; }
     // Where elq.cfg and the other settings files live; empty when none is known.
@@ -111,8 +112,13 @@ class Session {
     void SaveChain(int chain);
     std::string ChainCaption(int chain) const;
     // Files dropped on the window: the first program opens (after the usual question), MIDI
-    // files go into the first empty chains, one each, each with a note in the console.
-    void DropFiles(const std::vector<std::string>& paths);
+    // files go into the first empty chains, one each, each with a note in the console. named:
+    // the user named them (the command line), so any text is a program, as for `run`; a
+    // dropped text needs a section header to be taken for one.
+    void DropFiles(const std::vector<std::string>& paths, bool named = false);
+    // File > "Open recent" for a MIDI file: into the first empty chain; a file that is gone
+    // says so and leaves the list.
+    void OpenRecentMidiFile(const std::string& path);
 
     // The Settings menu: flip a device's selection and apply it.
     void ToggleInPort(int device);
@@ -152,6 +158,10 @@ class Session {
     bool WriteChain(int chain, const std::string& path);
     bool LoadChainFile(int chain, const std::string& path);
     void ProgramUsed(const std::string& path);
+    void MidiFileUsed(const std::string& path);
+    bool LoadIntoEmptyChain(const std::string& path);
+    // Keeps the list in the settings folder; a list lost is no loss of work.
+    void KeepRecent(const RecentFiles& recent);
     FileDialogRequest ProgramDialog(const char* caption, const std::string& proposed) const;
     FileDialogRequest MidiDialog(const char* caption, const std::string& folder,
                                  const std::string& proposed) const;
@@ -176,7 +186,8 @@ class Session {
     DocumentState document_;
     FolderList folders_;
     PatchNames patch_names_;
-    RecentPrograms recent_;
+    RecentFiles recent_{kRecentProgramsFileName, "programs"};
+    RecentFiles recent_midi_{kRecentMidiFilesFileName, "MIDI files"};
     Configuration saved_config_;
     std::string program_folder_;
     std::string midi_file_folder_;

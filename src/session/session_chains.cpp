@@ -15,6 +15,8 @@ namespace elq {
 
 namespace {
 
+constexpr const char* kBusyNote = "Files are not opened while a program runs or a chain plays.";
+
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -80,8 +82,42 @@ bool Session::LoadChainFile(int chain, const std::string& path) {
     history_.Drop(chain);
     store_.Header(chain).Changed = false;
     midi_file_folder_ = lang::SplitPath(path).folderName;
+    if (loaded) MidiFileUsed(path);
     KeepRecoveryCopy();
     return loaded;
+}
+
+// A MIDI file loaded or saved heads the recent MIDI files.
+void Session::MidiFileUsed(const std::string& path) {
+    recent_midi_.Add(AbsolutePath(path));
+    KeepRecent(recent_midi_);
+}
+
+void Session::OpenRecentMidiFile(const std::string& path) {
+    if (!PathExists(path)) {
+        prompts_->ShowMessage(path + " not found", "");
+        recent_midi_.Remove(path);
+        KeepRecent(recent_midi_);
+        return;
+    }
+    if (EngineBusy()) {
+        view_->ShowNote(kBusyNote);
+        return;
+    }
+    LoadIntoEmptyChain(path);
+}
+
+// Loads a MIDI file into the first empty chain, with a note in the console.
+bool Session::LoadIntoEmptyChain(const std::string& path) {
+    const std::string name = lang::SplitPath(path).fileName;
+    const int chain = FirstEmptyChain();
+    if (chain == 0) {
+        view_->ShowNote("No empty chain for " + name + ".");
+        return false;
+    }
+    if (!LoadChainFile(chain, path)) return false;
+    view_->ShowNote(name + " loaded into chain " + std::to_string(chain) + ".");
+    return true;
 }
 
 void Session::SaveChain(int chain) {
@@ -99,6 +135,7 @@ bool Session::WriteChain(int chain, const std::string& path) {
         prompts_->ShowMessage(result.status.message(), "");
     if (!result.status.ok()) return false;
     store_.Header(chain).Changed = false;
+    MidiFileUsed(WithDefaultExtension(path, ".mid"));
     KeepRecoveryCopy();
     return true;
 }
@@ -125,9 +162,9 @@ int Session::FirstEmptyChain() const {
     return 0;
 }
 
-void Session::DropFiles(const std::vector<std::string>& paths) {
+void Session::DropFiles(const std::vector<std::string>& paths, bool named) {
     if (EngineBusy()) {
-        view_->ShowNote("Files dropped while a program runs or a chain plays are not opened.");
+        view_->ShowNote(kBusyNote);
         return;
     }
     std::string program;
@@ -136,16 +173,10 @@ void Session::DropFiles(const std::vector<std::string>& paths) {
         std::string bytes;
         const Status read = ReadFileBytes(path, bytes);
         if (IsMidiFile(path, bytes)) {
-            const std::string name = lang::SplitPath(path).fileName;
-            const int chain = FirstEmptyChain();
-            if (chain == 0) {
-                view_->ShowNote("No empty chain for " + name + ".");
-            } else if (LoadChainFile(chain, path)) {
-                view_->ShowNote(name + " loaded into chain " + std::to_string(chain) + ".");
-            }
+            LoadIntoEmptyChain(path);
         } else if (!read.ok()) {
             prompts_->ShowMessage(read.message(), "");
-        } else if (!IsProgram(bytes)) {
+        } else if (!named && !IsProgram(bytes)) {
             prompts_->ShowMessage(path + " is neither a program nor a MIDI file.", "");
         } else if (program.empty()) {
             program = path;

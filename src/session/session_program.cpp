@@ -42,8 +42,11 @@ FileDialogRequest Session::ProgramDialog(const char* caption, const std::string&
 // open in its folder from now on.
 void Session::ProgramUsed(const std::string& path) {
     recent_.Add(AbsolutePath(path));
-    // A list lost is no loss of work.
-    if (!config_folder_.empty()) static_cast<void>(recent_.Write(config_folder_));
+    KeepRecent(recent_);
+}
+
+void Session::KeepRecent(const RecentFiles& recent) {
+    if (!config_folder_.empty()) static_cast<void>(recent.Write(config_folder_));
     view_->ShowRecentPrograms();
 }
 
@@ -127,9 +130,7 @@ void Session::OpenRecent(const std::string& path) {
     if (!PathExists(path)) {
         prompts_->ShowMessage(path + " not found", "");
         recent_.Remove(path);
-        if (!config_folder_.empty())
-            static_cast<void>(recent_.Write(config_folder_));  // no loss of work
-        view_->ShowRecentPrograms();
+        KeepRecent(recent_);
         return;
     }
     if (!SettleProgram()) return;
@@ -153,7 +154,7 @@ void Session::SaveProgramAs() {
 // An imported program has no program file yet: saving it asks for one.
 void Session::TakeImported(const lang::ProgramDocument& imported) {
     document_.Load(imported, "");
-    document_.SetChanged(true);
+    document_.ForgetSaved();
     view_->ShowDocument();
     NoteChange();
 }

@@ -96,7 +96,7 @@ TEST_F(RunCommandTest, ExitStatusTellsWhatHappened) {
         RunElqworks({"run", Program("[Main]\nDISPLAY 1\nIF 1 = 1\nLET Nothing = 2\nENDIF\n")});
     EXPECT_EQ(compileError.status, 2);
     EXPECT_NE(compileError.out.find("***Error*** "), std::string::npos);
-    EXPECT_EQ(compileError.err, "Main line 3:   LET Nothing = 2\n");
+    EXPECT_EQ(compileError.err, "Main line 3: LET Nothing = 2\n");
 
     const auto sectionError = RunElqworks({"run", Program("[Mouse]\n\nFOO\n")});
     EXPECT_EQ(sectionError.status, 2);
@@ -448,6 +448,26 @@ TEST_F(RunCommandTest, FolderOptionTakesFilesToo) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err,
               "elqworks run: -f " + folder / "midi/nothing.mid" + ": No such file or directory\n");
+}
+
+// Files in place of a command open the window with them (here there is no display to open it
+// on); a file that is not there is told at once, and a word that names no file is no command.
+TEST_F(RunCommandTest, FilesInPlaceOfACommandOpenTheWindow) {
+    const std::string program = Program("DISPLAY 1\n");
+    const auto noDisplay = test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                             "QT_QPA_PLATFORM", ELQWORKS_BINARY, program},
+                                            "");
+    EXPECT_EQ(noDisplay.status, 1);
+    EXPECT_NE(noDisplay.err.find("no display to open the window on"), std::string::npos)
+        << noDisplay.err;
+
+    const auto missing = RunElqworks({program, folder / "gone.mid"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "elqworks: " + folder / "gone.mid" + ": no such file\n");
+
+    const auto typo = RunElqworks({"rnu"});
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_TRUE(typo.err.starts_with("elqworks: unknown command 'rnu'\n")) << typo.err;
 }
 
 }  // namespace

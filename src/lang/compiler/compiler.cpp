@@ -185,4 +185,18 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
     return result;
 }
 
+std::string CompileErrorLocation(const CompileResult& result) {
+    const CompileError& error = result.error;
+    if (result.ok() || !error.hasLine) return "";
+    const std::string_view text = result.formatted[static_cast<size_t>(error.section)];
+    if (error.offset > text.size()) return "";
+    int line = 1;
+    for (size_t i = 0; i < error.offset; ++i) {
+        if (text[i] == '\n') ++line;
+    }
+    return std::string(kSectionNames[static_cast<size_t>(error.section)]) + " line " +
+           std::to_string(line) + ": " +
+           std::string(TrimLeft(text.substr(error.offset, error.length)));
+}
+
 }  // namespace elq::lang

@@ -60,6 +60,10 @@ struct CompileResult {
     bool ok() const { return status.ok(); }
 };
 
+// Where a compile failed, as a run-time error names its place: "Main line 3: LET X = 2" (the
+// line without its indentation). Empty when it succeeded or the error has no line.
+std::string CompileErrorLocation(const CompileResult& result);
+
 // Compiles the program into out (which is reset first). foldersSelected tells FOREACHFILE
 // whether the folder list is empty.
 CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,

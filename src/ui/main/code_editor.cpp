@@ -17,6 +17,23 @@ namespace {
 constexpr int kMarginPadding = 6;  // pixels beside the widest number
 constexpr int kIndentStep = 2;     // the compiler indents blocks by two spaces
 
+int LeadingSpaces(const QString& line) {
+    int count = 0;
+    while (count < line.size() && line[count] == u' ')
+        ++count;
+    return count;
+}
+
+// The first and last block a selection touches; a selection that ends at the start of a line
+// leaves that line alone.
+std::pair<QTextBlock, QTextBlock> SelectedBlocks(const QTextCursor& cursor) {
+    QTextDocument* document = cursor.document();
+    const QTextBlock first = document->findBlock(cursor.selectionStart());
+    QTextBlock last = document->findBlock(cursor.selectionEnd());
+    if (last != first && cursor.selectionEnd() == last.position()) last = last.previous();
+    return {first, last};
+}
+
 }  // namespace
 
 // The margin beside the text; the editor paints it.
@@ -57,6 +74,35 @@ bool CodeEditor::SelectLine(int line) {
     return true;
 }
 
+void CodeEditor::ReplaceKeepingPlace(const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    const QTextCursor caret = textCursor();
+    const int caretLine = caret.blockNumber();
+    const int caretColumn = caret.positionInBlock();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    if (lines.size() != blockCount()) {
+        edit.select(QTextCursor::Document);
+        edit.insertText(text);
+    } else {
+        QTextBlock block = document()->firstBlock();
+        for (const QString& line : lines) {
+            if (block.text() != line) {
+                edit.setPosition(block.position());
+                edit.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                edit.insertText(line);
+            }
+            block = block.next();
+        }
+    }
+    edit.endEditBlock();
+    const QTextBlock line =
+        document()->findBlockByNumber(std::min(caretLine, document()->blockCount() - 1));
+    QTextCursor kept(line);
+    kept.setPosition(line.position() + std::min(caretColumn, line.length() - 1));
+    setTextCursor(kept);
+}
+
 int CodeEditor::LineNumberAreaWidth() const {
     const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
     return std::max(2, digits) * fontMetrics().horizontalAdvance(u'9') + 2 * kMarginPadding;
@@ -79,12 +125,93 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
-        const int column = textCursor().positionInBlock();
-        insertPlainText(QString(kIndentStep - column % kIndentStep, u' '));
+    // Tab and Shift+Tab belong to the text; Ctrl+Tab and Ctrl+Shift+Tab move the focus on.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && mods.testFlag(Qt::ControlModifier)) {
+        // The text edit refuses to pass the focus while it takes tabs; the widget does not.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                    !mods.testFlag(Qt::ShiftModifier));
+        return;
+    }
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const bool shiftTab = event->key() == Qt::Key_Backtab ||
+                          (event->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+    if (shiftTab) {
+        UnindentSelection();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+        if (textCursor().hasSelection()) {
+            IndentSelection();
+        } else {
+            const int column = textCursor().positionInBlock();
+            insertPlainText(QString(kIndentStep - column % kIndentStep, u' '));
+        }
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (mods | Qt::KeypadModifier) == Qt::KeypadModifier) {
+        BreakLineKeepingIndent();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// The new line starts where the text of the line above starts (no further than the caret).
+void CodeEditor::BreakLineKeepingIndent() {
+    QTextCursor cursor = textCursor();
+    const int indent = std::min(LeadingSpaces(cursor.block().text()), cursor.positionInBlock());
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("\n") + QString(indent, u' '));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CodeEditor::IndentSelection() {
+    QTextCursor cursor = textCursor();
+    const auto [first, last] = SelectedBlocks(cursor);
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (!block.text().isEmpty()) {
+            edit.setPosition(block.position());
+            edit.insertText(QString(kIndentStep, u' '));
+        }
+        if (block == last) break;
+    }
+    edit.endEditBlock();
+    SelectWholeLines(first, last);
+}
+
+void CodeEditor::UnindentSelection() {
+    QTextCursor cursor = textCursor();
+    const auto [first, last] = SelectedBlocks(cursor);
+    const bool selected = cursor.hasSelection();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const int spaces = std::min(kIndentStep, LeadingSpaces(block.text()));
+        if (spaces > 0) {
+            edit.setPosition(block.position());
+            edit.setPosition(block.position() + spaces, QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        }
+        if (block == last) break;
+    }
+    edit.endEditBlock();
+    if (selected) SelectWholeLines(first, last);
+}
+
+// After an indent or unindent the lines stay selected, so that Tab can be pressed again.
+void CodeEditor::SelectWholeLines(const QTextBlock& first, const QTextBlock& last) {
+    QTextCursor cursor(document());
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void CodeEditor::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace elq::ui {
 
@@ -18,6 +19,9 @@ class CodeEditor : public QPlainTextEdit {
     // how compile and run-time errors are shown. False, changing nothing, when there is no
     // such line.
     bool SelectLine(int line);
+    // Puts text in place of the shown text as one undoable step that touches only the lines
+    // that differ (a re-indent), keeping the caret on its line and column.
+    void ReplaceKeepingPlace(const QString& text);
     // Width of the line number margin in pixels.
     int LineNumberAreaWidth() const;
     ElqHighlighter* highlighter() const { return highlighter_; }
@@ -32,6 +36,10 @@ class CodeEditor : public QPlainTextEdit {
 
   private:
     friend class LineNumberArea;
+    void IndentSelection();
+    void UnindentSelection();
+    void BreakLineKeepingIndent();
+    void SelectWholeLines(const QTextBlock& first, const QTextBlock& last);
     void PaintLineNumbers(QPaintEvent* event);
     void UpdateMargin();
     void ScrollLineNumbers(const QRect& rect, int dy);

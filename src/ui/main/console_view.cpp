@@ -22,10 +22,14 @@ QString ShownText(const std::string& text) {
 }  // namespace
 
 ConsoleView::ConsoleView(QWidget* parent) : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUndoRedoEnabled(false);
+    setTabChangesFocus(true);
+    setReadOnly(true);
+    // Read-only, it still shows the caret and lets the keyboard select and copy.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void ConsoleView::ShowChunk(const ConsoleBuffer::Chunk& chunk) {
@@ -41,8 +45,28 @@ void ConsoleView::ShowChunk(const ConsoleBuffer::Chunk& chunk) {
 
 void ConsoleView::BeginInput() {
     waiting_ = true;
+    setReadOnly(false);
     MoveCaretToEnd();
     input_start_ = textCursor().position();
+}
+
+void ConsoleView::EndInput() {
+    waiting_ = false;
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void ConsoleView::ExtendLastLine(const QString& text) {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if (end.block().text().isEmpty() && end.block().previous().isValid()) {
+        end.movePosition(QTextCursor::PreviousBlock);
+        end.movePosition(QTextCursor::EndOfBlock);
+    }
+    end.insertText(text);
+    if (waiting_ && end.position() <= input_start_) input_start_ += static_cast<int>(text.size());
+    KeepBound();
+    MoveCaretToEnd();
 }
 
 void ConsoleView::KeepBound() {
@@ -62,10 +86,27 @@ void ConsoleView::MoveCaretToEnd() {
     ensureCursorVisible();
 }
 
+bool ConsoleView::KeepTypingInReply(QKeyEvent* event) {
+    QTextCursor cursor = textCursor();
+    const bool erases = event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Cut) ||
+                        event->matches(QKeySequence::DeleteStartOfWord);
+    const int start = std::min(cursor.selectionStart(), cursor.position());
+    if (erases && !cursor.hasSelection() && start <= input_start_) return false;
+    const bool types = !event->text().isEmpty() || event->matches(QKeySequence::Paste);
+    if ((types || erases || event->key() == Qt::Key_Delete) && start < input_start_) {
+        MoveCaretToEnd();
+    }
+    return true;
+}
+
 void ConsoleView::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || !waiting_) {
-        QPlainTextEdit::keyPressEvent(event);
+    if (!waiting_) {
+        QPlainTextEdit::keyPressEvent(event);  // read-only: moving and copying only
+        return;
+    }
+    if (!enter) {
+        if (KeepTypingInReply(event)) QPlainTextEdit::keyPressEvent(event);
         return;
     }
     // The reply is read before the line break goes in, as the console inserts it.

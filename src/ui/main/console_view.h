@@ -1,5 +1,6 @@
-// The output console, `Dialog`: shows what the compiler and the program write, takes the
-// user's typing at any time and hands the reply to a waiting INPUT when Enter is pressed.
+// The output console, `Dialog`: shows what the compiler and the program write, wrapping long
+// lines; takes the user's typing only while an INPUT waits, after its prompt, and hands the
+// reply to it when Enter is pressed.
 // It keeps at most the console's 10001 characters; while the program holds the keys in
 // standby it passes the focus on (the window decides where).
 #pragma once
@@ -23,8 +24,10 @@ class ConsoleView : public QPlainTextEdit {
     void ShowChunk(const ConsoleBuffer::Chunk& chunk);
     // An INPUT waits: the reply is what gets typed after the current end.
     void BeginInput();
-    void EndInput() { waiting_ = false; }
+    void EndInput();
     bool WaitingForInput() const { return waiting_; }
+    // Adds text to the end of the last line shown.
+    void ExtendLastLine(const QString& text);
 
     // Asked when the console gets the focus: true passes it on (standby holds the keys).
     void SetFocusPassing(std::function<bool()> passes) { passes_focus_ = std::move(passes); }
@@ -42,6 +45,9 @@ class ConsoleView : public QPlainTextEdit {
   private:
     void KeepBound();
     void MoveCaretToEnd();
+    // Typing goes to the reply only: a caret before the prompt's end moves to the end, and
+    // nothing before the reply is erased.
+    bool KeepTypingInReply(QKeyEvent* event);
 
     bool waiting_ = false;
     int input_start_ = 0;

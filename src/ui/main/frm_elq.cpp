@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QUrl>
 
 #include "lang/compiler/compiler.h"
 #include "midi/midi_errors.h"
@@ -47,6 +48,15 @@ Widget* PlaceWidget(Widget* widget, const char* name, const TwipBox& rect) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(rect.ToPixels());
     return widget;
+}
+
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
 }
 
 }  // namespace
@@ -147,8 +157,7 @@ void frmElq::CreateOnScreenControls() {
         for (int n = 1; n <= lang::kControlCount; ++n) {
             Document().Control(n) = controls_->Settings()[static_cast<size_t>(n - 1)];
         }
-        Document().SetChanged(true);
-        NoteChange();
+        UpdateChanged();
     });
 }
 
@@ -173,14 +182,13 @@ void frmElq::CreateSectionBox() {
 void frmElq::CreateEditor() {
     editor_ = PlaceWidget(new CodeEditor(editor_pane_), "Editor", layout::kEditor);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        if (setting_editor_) return;
-        Document().SetChanged(true);
-        NoteChange();
+        if (!setting_editor_) UpdateChanged();
     });
 }
 
 void frmElq::CreateConsole() {
     dialog_ = PlaceWidget(new ConsoleView(upper_panes_), "Dialog", layout::kDialog);
+    dialog_->setAcceptDrops(false);  // dropped files go to the window
     dialog_->setFont(EditorFont());
     console_flush_.setSingleShot(true);
     console_flush_.setInterval(15);
@@ -262,19 +270,38 @@ void frmElq::resizeEvent(QResizeEvent* event) {
 }
 
 void frmElq::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() && !engine_->IsRunning()) event->acceptProposedAction();
+    if (!LocalFiles(event->mimeData()).empty() && !engine_->IsRunning())
+        event->acceptProposedAction();
 }
 
 void frmElq::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    }
+    std::vector<std::string> paths = LocalFiles(event->mimeData());
     if (paths.empty()) return;
     event->acceptProposedAction();
-    // The questions a drop may ask come after the drag has ended.
+    OpenFiles(std::move(paths));
+}
+
+void frmElq::OpenFiles(std::vector<std::string> paths, bool named) {
+    // The questions opening may ask come after the drag has ended.
     QMetaObject::invokeMethod(
-        this, [this, paths] { session_.DropFiles(paths); }, Qt::QueuedConnection);
+        this, [this, paths = std::move(paths), named] { session_.DropFiles(paths, named); },
+        Qt::QueuedConnection);
+}
+
+// Files dragged over any part of the window, the Editor among them, open as they would on the
+// window itself: a text box would paste their names.
+bool frmElq::FilterFileDrop(QWidget* widget, QEvent* event) {
+    if (widget == this || widget->window() != this) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (LocalFiles(drop->mimeData()).empty()) return false;
+    if (event->type() == QEvent::Drop) {
+        dropEvent(drop);
+    } else if (!engine_->IsRunning()) {
+        drop->acceptProposedAction();
+    } else {
+        drop->ignore();
+    }
+    return true;
 }
 
 void frmElq::closeEvent(QCloseEvent* event) {

@@ -87,6 +87,10 @@ class frmElq : public QMainWindow, private SessionView {
     // Reads a program file into the document. A file that is not a program leaves the
     // document (and its path) as it was. True when read.
     bool OpenProgramFile(const std::string& path) { return session_.OpenProgramFile(path); }
+    // Opens files as a drop on the window does, once the event loop runs: programs in the
+    // Editor, MIDI files in the first empty chains. named: the user named them (the command
+    // line), so any text is taken for a program.
+    void OpenFiles(std::vector<std::string> paths, bool named = false);
 
     void RunCommand();
     void StopCommand();
@@ -135,6 +139,7 @@ class frmElq : public QMainWindow, private SessionView {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool FilterFileDrop(QWidget* widget, QEvent* event);
 
   private:
     void CreateActions();
@@ -180,11 +185,14 @@ class frmElq : public QMainWindow, private SessionView {
     void ShowDocumentView();
     void ShowControlSettings();
     void UpdateTitle();
+    // The unsaved marker after an edit: an undo back to the saved text clears it.
+    void UpdateChanged();
     void SelectLine(int section, size_t offset);
 
     // Runs.
     void SetRunning(bool running);
     void OnCompiled(const lang::CompileResult& result);
+    void ShowCompileErrorPlace(const lang::CompileResult& result);
     void OnFinished(const RunOutcome& outcome);
     void FlushConsole();
     bool FilterProgramKey(QEvent* event);
@@ -251,7 +259,8 @@ class frmElq : public QMainWindow, private SessionView {
     QTimer recovery_timer_;
     QMenu* recent_menu_ = nullptr;
 
-    bool setting_editor_ = false;  // the Editor's text changes by the program, not by typing
+    bool setting_editor_ = false;    // the Editor's text changes by the program, not by typing
+    bool editor_had_focus_ = false;  // when the run started
 };
 
 }  // namespace elq::ui

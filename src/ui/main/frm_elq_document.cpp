@@ -48,6 +48,13 @@ void frmElq::ShowControlSettings() {
 void frmElq::UpdateTitle() {
     setWindowTitle(ToQString(Document().Title()) + QStringLiteral("[*]"));
     setWindowModified(Document().Changed());
+    // The text as saved starts an undo step of its own, so that one undo comes back to it.
+    if (!Document().Changed()) editor_->document()->setModified(false);
+}
+
+void frmElq::UpdateChanged() {
+    Document().SetChanged(!Document().MatchesSaved(EditorText()));
+    NoteChange();
 }
 
 void frmElq::ShowDocument() {

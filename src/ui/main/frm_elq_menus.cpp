@@ -68,15 +68,27 @@ void frmElq::CreateFileMenu() {
         ->setShortcuts(KeysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 }
 
-// The last programs, newest first; one that is gone is shown greyed.
+// The last programs, then the last MIDI files, newest first, numbered for the keyboard; one
+// that is gone is shown greyed. A MIDI file opens in the first empty chain.
 void frmElq::FillRecentMenu() {
     recent_menu_->clear();
-    for (const std::string& path : session_.Recent().Paths()) {
-        QAction* item = recent_menu_->addAction(MenuItemText(path));
+    int number = 0;
+    auto add = [&](const std::string& path, auto open) {
+        ++number;
+        QString mark = number < 10    ? QStringLiteral("&%1 ").arg(number)
+                       : number == 10 ? QStringLiteral("1&0 ")
+                                      : QStringLiteral("%1 ").arg(number);
+        QAction* item = recent_menu_->addAction(mark + MenuItemText(path));
         item->setEnabled(PathExists(path));
-        connect(item, &QAction::triggered, this, [this, path] { session_.OpenRecent(path); });
-    }
-    recent_menu_->setEnabled(!session_.Recent().Paths().empty());
+        connect(item, &QAction::triggered, this, [this, path, open] { (session_.*open)(path); });
+    };
+    for (const std::string& path : session_.Recent().Paths())
+        add(path, &Session::OpenRecent);
+    const std::vector<std::string>& midiFiles = session_.RecentMidiFiles().Paths();
+    if (number > 0 && !midiFiles.empty()) recent_menu_->addSeparator();
+    for (const std::string& path : midiFiles)
+        add(path, &Session::OpenRecentMidiFile);
+    recent_menu_->setEnabled(number > 0);
 }
 
 void frmElq::ShowRecentPrograms() {

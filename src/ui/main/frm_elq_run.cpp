@@ -15,6 +15,7 @@
 #include "ui/main/find_replace_bar.h"
 #include "ui/main/folder_box.h"
 #include "ui/main/frm_elq.h"
+#include "ui/main/qt_text.h"
 #include "ui/main/status_line.h"
 #include "ui/main/virtual_keys.h"
 
@@ -25,7 +26,12 @@ void frmElq::RunCommand() {
     for (int n = 1; n <= lang::kControlCount; ++n) {
         controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
     }
-    if (session_.Run(controls)) SetRunning(true);
+    // Ctrl+R from the Editor: the keys go back there when the run ends.
+    const bool editorFocused = editor_->hasFocus();
+    if (session_.Run(controls)) {
+        editor_had_focus_ = editorFocused;
+        SetRunning(true);
+    }
 }
 
 void frmElq::StopCommand() {
@@ -57,22 +63,35 @@ void frmElq::SetRunning(bool running) {
 }
 
 void frmElq::OnCompiled(const lang::CompileResult& result) {
-    // The compiler re-indents the sections; the Editor shows them so.
-    bool reformatted = false;
+    // The compiler re-indents the sections; the Editor shows them so, as one step of its undo.
+    DocumentState& document = Document();
     for (int s = 0; s < lang::kSectionCount; ++s) {
-        reformatted |= Document().ReplaceSection(s, result.formatted[static_cast<size_t>(s)]);
+        document.ReplaceSection(s, result.formatted[static_cast<size_t>(s)]);
     }
-    const bool changed = Document().Changed() || reformatted;
-    if (reformatted) ShowDocumentView();
-    Document().SetChanged(changed);
+    const QString shown = ToQString(document.ShownView().text);
+    if (editor_->toPlainText() != shown) {
+        setting_editor_ = true;
+        editor_->ReplaceKeepingPlace(shown);
+        setting_editor_ = false;
+    }
+    UpdateChanged();
     if (!result.ok()) {
         editor_->setEnabled(true);
+        ShowCompileErrorPlace(result);
         if (result.error.hasLine) {
             SelectLine(result.error.section, result.error.offset);
-        } else if (Document().Shown() != result.error.section) {
+        } else if (document.Shown() != result.error.section) {
             SelectSection(result.error.section);
         }
     }
+}
+
+// The console names the section and line of a compile error, as it does for a run-time error.
+void frmElq::ShowCompileErrorPlace(const lang::CompileResult& result) {
+    const std::string place = lang::CompileErrorLocation(result);
+    if (place.empty()) return;
+    FlushConsole();
+    dialog_->ExtendLastLine(ToQString(" in " + place));
 }
 
 void frmElq::OnFinished(const RunOutcome& outcome) {
@@ -83,7 +102,9 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     // A program may have changed any chain; undo steps taken before it would not fit them.
     session_.RunFinished();
     if (outcome.fault) SelectLine(outcome.fault->section, outcome.fault->offset);
-    if (outcome.fault || editor_->textCursor().hasSelection()) editor_->setFocus();
+    if (outcome.fault || editor_->textCursor().hasSelection() || editor_had_focus_)
+        editor_->setFocus();
+    editor_had_focus_ = false;
 }
 
 void frmElq::FlushConsole() {
@@ -93,6 +114,10 @@ void frmElq::FlushConsole() {
 
 bool frmElq::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && FilterFileDrop(widget, event)) return true;
+    }
     // The chain editors change chains on keys and clicks; the recovery copy follows them.
     if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -1,4 +1,4 @@
-#include "session/recent_programs.h"
+#include "session/recent_files.h"
 
 #include <algorithm>
 
@@ -8,23 +8,25 @@ namespace elq {
 
 namespace {
 
-constexpr std::string_view kComment =
-    "# Elqworks: the programs last opened or saved, newest first (File > Open recent)\n";
-
 bool Keepable(std::string_view path) {
     return !path.empty() && path.front() == '/' && path.find_first_of("\r\n") == path.npos;
 }
 
 }  // namespace
 
-std::string RecentPrograms::Encode() const {
-    std::string text(kComment);
+RecentFiles::RecentFiles(std::string_view fileName, std::string_view what)
+    : file_name_(fileName),
+      comment_("# Elqworks: the " + std::string(what) +
+               " last opened or saved, newest first (File > Open recent)\n") {}
+
+std::string RecentFiles::Encode() const {
+    std::string text(comment_);
     for (const std::string& path : paths_)
         text += path + "\n";
     return text;
 }
 
-void RecentPrograms::Decode(std::string_view text) {
+void RecentFiles::Decode(std::string_view text) {
     paths_.clear();
     for (const std::string_view line : SplitTextLines(text)) {
         if (!Keepable(line)) continue;  // the comment, and lines that name no absolute path
@@ -35,24 +37,24 @@ void RecentPrograms::Decode(std::string_view text) {
     }
 }
 
-void RecentPrograms::Read(const std::string& folder) {
+void RecentFiles::Read(const std::string& folder) {
     std::string text;
-    if (!ReadFileBytes(folder + std::string(kRecentProgramsFileName), text).ok()) text.clear();
+    if (!ReadFileBytes(folder + file_name_, text).ok()) text.clear();
     Decode(text);
 }
 
-Status RecentPrograms::Write(const std::string& folder) const {
-    return WriteFileSafely(folder + std::string(kRecentProgramsFileName), Encode());
+Status RecentFiles::Write(const std::string& folder) const {
+    return WriteFileSafely(folder + file_name_, Encode());
 }
 
-void RecentPrograms::Add(const std::string& path) {
+void RecentFiles::Add(const std::string& path) {
     if (!Keepable(path)) return;
     Remove(path);
     paths_.insert(paths_.begin(), path);
     if (paths_.size() > kMostKept) paths_.resize(kMostKept);
 }
 
-void RecentPrograms::Remove(const std::string& path) {
+void RecentFiles::Remove(const std::string& path) {
     paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end());
 }
 

@@ -1,5 +1,5 @@
-// File > "Open recent": the last programs opened or saved, newest first, in a small text file
-// beside elq.cfg (whose layout stays as it is).
+// File > "Open recent": the last programs, or the last MIDI files, opened or saved, newest
+// first, each list in a small text file beside elq.cfg (whose layout stays as it is).
 #pragma once
 
 #include <string>
@@ -11,10 +11,15 @@
 namespace elq {
 
 inline constexpr std::string_view kRecentProgramsFileName = "recent-programs.txt";
+inline constexpr std::string_view kRecentMidiFilesFileName = "recent-midi-files.txt";
 
-class RecentPrograms {
+class RecentFiles {
   public:
     static constexpr size_t kMostKept = 10;
+
+    // fileName: the list's file in the settings folder; what: its files, named in the comment
+    // that heads it ("programs").
+    RecentFiles(std::string_view fileName, std::string_view what);
 
     // A comment line, then one absolute path a line. Paths holding a line end cannot be kept.
     std::string Encode() const;
@@ -31,6 +36,8 @@ class RecentPrograms {
     const std::vector<std::string>& Paths() const { return paths_; }
 
   private:
+    std::string file_name_;
+    std::string comment_;
     std::vector<std::string> paths_;
 };
 
