@@ -46,8 +46,14 @@ TEST_F(ProgramEditorTest, ARunsReIndentIsOneUndoStepAndTheCaretStaysPut) {
     EXPECT_EQ(Editor()->textCursor().blockNumber(), 2);
     EXPECT_EQ(Editor()->textCursor().positionInBlock(), 4);
 
+    // Typing after the run is undone first, then the re-indent, and the caret is back.
+    QTest::keyClicks(Editor(), "Q");
+    EXPECT_EQ(Text(), "DISPLAY 1\nIF 1 = 1\n  DIQSPLAY 2\nENDIF");
+    Editor()->undo();
     Editor()->undo();
     EXPECT_EQ(Text(), typed);
+    EXPECT_EQ(Editor()->textCursor().blockNumber(), 2);
+    EXPECT_EQ(Editor()->textCursor().positionInBlock(), 4);
     Editor()->undo();  // the typing before the run is still there to undo
     EXPECT_NE(Text(), typed);
     EXPECT_TRUE(Text().startsWith("DISPLAY 1"));

@@ -79,7 +79,8 @@ void CodeEditor::ReplaceKeepingPlace(const QString& text) {
     const QTextCursor caret = textCursor();
     const int caretLine = caret.blockNumber();
     const int caretColumn = caret.positionInBlock();
-    QTextCursor edit(document());
+    // An undo puts the caret back where the edit block began: where it was.
+    QTextCursor edit = caret;
     edit.beginEditBlock();
     if (lines.size() != blockCount()) {
         edit.select(QTextCursor::Document);
@@ -174,7 +175,7 @@ void CodeEditor::BreakLineKeepingIndent() {
 void CodeEditor::IndentSelection() {
     QTextCursor cursor = textCursor();
     const auto [first, last] = SelectedBlocks(cursor);
-    QTextCursor edit(document());
+    QTextCursor edit = cursor;
     edit.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         if (!block.text().isEmpty()) {
@@ -191,7 +192,7 @@ void CodeEditor::UnindentSelection() {
     QTextCursor cursor = textCursor();
     const auto [first, last] = SelectedBlocks(cursor);
     const bool selected = cursor.hasSelection();
-    QTextCursor edit(document());
+    QTextCursor edit = cursor;
     edit.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const int spaces = std::min(kIndentStep, LeadingSpaces(block.text()));

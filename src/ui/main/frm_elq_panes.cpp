@@ -96,10 +96,14 @@ void frmElq::ArrangePanes() {
 
 void frmElq::CreateStatusLine() {
     status_line_ = new StatusLine(*statusBar());
-    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    auto showCaret = [this] {
         const QTextCursor cursor = editor_->textCursor();
         status_line_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
-    });
+    };
+    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, showCaret);
+    // An undo tells of the caret while it restores the text, and not when it puts the caret
+    // back where it was: the place is read again once the undo is done.
+    connect(editor_, &QPlainTextEdit::textChanged, this, showCaret, Qt::QueuedConnection);
     // Standby begins and ends inside the engine; the field looks while a run goes.
     run_state_timer_.setInterval(kRunStatePollMs);
     connect(&run_state_timer_, &QTimer::timeout, this, &frmElq::ShowRunState);
