@@ -20,10 +20,6 @@ namespace elq::app {
 
 namespace {
 
-constexpr int kExitCompileError = 2;
-constexpr int kExitRunTimeError = 3;
-constexpr int kExitFileFailed = 4;
-
 // "<section> line <n>: <the line>" for the line a compile error selects.
 void PrintErrorLine(const lang::CompileResult& result, std::ostream& err) {
     const lang::CompileError& error = result.error;
