@@ -190,6 +190,17 @@ TEST(Undump, MalformedLineIsReportedWithItsNumber) {
     }
 }
 
+TEST(Undump, MoreEventsThanTheStoreHoldsLeaveTheChainEmpty) {
+    ChainStore store;
+    store.SetMaxEvents(2);
+    const Status status = UndumpChain(
+        "format 0 division 96 events 3\n0\t1\t192\t1\t0\t0\t\n0\t1\t192\t2\t0\t0\t\n"
+        "0\t1\t192\t3\t0\t0\t\n",
+        "in.tsv", store, 1);
+    EXPECT_EQ(status.message(), std::string("in.tsv: ") + kOutOfEventsMessage);
+    EXPECT_FALSE(ChainStore::IsEventPointer(store.First(1)));
+}
+
 struct Ran {
     int status;
     std::string err;
