@@ -62,6 +62,11 @@ std::string DumpChain(const ChainStore& store, int chain) {
     AppendNumber(out, header.Division);
     out += " events ";
     AppendNumber(out, lines);
+    if (!header.TrackEnds.empty()) out += " ends";
+    for (const int32_t end : header.TrackEnds) {
+        out.push_back(' ');
+        AppendNumber(out, end);
+    }
     out.push_back('\n');
     out.reserve(out.size() + static_cast<size_t>(lines) * 24);
     for (Pointer p = store.First(chain); ChainStore::IsEventPointer(p); p = store.Event(p).Next) {

@@ -17,8 +17,9 @@ int CmdDump(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         out << "Usage: elqworks dump FILE\n"
                "Prints a MIDI file as it loads into a chain: a line 'format F division D events "
-               "N',\nthen one line per event: ticks, track, status, data1, data2, partner line, "
-               "text,\nseparated by tabs.\n";
+               "N\nends E1 E2 ...' (the End of Track time of each track), then one line per "
+               "event:\nticks, track, status, data1, data2, partner line, text, separated by "
+               "tabs.\n'elqworks undump' writes such lines back into a MIDI file.\n";
         return 0;
     }
     if (args.size() != 1) return UsageError("dump needs exactly one FILE", err);

@@ -18,14 +18,6 @@
 
 namespace elq::app {
 
-namespace {
-
-constexpr int kExitCompileError = 2;
-constexpr int kExitRunTimeError = 3;
-constexpr int kExitFileFailed = 4;
-
-}  // namespace
-
 int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     RunOptions options;
     if (Status error = ParseRunOptions(args, options); !error.ok()) {

@@ -10,7 +10,14 @@ namespace elq::app {
 
 using Args = std::vector<std::string>;
 
+// Exit statuses beside 0 (done) and 1 (a usage error, or a file that cannot be read).
+constexpr int kExitCompileError = 2;  // the program, or the text undump reads, is malformed
+constexpr int kExitRunTimeError = 3;
+constexpr int kExitFileFailed = 4;  // a file to be written was not
+
 int CmdDump(const Args& args, std::ostream& out, std::ostream& err);
+// Reads IN ("-": standard input) from std::cin.
+int CmdUndump(const Args& args, std::ostream& out, std::ostream& err);
 int CmdRun(const Args& args, std::ostream& out, std::ostream& err);
 int CmdConvert(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPorts(const Args& args, std::ostream& out, std::ostream& err);

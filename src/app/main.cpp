@@ -14,8 +14,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"run", elq::app::CmdRun},   {"dump", elq::app::CmdDump},   {"convert", elq::app::CmdConvert},
-    {"play", elq::app::CmdPlay}, {"ports", elq::app::CmdPorts},
+    {"run", elq::app::CmdRun},         {"dump", elq::app::CmdDump}, {"undump", elq::app::CmdUndump},
+    {"convert", elq::app::CmdConvert}, {"play", elq::app::CmdPlay}, {"ports", elq::app::CmdPorts},
 };
 
 // Arguments that are no command but name files (a desktop opening a MIDI file or a program):

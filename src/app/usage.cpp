@@ -12,6 +12,8 @@ void PrintUsage(std::ostream& out) {
            "Commands:\n"
            "  run PROGRAM [options]   compile and run an ELQ program (.elq or text)\n"
            "  dump FILE               print a MIDI file as it loads into a chain\n"
+           "  undump IN OUT           write the MIDI file that a dump describes (IN - reads\n"
+           "                          standard input)\n"
            "  convert IN OUT          convert a program between .elq and text form\n"
            "  play FILE [-o PORT]     play a MIDI file on an output port or the built-in\n"
            "                          synthesizer, or render it to a WAV file (--render)\n"

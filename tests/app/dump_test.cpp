@@ -31,6 +31,7 @@ Dumped Dump(const std::string& fileBytes) {
 }
 
 TEST(DumpCommand, PrintsHeaderLineAndOneTabbedLinePerEvent) {
+    EXPECT_EQ(DumpChain(ChainStore(), 1), "format 0 division 480 events 0\n");  // no track ends
     const std::string conductor =
         Bytes({0, 0xFF, 0x58, 4, 6, 3, 24, 8, 0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20}) + kEndOfTrack;
     const std::string notes = Bytes({0,  0xFF, 3,    4,  'a', '\t', 'b',  0xE9, 0,    0x91,
@@ -40,7 +41,7 @@ TEST(DumpCommand, PrintsHeaderLineAndOneTabbedLinePerEvent) {
     EXPECT_EQ(d.status, 0);
     EXPECT_EQ(d.err, "");
     EXPECT_EQ(d.out,
-              "format 1 division 96 events 6\n"
+              "format 1 division 96 events 6 ends 0 96\n"
               "0\t1\t88\t6\t8\t0\t06 03 18 08 \n"
               "0\t1\t81\t120\t0\t0\t07 A1 20 \n"
               "0\t2\t3\t0\t0\t0\ta\\tb\\xE9\n"
@@ -59,7 +60,7 @@ TEST(DumpCommand, DamagedFilePrintsWhatLoadedAndWarns) {
     const std::string file = test::MidiFile(0, 96, {Bytes({0, 0xC0, 1, 0, 0xC0}) + kEndOfTrack});
     const Dumped d = Dump(file.substr(0, 14 + 8 + 4));
     EXPECT_EQ(d.status, 0);
-    EXPECT_EQ(d.out, "format 0 division 96 events 1\n0\t1\t192\t1\t0\t0\t\n");
+    EXPECT_EQ(d.out, "format 0 division 96 events 1 ends 0\n0\t1\t192\t1\t0\t0\t\n");
     EXPECT_THAT(d.err, HasSubstr("is damaged: only the events before the damage were read."));
 }
 
@@ -89,7 +90,7 @@ TEST(DumpCommand, RunsFromTheCommandLine) {
     test::TempFile file(test::GeneratedMidiFile(1, 2, 40), "song.mid");
     const test::BinaryResult result = test::RunElqworks({"dump", file.Path()});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.out, StartsWith("format 1 division 480 events 46\n"));
+    EXPECT_THAT(result.out, StartsWith("format 1 division 480 events 46 ends 0 1140 1141\n"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "base/safe_file.h"
 #include "chains/smf_listing.h"
+#include "chains/smf_loss_fixtures.h"
 #include "chains/smf_reader.h"
 #include "chains/smf_test_files.h"
 #include "chains/smf_writer.h"
@@ -133,65 +134,15 @@ void ExpectKeepsMusic(const std::string& file, const std::string& name) {
     EXPECT_EQ(LoadAndSave(saved), saved) << name;
 }
 
-std::string EndAfter(int delta) {
-    std::string out;
-    test::AppendDelta(out, static_cast<uint32_t>(delta));
-    return out + Bytes({0xFF, 0x2F, 0x00});
-}
-
 // One fixture for each way a load and save used to change the music.
 TEST(SmfKeepsMusic, FixturesOfEveryKindOfLoss) {
-    const std::string note = Bytes({0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40});
-    struct Case {
-        const char* name;
-        std::string file;
-    };
-    std::vector<std::string> manyTracks;
-    for (int t = 0; t < 130; ++t)
-        manyTracks.push_back(Bytes({0x00, 0xC0 | (t % 16), t % 128}) + EndAfter(t));
-    const Case cases[] = {
-        {"trailing bars after the last note", test::MidiFile(0, 96, {note + EndAfter(96 * 8)})},
-        {"tracks ending at different times",
-         test::MidiFile(1, 96,
-                        {Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) + EndAfter(1000),
-                         note + EndAfter(50)})},
-        {"tempo of 84.49 quarter notes per minute",
-         test::MidiFile(0, 96,
-                        {Bytes({0x00, 0xFF, 0x51, 0x03, 0x0A, 0xD5, 0xA5}) + note + EndAfter(0)})},
-        {"time signature with its own clocks and 32nds",
-         test::MidiFile(0, 96,
-                        {Bytes({0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08, 0x00, 0xFF, 0x58,
-                                0x04, 0x02, 0x02, 0x18, 0x10}) +
-                         note + EndAfter(0)})},
-        {"empty track name",
-         test::MidiFile(1, 96,
-                        {Bytes({0x00, 0xFF, 0x03, 0x00}) + EndAfter(0),
-                         Bytes({0x00, 0xFF, 0x03, 0x00}) + note + EndAfter(0)})},
-        {"SysEx split into packets, and an escape",
-         test::MidiFile(0, 96,
-                        {Bytes({0x00, 0xF0, 0x03, 0x43, 0x12, 0x00, 0x10, 0xF7, 0x04,
-                                0x43, 0x12, 0x00, 0xF7, 0x10, 0xF7, 0x03, 0x90, 0x3C,
-                                0x64, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) +
-                         EndAfter(0)})},
-        {"130 tracks", test::MidiFile(1, 96, manyTracks)},
-        {"an empty track among others",
-         test::MidiFile(1, 96, {note + EndAfter(0), EndAfter(0), note + EndAfter(10)})},
-        {"a note never ended, and a note-off that closes nothing",
-         test::MidiFile(
-             0, 96,
-             {Bytes({0x00, 0x80, 0x40, 0x00, 0x00, 0x90, 0x3E, 0x50}) + note + EndAfter(200)})},
-    };
-    for (const Case& c : cases)
+    for (const test::NamedMidiFile& c : test::LossFixtures())
         ExpectKeepsMusic(c.file, c.name);
 }
 
 // The 31 files of a Debian package of game music, when it is installed.
 TEST(SmfKeepsMusic, EveryFileOfTheOpenMsxSet) {
-    const std::filesystem::path folder = "/usr/share/games/openttd/baseset/openmsx";
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".mid") files.push_back(entry.path());
+    const std::vector<std::filesystem::path> files = test::OpenMsxFiles();
     if (files.empty()) GTEST_SKIP() << "openttd-openmsx is not installed";
     EXPECT_EQ(files.size(), 31u);
     for (const std::filesystem::path& path : files) {

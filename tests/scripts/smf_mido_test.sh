@@ -105,6 +105,7 @@ def row(msg):  # (status, data1, data2, text) as the chain holds it, or None
     return (status, data[1], data[2] if len(data) > 2 else 0, "")
 
 expected = []
+ends = []
 for number, track in enumerate(mido.MidiFile(sys.argv[1]).tracks, start=1):
     ticks = 0
     for msg in track:
@@ -112,6 +113,7 @@ for number, track in enumerate(mido.MidiFile(sys.argv[1]).tracks, start=1):
         r = row(msg)
         if r is not None:
             expected.append((ticks, number) + r)
+    ends.append(ticks)
 expected.sort(key=lambda e: e[0])  # stable: tracks in order at equal times
 
 lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
@@ -120,8 +122,9 @@ got = []
 for l in events:
     f = l.split("\t")
     got.append((int(f[0]), int(f[1]), int(f[2]), int(f[3]), int(f[4]), f[6]))
-if header != "format 1 division 384 events %d" % len(expected):
-    sys.exit("header %r, expected %d events" % (header, len(expected)))
+want = "format 1 division 384 events %d ends %s" % (len(expected), " ".join(map(str, ends)))
+if header != want:
+    sys.exit("header %r, expected %r" % (header, want))
 for i, (g, e) in enumerate(zip(got, expected)):
     if g != e:
         sys.exit("event %d: elqworks %r, mido %r" % (i + 1, g, e))
