@@ -9,11 +9,32 @@ namespace elq::lang {
 
 namespace {
 
-// The slots LoadEventVariables writes: FileType to NotePointer, Pointer and Chain among them.
-constexpr int32_t kFirstEventSlot = kSlotFileType;
-constexpr int32_t kLastEventSlot = kSlotNotePointer;
-static_assert(kSlotPointer > kFirstEventSlot && kSlotChain > kFirstEventSlot &&
-              kSlotText < kLastEventSlot);
+// The slots LoadEventVariables writes, as ranges of slots: FileType to NotePointer, Pointer and
+// Chain among them. An event variable in a slot of its own needs a range here too.
+struct SlotRange {
+    int32_t first;
+    int32_t last;
+};
+constexpr SlotRange kEventSlots[] = {{kSlotFileType, kSlotNotePointer}};
+static_assert(kSlotPointer > kSlotFileType && kSlotChain > kSlotFileType &&
+              kSlotText < kSlotNotePointer);
+
+std::vector<Variable> SaveEventVariables(const VariableTable& vars) {
+    std::vector<Variable> saved;
+    for (const SlotRange range : kEventSlots) {
+        for (int32_t slot = range.first; slot <= range.last; ++slot)
+            saved.push_back(vars[slot]);
+    }
+    return saved;
+}
+
+void RestoreEventVariables(VariableTable& vars, std::vector<Variable>& saved) {
+    size_t next = 0;
+    for (const SlotRange range : kEventSlots) {
+        for (int32_t slot = range.first; slot <= range.last; ++slot)
+            vars[slot] = std::move(saved[next++]);
+    }
+}
 
 void MoveCursor(RunContext& ctx, int32_t pointer) {
     ctx.vars.Number(kSlotPointer) = pointer;
@@ -34,7 +55,7 @@ int32_t ChainWalks::Begin(RunContext& ctx, int32_t opener, size_t depth, bool re
     }
     Walk walk{opener, depth, chain, ctx.store.First(chain), restores, {}, 0};
     if (restores) {
-        walk.saved.assign(&ctx.vars[kFirstEventSlot], &ctx.vars[kLastEventSlot] + 1);
+        walk.saved = SaveEventVariables(ctx.vars);
         walk.savedChain = ctx.store.CurrentChain();
     }
     walks_.push_back(std::move(walk));
@@ -83,8 +104,7 @@ void ChainWalks::End(RunContext& ctx) {
         MoveCursor(ctx, walk.chain);
         return;
     }
-    for (int32_t slot = kFirstEventSlot; slot <= kLastEventSlot; ++slot)
-        ctx.vars[slot] = std::move(walk.saved[static_cast<size_t>(slot - kFirstEventSlot)]);
+    RestoreEventVariables(ctx.vars, walk.saved);
     ctx.store.SetCurrentChain(walk.savedChain);
 }
 
