@@ -226,8 +226,20 @@ Status CompileNextFile(CompileContext& ctx) {
     return Status::Error("Preceding ForEachFile is missing");
 }
 
+// FOREACHEVENT [chain]: without a word the walk takes chain Chain.
 Status CompileForEachEvent(CompileContext& ctx) {
-    return CompileNoWords(ctx, Op::kForEachEvent);
+    const std::string word = ctx.Word(2);
+    if (word.empty()) return CompileNoWords(ctx, Op::kForEachEvent);
+    const OperandRef chain = ResolveOperand(ctx.vars, word);
+    if (chain.slot <= 0) return Status::Error("Unknown variable " + word);
+    if (ctx.vars[chain.slot].Type != VarType::kNumeric) {
+        return Status::Error("Variable is not numeric: " + word);
+    }
+    ctx.code[ctx.Emit(Op::kForEachEvent)].SetOperand(1, chain);
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return Status::Error("Unexpected extra word: " + extra);
+    }
+    return Status::Ok();
 }
 
 // NEXTEVENT closes the nearest open FOREACHEVENT; a block opened inside the walk must be

@@ -42,7 +42,7 @@ enum class Op : int16_t {
     kCall = 31,       // remember the next instruction, jump to Link + 1 (the SUB's body)
     kReturn = 32,     // as ENDSUB
     kRandomize = 33,  // seed RANDOM with op1
-    kForEachEvent = 34,  // start walking chain Chain (see chain_walks.h); Link: its NEXTEVENT
+    kForEachEvent = 34,  // walk chain op1, or Chain without op1 (chain_walks.h); Link: NEXTEVENT
     kNextEvent = 35,     // on to the walk's next event and jump to Link + 1, or end the walk
 };
 

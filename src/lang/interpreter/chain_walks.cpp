@@ -49,9 +49,13 @@ int32_t ChainWalks::Begin(RunContext& ctx, int32_t opener, size_t depth, bool re
                                (walks_.back().depth == depth && walks_.back().opener >= opener))) {
         walks_.pop_back();
     }
-    const int32_t chain = ctx.vars.Number(kSlotChain);
-    if (!ChainStore::IsDataChain(chain)) {
-        throw RunError("Chain " + std::to_string(chain) + " cannot be walked (chains 1 to 98 can)");
+    const Instruction& ins = ctx.code[opener];
+    const int32_t chain = ins.OperandSlot[1] == 0
+                              ? ctx.vars.Number(kSlotChain)
+                              : ctx.vars[OperandValueSlot(ctx.vars, ins, 1)].NumberValue;
+    // The queue of changes (98) is no chain of its own: its records name the chain they go to.
+    if (!ChainStore::IsDataChain(chain) || chain == kPendingChain) {
+        throw RunError("Chain " + std::to_string(chain) + " cannot be walked (chains 1 to 97 can)");
     }
     Walk walk{opener, depth, chain, ctx.store.First(chain), restores, {}, 0};
     if (restores) {

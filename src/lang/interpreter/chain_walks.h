@@ -1,4 +1,5 @@
-// The chain walks (FOREACHEVENT ... NEXTEVENT) under way in one activation of a section.
+// The chain walks (FOREACHEVENT ... NEXTEVENT) under way in one activation of a section. A walk
+// goes over the chain its FOREACHEVENT names, or chain Chain when it names none.
 //
 // A walk keeps its own chain and the event it stands on, so the body may change Chain, move the
 // cursor or start a walk of its own: NEXTEVENT goes on from the walk's event in the walk's

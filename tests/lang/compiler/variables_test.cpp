@@ -197,7 +197,7 @@ TEST_F(AssignmentTest, InitialValuesHoldAtTheStartOfEveryRun) {
                     .ok());
     for (int run = 0; run < 2; ++run) {
         interpreter.Run();
-        EXPECT_EQ(Output(), std::vector<std::string>{"7 9 "});
+        EXPECT_EQ(Output(), std::vector<std::string>(static_cast<size_t>(run) + 1, "7 9 "));
     }
 }
 

@@ -15,8 +15,8 @@ class ChainWalkTest : public LangTest {
   protected:
     // Chain 2: two notes (60 and 64) and a controller; chain 3: controllers 7 and 10.
     ChainWalkTest() {
-        store.AddNote(2, 1, 0, 96, 60, 100, 1);
-        store.AddNote(2, 1, 192, 288, 64, 90, 1);
+        store.AddNote(2, 0, 0, 96, 60, 100, 1);
+        store.AddNote(2, 0, 192, 288, 64, 90, 1);
         store.InsertAfter(2, store.Last(2), 384, 176, 1, 5, none_, 0, 1, false);
         store.InsertAfter(3, store.Last(3), 0, 177, 7, 100, none_, 0, 1, false);
         store.InsertAfter(3, store.Last(3), 10, 177, 10, 64, none_, 0, 1, false);
@@ -95,32 +95,40 @@ TEST_F(ChainWalkTest, TheBodyMayMoveTheCursorAndChangeChain) {
 }
 
 TEST_F(ChainWalkTest, ASubLeavesTheEventVariablesOfItsCallerAsTheyWere) {
-    Run({"DECLARE Count NUMERIC",
+    // A walk that names its chain leaves Chain alone; a LET Chain before the walk is the SUB's
+    // own change and stays.
+    Run({"DECLARE Count Which NUMERIC",
          "SUB CountChain3",
-         "  LET Chain = 3",
-         "  FOREACHEVENT",
+         "  FOREACHEVENT 3",
          "    LET Count = Count + 1",
          "  NEXTEVENT",
          "ENDSUB",
          "SUB StopEarly",
-         "  LET Chain = 3",
-         "  FOREACHEVENT",
+         "  FOREACHEVENT Which",
          "    RETURN",
          "  NEXTEVENT",
          "ENDSUB",
+         "SUB OnChain3",
+         "  LET Chain = 3",
+         "  FOREACHEVENT",
+         "  NEXTEVENT",
+         "ENDSUB",
+         "LET Which = 3",
          "LET Chain = 2",
          "SETEVENT 2",
          "SETNEXTEVENT",
          "CALL CountChain3",
          "DISPLAY Count Chain Ticks Databyte1 Databyte2",
          "CALL StopEarly",
-         "DISPLAY Chain Ticks Databyte1 NoteLength"});
-    EXPECT_EQ(Output(), (Strings{"2 2 0 60 100 ", "2 0 60 96 "}));
+         "DISPLAY Chain Ticks Databyte1 NoteLength",
+         "CALL OnChain3",
+         "DISPLAY Chain Databyte1"});
+    EXPECT_EQ(Output(), (Strings{"2 2 0 60 100 ", "2 0 60 96 ", "3 60 "}));
 }
 
 TEST_F(ChainWalkTest, MidiInLeavesTheIncomingMessageAsItCame) {
     RunWithMidiIn({"DECLARE Sum NUMERIC", "STARTSTANDBY", "DISPLAY 'main' Chain Pointer"},
-                  {"LET Chain = 3", "FOREACHEVENT", "  LET Sum = Sum + Databyte2", "NEXTEVENT",
+                  {"FOREACHEVENT 3", "  LET Sum = Sum + Databyte2", "NEXTEVENT",
                    "DISPLAY Sum Type Channel Databyte1 Databyte2 Chain", "STOPSTANDBY"});
     EXPECT_EQ(RunError(), "");
     EXPECT_EQ(Output(), (Strings{"164 1 3 50 70 1 ", "main 1 1 "}));
@@ -132,8 +140,9 @@ TEST_F(ChainWalkTest, RunTimeErrors) {
         std::string error;
     };
     const Case cases[] = {
-        {{"LET Chain = 0", "FOREACHEVENT", "NEXTEVENT"},
-         "Chain 0 cannot be walked (chains 1 to 98 can)"},
+        {{"FOREACHEVENT 0", "NEXTEVENT"}, "Chain 0 cannot be walked (chains 1 to 97 can)"},
+        {{"LET Chain = 98", "FOREACHEVENT", "NEXTEVENT"},
+         "Chain 98 cannot be walked (chains 1 to 97 can)"},
         {{"LET Chain = 3", "FOREACHEVENT", "  DELETEEVENT", "  UPDATECHAINS", "NEXTEVENT"},
          "The event of FOREACHEVENT has left chain 3 (apply the changes with UPDATECHAINS after "
          "NEXTEVENT)"},
@@ -162,7 +171,9 @@ TEST_F(ChainWalkTest, CompileErrorsOfTheBlock) {
     const Case cases[] = {
         {{"NEXTEVENT"}, "Preceding ForEachEvent is missing", "NEXTEVENT"},
         {{"FOREACHEVENT", "DISPLAY 1"}, "Closing NEXTEVENT is missing", "FOREACHEVENT"},
-        {{"FOREACHEVENT x", "NEXTEVENT"}, "Unexpected extra word: x", "FOREACHEVENT x"},
+        {{"FOREACHEVENT x", "NEXTEVENT"}, "Unknown variable x", "FOREACHEVENT x"},
+        {{"FOREACHEVENT 'x'", "NEXTEVENT"}, "Variable is not numeric: 'x'", "FOREACHEVENT 'x'"},
+        {{"FOREACHEVENT 2 3", "NEXTEVENT"}, "Unexpected extra word: 3", "FOREACHEVENT 2 3"},
         {{"FOREACHEVENT", "NEXTEVENT 1"}, "Unexpected extra word: 1", "NEXTEVENT 1"},
         // Crossing another block either way.
         {{"FOREACHEVENT", "IF Type = 1", "NEXTEVENT", "ENDIF"},
@@ -180,6 +191,7 @@ TEST_F(ChainWalkTest, CompileErrorsOfTheBlock) {
         {{"FOREACHEVENT", "SUB Inner", "ENDSUB", "NEXTEVENT"}, "SUB inside a block", "SUB Inner"},
         {{"SUB Walk", "FOREACHEVENT", "ENDSUB"}, "Closing NEXTEVENT is missing", "ENDSUB"},
     };
+    host.folders = {"/nowhere"};  // FOREACHFILE compiles only with folders
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front() + " / " + c.message);
         const lang::CompileResult result = Compile(c.lines);
