@@ -3,7 +3,8 @@
 //   (while n < x do n = n + 1 end), both timed in processor seconds, and their ratio;
 // - an arithmetic loop with expressions (LET S = (S * 3 + N / 7) MOD 1000) beside the
 //   same loop in lua5.4, and their ratio;
-// - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second;
+// - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second,
+//   and the same walk with FOREACHEVENT ... NEXTEVENT;
 // - a loop of two LETs and DOWHILE, as before, in instructions a second;
 // - a loop over a 16-element array with Name@index operands, in passes a second.
 //   lang_bench [LOOP_PASSES]
@@ -128,25 +129,16 @@ void FillChain(elq::ChainStore& store, int events) {
     }
 }
 
-void ChainWalk() {
+void ChainWalk(const char* name, const char* program) {
     elq::ChainStore store;
     FillChain(store, kWalkEvents);
-    const double seconds = TimeMain(store,
-                                    "DECLARE Notes NUMERIC\r\n"
-                                    "SETEVENT 1\r\n"
-                                    "SETNEXTEVENT\r\n"
-                                    "DOWHILE Type <> 0\r\n"
-                                    "IF Type = 1\r\n"
-                                    "LET Notes = ADD Notes 1\r\n"
-                                    "ENDIF\r\n"
-                                    "SETNEXTEVENT\r\n"
-                                    "LOOP\r\n");
+    const double seconds = TimeMain(store, program);
     if (seconds < 0) {
-        std::printf("chain walk: the program failed\n");
+        std::printf("%s: the program failed\n", name);
         return;
     }
     const double rate = kWalkEvents / seconds;
-    std::printf("chain walk, %d events: %.3f s, %.1f M events/s; / target %.0f M = %.2f\n",
+    std::printf("%s, %d events: %.3f s, %.1f M events/s; / target %.0f M = %.2f\n", name,
                 kWalkEvents, seconds, rate / 1e6, kWalkTarget / 1e6, rate / kWalkTarget);
 }
 
@@ -190,7 +182,23 @@ int main(int argc, char** argv) {
     const int64_t passes = argc > 1 ? std::stoll(argv[1]) : 100'000'000;
     CountingLoop(passes);
     ExpressionLoop(passes / 10);
-    ChainWalk();
+    ChainWalk("chain walk",
+              "DECLARE Notes NUMERIC\r\n"
+              "SETEVENT 1\r\n"
+              "SETNEXTEVENT\r\n"
+              "DOWHILE Type <> 0\r\n"
+              "IF Type = 1\r\n"
+              "LET Notes = ADD Notes 1\r\n"
+              "ENDIF\r\n"
+              "SETNEXTEVENT\r\n"
+              "LOOP\r\n");
+    ChainWalk("FOREACHEVENT walk",
+              "DECLARE Notes NUMERIC\r\n"
+              "FOREACHEVENT\r\n"
+              "IF Type = 1\r\n"
+              "LET Notes = ADD Notes 1\r\n"
+              "ENDIF\r\n"
+              "NEXTEVENT\r\n");
     LetAddLoop(passes / 10);
     ArrayLoop(passes / 10);
     return 0;

@@ -1,4 +1,5 @@
-// Compiling the blocks: IF/ENDIF, DOWHILE/LOOP, LABEL/GOTO and FOREACHFILE/NEXTFILE.
+// Compiling the blocks: IF/ENDIF, DOWHILE/LOOP, LABEL/GOTO, FOREACHFILE/NEXTFILE and
+// FOREACHEVENT/NEXTEVENT.
 #include <array>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@ std::vector<std::string> WordsAfterKeyword(const CompileContext& ctx) {
     for (int k = 2; k <= ctx.LastWord(); ++k)
         words.push_back(ctx.Word(k));
     return words;
+}
+
+// A FOREACHEVENT after instruction from and before instruction to that no NEXTEVENT has closed
+// yet: a block that closes around it would cross the walk, which its jumps cannot follow.
+Status CrossedWalk(const InstructionList& code, int32_t from, int32_t to) {
+    for (int32_t i = from + 1; i < to; ++i) {
+        if (code[i].Opcode == Op::kForEachEvent && code[i].Link == 0) {
+            return Status::Error("Closing NEXTEVENT is missing");
+        }
+    }
+    return Status::Ok();
 }
 
 // IF, ELSEIF and DOWHILE: a single comparison keeps the classic form (and its shortcut); any
@@ -79,6 +91,7 @@ Status CompileBranch(CompileContext& ctx, bool elseIf) {
     if (open == 0) return Status::Error("Preceding If is missing");
     const int32_t test = LastTest(ctx.code, open);
     if (test == 0) return Status::Error(elseIf ? "ELSEIF after ELSE" : "Second ELSE in one IF");
+    if (Status crossed = CrossedWalk(ctx.code, test, branch); !crossed.ok()) return crossed;
     if (elseIf) {
         if (Status error = CompileTest(ctx, Op::kElseIf); !error.ok()) return error;
     }
@@ -94,6 +107,7 @@ Status CompileEndIfChain(CompileContext& ctx) {
     const int32_t close = ctx.Emit(Op::kEndIf);
     const int32_t open = FindOpenIf(ctx, close);
     if (open == 0) return Status::Error("Preceding If is missing");
+    if (Status crossed = CrossedWalk(ctx.code, open, close); !crossed.ok()) return crossed;
     for (int32_t test = open;;) {
         const int32_t branch = ctx.code[test].Link;
         if (branch == 0) {
@@ -123,6 +137,7 @@ Status CompileClose(CompileContext& ctx, Op opener, Op closer, const char* missi
         } else if (op == opener && depth > 0) {
             --depth;
         } else if (op == opener) {
+            if (Status crossed = CrossedWalk(ctx.code, i, close); !crossed.ok()) return crossed;
             ctx.code[i].Link = close;
             ctx.code[close].Link = i;
             return Status::Ok();
@@ -202,12 +217,43 @@ Status CompileNextFile(CompileContext& ctx) {
     // No depth counting: walks cannot be nested.
     for (int32_t i = next - 1; i >= 1 && ctx.code[i].Opcode != Op::kSectionEnd; --i) {
         if (ctx.code[i].Opcode == Op::kForEachFile) {
+            if (Status crossed = CrossedWalk(ctx.code, i, next); !crossed.ok()) return crossed;
             ctx.code[i].Link = next;
             ctx.code[next].Link = i;
             return Status::Ok();
         }
     }
     return Status::Error("Preceding ForEachFile is missing");
+}
+
+// FOREACHEVENT [chain]: without a word the walk takes chain Chain.
+Status CompileForEachEvent(CompileContext& ctx) {
+    const std::string word = ctx.Word(2);
+    if (word.empty()) return CompileNoWords(ctx, Op::kForEachEvent);
+    const OperandRef chain = ResolveOperand(ctx.vars, word);
+    if (chain.slot <= 0) return Status::Error("Unknown variable " + word);
+    if (ctx.vars[chain.slot].Type != VarType::kNumeric) {
+        return Status::Error("Variable is not numeric: " + word);
+    }
+    ctx.code[ctx.Emit(Op::kForEachEvent)].SetOperand(1, chain);
+    if (const std::string extra = ctx.Word(3); !extra.empty()) {
+        return Status::Error("Unexpected extra word: " + extra);
+    }
+    return Status::Ok();
+}
+
+// NEXTEVENT closes the nearest open FOREACHEVENT; a block opened inside the walk must be
+// closed first, since the walk jumps back over its end.
+Status CompileNextEvent(CompileContext& ctx) {
+    const Status closed =
+        CompileClose(ctx, Op::kForEachEvent, Op::kNextEvent, "Preceding ForEachEvent is missing");
+    if (!closed.ok()) return closed;
+    const int32_t next = ctx.code.Count();
+    if (const UnclosedBlock open = FindUnclosedBlock(ctx.code, ctx.code[next].Link + 1);
+        open.instruction != 0 && open.instruction < next) {
+        return open.status;
+    }
+    return Status::Ok();
 }
 
 Status CompileSub(CompileContext& ctx) {
@@ -302,6 +348,8 @@ UnclosedBlock FindUnclosedBlock(const InstructionList& code, int32_t from) {
                 return {i, Status::Error("Closing LOOP is missing")};
             case Op::kForEachFile:
                 return {i, Status::Error("Closing NEXTFILE is missing")};
+            case Op::kForEachEvent:
+                return {i, Status::Error("Closing NEXTEVENT is missing")};
             default:
                 break;
         }

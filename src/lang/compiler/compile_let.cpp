@@ -1,5 +1,4 @@
-// Compiling DECLARE and the plain form of LET.
-#include <algorithm>
+// Compiling LET: its plain form and its expressions.
 #include <string>
 #include <vector>
 
@@ -10,8 +9,6 @@
 namespace elq::lang {
 
 namespace {
-
-constexpr int32_t kMaxDeclareCount = 32767;  // the count is a 16-bit number
 
 Status CompilePlainSource(CompileContext& ctx, int32_t let, const std::string& source) {
     const VarType targetType = ctx.vars[ctx.code[let].OperandSlot[1]].Type;
@@ -105,29 +102,6 @@ void SetExpressionSource(CompileContext& ctx, int32_t let, const CompiledExpr& e
         ins.FunctionCode = kFnExpression;
         ins.Expr = ctx.code.AddSteps(FuseSteps(ctx.vars, expr.steps));
     }
-}
-
-Status CompileDeclare(CompileContext& ctx) {
-    const std::string name = ctx.Word(2);
-    if (name.empty()) return Status::Error("Variablename not specified");
-    if (LookupVariable(ctx.vars, ctx.words[2]).slot != 0) {
-        return Status::Error("Variablename already exists: " + ctx.words[2]);
-    }
-    if (IsReservedWord(ToUpper(name))) return Status::Error("Reserved word: " + name);
-    const std::string typeWord = ToUpper(ctx.Word(3));
-    if (typeWord.empty()) return Status::Error("Variabletype not specified");
-    VarType type = VarType::kNumeric;
-    if (typeWord == kStringTypeWord) {
-        type = VarType::kString;
-    } else if (typeWord != kNumericTypeWord) {
-        return Status::Error("Unknown variabletype: " + typeWord);
-    }
-    const int32_t count = std::clamp(ReadWholeNumber(ctx.words[4]), 1, kMaxDeclareCount);
-    const int32_t first = ctx.vars.Add(name, type);
-    ctx.vars[first].Elements = static_cast<int16_t>(count);
-    for (int32_t i = 1; i < count; ++i)
-        ctx.vars.Add(name, type);
-    return Status::Ok();
 }
 
 Status CompileLet(CompileContext& ctx) {

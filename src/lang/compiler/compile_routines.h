@@ -13,6 +13,8 @@ Status CompileDeclare(CompileContext& ctx);
 Status CompileLet(CompileContext& ctx);
 Status CompileForEachFile(CompileContext& ctx);
 Status CompileNextFile(CompileContext& ctx);
+Status CompileForEachEvent(CompileContext& ctx);
+Status CompileNextEvent(CompileContext& ctx);
 Status CompileIf(CompileContext& ctx);
 Status CompileEndIf(CompileContext& ctx);
 Status CompileDoWhile(CompileContext& ctx);
@@ -47,8 +49,8 @@ Status ResolveLabels(InstructionList& code);
 // Links every CALL to the SUB of its name. Returns the first CALL that finds none, or 0.
 int32_t ResolveCalls(InstructionList& code);
 
-// The first IF, DOWHILE or FOREACHFILE from instruction from on left without its partner, and
-// the failure naming it; 0 and success when every block is closed.
+// The first IF, DOWHILE, FOREACHFILE, FOREACHEVENT or SUB from instruction from on left without its
+// partner, and the failure naming it; 0 and success when every block is closed.
 struct UnclosedBlock {
     int32_t instruction = 0;
     Status status;

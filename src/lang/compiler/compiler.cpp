@@ -54,6 +54,8 @@ constexpr std::array<CompileRoutine, kOpcodeCount> kCompileRoutines = {
     CompileCall,              // kCall
     CompileReturn,            // kReturn
     CompileRandomize,         // kRandomize
+    CompileForEachEvent,      // kForEachEvent
+    CompileNextEvent,         // kNextEvent
 };
 static_assert(kCompileRoutines.size() == kOpcodeCount);
 
@@ -138,7 +140,9 @@ Status CompileLine(CompileContext& ctx, std::string_view line) {
     if (Status error = SplitWords(line, ctx.words); !error.ok()) return error;
     if (ctx.words[1].empty()) return Status::Ok();
     const std::string keyword = ToUpper(Trim(ctx.words[1]));
-    if (ctx.LastWord() > kMaxWords && !IsExpressionLine(keyword, ctx.words)) {
+    // A DECLARE of many names or initial values may be as long as a line of expressions.
+    if (ctx.LastWord() > kMaxWords && keyword != kDeclareKeyword &&
+        !IsExpressionLine(keyword, ctx.words)) {
         return Status::Error(ExtraWordMessage(ctx.words[kMaxWords + 1], kMaxWords));
     }
     const CompileRoutine routine = FindRoutine(keyword);

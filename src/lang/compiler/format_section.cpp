@@ -24,12 +24,12 @@ std::string FormatSection(std::string_view text) {
     bool first = true;
     for (const LineSpan& span : SplitLines(text)) {
         const std::string_view stripped = TrimLeftBlanks(text.substr(span.offset, span.length));
-        // Only the first eight characters matter for the block test.
+        // Only the first eight characters matter for the block test ("NEXTEVEN" of NEXTEVENT).
         const std::string head = ToUpper(stripped.substr(0, 8));
         size_t indent = level;
         if (StartsWithAny(head, {"IF", "FOREACH", "DOWHILE", "SUB"})) {
             level += 2;
-        } else if (StartsWithAny(head, {"ENDIF", "NEXTFILE", "LOOP", "ENDSUB"})) {
+        } else if (StartsWithAny(head, {"ENDIF", "NEXTFILE", "NEXTEVEN", "LOOP", "ENDSUB"})) {
             level = level >= 2 ? level - 2 : 0;
             indent = level;
         } else if (head.starts_with("ELSE")) {  // and ELSEIF: out by one level for itself

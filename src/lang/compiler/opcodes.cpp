@@ -42,6 +42,8 @@ constexpr std::array kOpcodeNames = {
     "CALL",
     "RETURN",
     "RANDOMIZE",
+    "FOREACHEVENT",
+    "NEXTEVENT",
 };
 static_assert(kOpcodeNames.size() == kOpcodeCount);
 

@@ -42,9 +42,11 @@ enum class Op : int16_t {
     kCall = 31,       // remember the next instruction, jump to Link + 1 (the SUB's body)
     kReturn = 32,     // as ENDSUB
     kRandomize = 33,  // seed RANDOM with op1
+    kForEachEvent = 34,  // walk chain op1, or Chain without op1 (chain_walks.h); Link: NEXTEVENT
+    kNextEvent = 35,     // on to the walk's next event and jump to Link + 1, or end the walk
 };
 
-constexpr int kOpcodeCount = 34;
+constexpr int kOpcodeCount = 36;
 
 // The keyword of an opcode as the user writes it ("LET", "FOREACHFILE", ...); "SectionEnd" for
 // the end of a section and "" for kNone.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "lang/interpreter/chain_walks.h"
 #include "lang/interpreter/exec_routines.h"
 #include "lang/interpreter/run_error.h"
 #include "lang/interpreter/shortcuts.h"
@@ -150,6 +151,9 @@ void Execute(RunContext& ctx, int section) {
     const Instruction* lastLoop = nullptr;
     const Instruction* lastLoopStart = nullptr;
     std::vector<const Instruction*> calls;  // where each CALL of this activation returns to
+    ChainWalks walks;
+    // Walks in a SUB or an event section give the event variables back at their end.
+    const auto walkRestores = [&] { return section != kMainSection || !calls.empty(); };
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -191,6 +195,7 @@ void Execute(RunContext& ctx, int section) {
                     if (calls.empty()) throw RunError("ENDSUB or RETURN reached without a CALL");
                     ins = calls.back();
                     calls.pop_back();
+                    walks.LeaveCall(ctx, calls.size());
                     continue;
                 case Op::kRandomize:
                     run.ProgramCounter = index();
@@ -231,6 +236,14 @@ void Execute(RunContext& ctx, int section) {
                     run.ProgramCounter = index();
                     target = ExecNextFile(ctx, *ins, index() + 1);
                     longWork = true;
+                    break;
+                case Op::kForEachEvent:
+                    run.ProgramCounter = index();
+                    target = walks.Begin(ctx, index(), calls.size(), walkRestores());
+                    break;
+                case Op::kNextEvent:
+                    run.ProgramCounter = index();
+                    target = walks.Next(ctx, ins->Link, calls.size());
                     break;
                 case Op::kInput:
                     run.ProgramCounter = index();

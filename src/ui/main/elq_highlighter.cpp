@@ -85,7 +85,8 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
         return ElqTokenKind::kLabel;
     // AND, OR, NOT, MOD and the THEN after a condition.
     if (lang::IsReservedWord(ToUtf8(upper)) || upper == u"THEN") return ElqTokenKind::kKeyword;
-    if (line.index == 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
+    // The type word follows one or more names.
+    if (line.index >= 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
         (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
         return ElqTokenKind::kKeyword;
     if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&

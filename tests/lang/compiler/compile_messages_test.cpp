@@ -72,6 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"LET N = S", "Can't assign a string value to a numeric variable"},
         MessageCase{"LET Chain = 'a'", "Can't Let a string value to a numeric variable"}));
 
+// Several names, a count and initial values; any other word is an error.
+INSTANTIATE_TEST_SUITE_P(
+    DeclareLists, CompileMessageTest,
+    ::testing::Values(MessageCase{"DECLARE X NUMERIC 4 = 1 2 3", "3 initial values for 4 elements"},
+                      MessageCase{"DECLARE X Y NUMERIC 2 = 1 2", "2 initial values for 4 elements"},
+                      MessageCase{"DECLARE X NUMERIC =", "0 initial values for 1 element"},
+                      MessageCase{"DECLARE X NUMERIC = 1 2", "2 initial values for 1 element"},
+                      MessageCase{"DECLARE X NUMERIC = 'a'", "Not a whole number: 'a'"},
+                      MessageCase{"DECLARE X NUMERIC 2 = 1 1.5", "Not a whole number: 1.5"},
+                      MessageCase{"DECLARE X NUMERIC = 12abc", "Not a whole number: 12abc"},
+                      MessageCase{"DECLARE X NUMERIC = 2147483648",
+                                  "Initial value outside -2147483648 to 2147483647: 2147483648"},
+                      MessageCase{"DECLARE X STRING 2 = 'a' b", "Not a quoted text: b"},
+                      MessageCase{"DECLARE X NUMERIC words after", "Unexpected extra word: words"},
+                      MessageCase{"DECLARE X NUMERIC 4 4", "Unexpected extra word: 4"},
+                      MessageCase{"DECLARE X N NUMERIC", "Variablename already exists: N"},
+                      MessageCase{"DECLARE X Y X NUMERIC", "Variablename already exists: X"},
+                      MessageCase{"DECLARE X Not NUMERIC", "Reserved word: Not"},
+                      MessageCase{"DECLARE X 8 NUMERIC", "Not a variable name: 8"},
+                      MessageCase{"DECLARE X Y", "Unknown variabletype: Y"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, CompileMessageTest,
     ::testing::Values(

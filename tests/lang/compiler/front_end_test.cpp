@@ -78,6 +78,8 @@ TEST(FormatSectionTest, IndentsBlocksAndStripsLeadingSpaces) {
                                    "loop", "ENDIF", "x"})),
               Lines({"dowhile x < 1", "  foreachfile", "    ", "    ; note", "  nextfile", "loop",
                      "ENDIF", "x"}));
+    EXPECT_EQ(FormatSection(Lines({"ForEachEvent", "foreachevent", "x", "NextEvent", "nextevent"})),
+              Lines({"ForEachEvent", "  foreachevent", "    x", "  NextEvent", "nextevent"}));
     // Any line starting with the letters I F opens a level.
     EXPECT_EQ(FormatSection(Lines({"IFFY", "a"})), Lines({"IFFY", "  a"}));
     EXPECT_EQ(FormatSection("A\r\n"), "A");

@@ -174,6 +174,33 @@ TEST_F(AssignmentTest, TicksAndBarPositionFollowEachOther) {
     EXPECT_EQ(Number("TickInBeat"), 5);
 }
 
+TEST_F(AssignmentTest, DeclareTakesSeveralNamesAndInitialValues) {
+    Run({"DECLARE Low High Count NUMERIC", "DECLARE A B STRING 3",
+         "DECLARE DrumMap NUMERIC 10 = 36 38 42 46 49 51 45 48 50 52 ; past 13 words",
+         "DECLARE Names STRING 3 = 'C' 'C#' 'D flat'", "DECLARE X NUMERIC = -5",
+         "DECLARE P Q NUMERIC 2 = 1 2 +3 -2147483648", "LET Count = DrumMap@8", "LET B@3 = Names@3",
+         "DISPLAY Low High Count B@3 X Q@2"});
+    EXPECT_EQ(Output(), std::vector<std::string>{"0 0 48 D flat -5 -2147483648 "});
+    const int32_t a = Slot("A");
+    EXPECT_EQ(vars()[a].Elements, 3);
+    EXPECT_EQ(vars()[a].Type, VarType::kString);
+    EXPECT_EQ(vars()[a + 3].Name, "B");
+    EXPECT_EQ(vars()[a + 3].Elements, 3);
+    EXPECT_EQ(vars()[Slot("Names") + 1].StringValue, "C#");
+    EXPECT_EQ(vars()[Slot("P") + 1].NumberValue, 2);
+    EXPECT_EQ(vars()[Slot("Q")].NumberValue, 3);
+}
+
+TEST_F(AssignmentTest, InitialValuesHoldAtTheStartOfEveryRun) {
+    ASSERT_TRUE(Compile({"DECLARE Map NUMERIC 2 = 7 9", "DISPLAY Map@1 Map@2",
+                         "LET Map@1 = Map@1 + 1", "LET Map@2 = 0"})
+                    .ok());
+    for (int run = 0; run < 2; ++run) {
+        interpreter.Run();
+        EXPECT_EQ(Output(), std::vector<std::string>(static_cast<size_t>(run) + 1, "7 9 "));
+    }
+}
+
 TEST_F(AssignmentTest, ControlValuesShowOnTheControls) {
     host.controls = {1, 2, 3, 4, 5};
     Run({"DECLARE A NUMERIC", "LET A = ControlValue@3", "LET ControlValue@2 = 100"});
