@@ -52,6 +52,21 @@ TEST(RunOptions, MaxEventsTakesAWholeNumberWithinThePointerRange) {
     }
 }
 
+TEST(RunOptions, MiddleCTakesC3C4OrC5) {
+    RunOptions options;
+    ASSERT_EQ(ParseRunOptions({"p"}, options).message(), "");
+    EXPECT_EQ(options.middleC, MiddleC::kC4);
+    ASSERT_EQ(ParseRunOptions({"p", "--middle-c", "c3"}, options).message(), "");
+    EXPECT_EQ(options.middleC, MiddleC::kC3);
+    ASSERT_EQ(ParseRunOptions({"--middle-c=C5"}, options).message(), "");
+    EXPECT_EQ(options.middleC, MiddleC::kC5);
+    for (const char* bad : {"C6", "4", "", "middle"}) {
+        RunOptions refused;
+        EXPECT_EQ(ParseRunOptions({"p", std::string("--middle-c=") + bad}, refused).message(),
+                  std::string("--middle-c takes C3, C4 or C5, not '") + bad + "'");
+    }
+}
+
 TEST(RunOptions, Errors) {
     struct Case {
         Args args;

@@ -156,6 +156,21 @@ class InstructionList {
     }
     const ExprStep* Steps() const { return steps_.data(); }
 
+    // True when an instruction or an expression step reads or writes the slot (also as an
+    // @ index).
+    bool Mentions(int32_t slot) const {
+        for (const Instruction& ins : items_) {
+            for (int k = 1; k <= kMaxOperands; ++k) {
+                const auto at = static_cast<size_t>(k);
+                if (ins.OperandSlot[at] == slot || ins.OperandIndex[at] == slot) return true;
+            }
+        }
+        for (const ExprStep& step : steps_) {
+            if (step.slot == slot || step.index == slot || step.left == slot) return true;
+        }
+        return false;
+    }
+
   private:
     std::vector<Instruction> items_;
     std::vector<ExprStep> steps_;  // [0] unused
