@@ -109,6 +109,8 @@ struct alignas(64) Instruction {
     int32_t Link = 0;          // partner or jump target; 0 if none
     CompareOp Compare = CompareOp::kNone;
     Shortcut Quick = Shortcut::kNone;
+    // A shortcut LET of Databyte1: the tempo of a tempo event follows (see ApplyTempoShortcut).
+    bool FollowsTempo = false;
     int32_t Expr = 0;  // first step of its expression or condition (InstructionList::Steps)
     // Operands 1..11; element 0 is unused so that operand k is at [k].
     std::array<int32_t, kMaxOperands + 1> OperandSlot{};
