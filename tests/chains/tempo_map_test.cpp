@@ -30,7 +30,9 @@ TEST_F(TempoMapTest, MillisecondsFollowEveryTempoChange) {
     };
     for (const auto& [ticks, ms] : cases) {
         EXPECT_EQ(map.TicksToMilliseconds(ticks), ms) << ticks;
-        if (ticks >= 0) EXPECT_EQ(map.MillisecondsToTicks(ms), ticks) << ms;
+        if (ticks >= 0) {
+            EXPECT_EQ(map.MillisecondsToTicks(ms), ticks) << ms;
+        }
     }
     // Where a tick lasts a millisecond or more, every tick survives the round trip.
     for (int64_t ticks = 0; ticks <= 1920; ++ticks)
