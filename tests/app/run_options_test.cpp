@@ -53,13 +53,16 @@ TEST(RunOptions, MaxEventsTakesAWholeNumberWithinThePointerRange) {
 }
 
 TEST(RunOptions, MiddleCTakesC3C4OrC5) {
-    RunOptions options;
-    ASSERT_EQ(ParseRunOptions({"p"}, options).message(), "");
-    EXPECT_EQ(options.middleC, MiddleC::kC4);
-    ASSERT_EQ(ParseRunOptions({"p", "--middle-c", "c3"}, options).message(), "");
-    EXPECT_EQ(options.middleC, MiddleC::kC3);
-    ASSERT_EQ(ParseRunOptions({"--middle-c=C5"}, options).message(), "");
-    EXPECT_EQ(options.middleC, MiddleC::kC5);
+    const std::vector<std::pair<Args, MiddleC>> cases = {
+        {{"p"}, MiddleC::kC4},
+        {{"p", "--middle-c", "c3"}, MiddleC::kC3},
+        {{"--middle-c=C5", "p"}, MiddleC::kC5},
+    };
+    for (const auto& [args, middle] : cases) {
+        RunOptions options;
+        ASSERT_EQ(ParseRunOptions(args, options).message(), "");
+        EXPECT_EQ(options.middleC, middle);
+    }
     for (const char* bad : {"C6", "4", "", "middle"}) {
         RunOptions refused;
         EXPECT_EQ(ParseRunOptions({"p", std::string("--middle-c=") + bad}, refused).message(),
