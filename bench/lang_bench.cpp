@@ -4,7 +4,8 @@
 // - an arithmetic loop with expressions (LET S = (S * 3 + N / 7) MOD 1000) beside the
 //   same loop in lua5.4, and their ratio;
 // - a walk over a 1,000,000-event chain with SETNEXTEVENT and an IF on Type, in events a second,
-//   and the same walk with FOREACHEVENT ... NEXTEVENT;
+//   the same walk with FOREACHEVENT ... NEXTEVENT, and the walk reading Milliseconds of every
+//   note over 1000 tempo changes, and one raising Databyte1 of every note;
 // - a loop of two LETs and DOWHILE, as before, in instructions a second;
 // - a loop over a 16-element array with Name@index operands, in passes a second.
 //   lang_bench [LOOP_PASSES]
@@ -142,6 +143,44 @@ void ChainWalk(const char* name, const char* program) {
                 kWalkEvents, seconds, rate / 1e6, kWalkTarget / 1e6, rate / kWalkTarget);
 }
 
+// The walk of ChainWalk with a tempo change every 1000 events, reading every note's clock time
+// (one tempo map for the whole walk) or raising every key.
+void ClockWalk() {
+    elq::ChainStore store;
+    const std::string empty;
+    static constexpr int kStatuses[] = {144, 128, 176, 144, 128, 192};
+    for (int i = 0; i < kWalkEvents; ++i) {
+        if (i % 1000 == 0)
+            store.InsertAfter(1, store.Last(1), i * 5, elq::kMetaTempo, 100 + i / 1000 % 50, 0,
+                              empty, 0, 1, false);
+        const int status = kStatuses[i % 6] + i % 16;
+        store.InsertAfter(1, store.Last(1), i * 5, status, 60 + i % 24, 100, empty, 0, 1 + i % 4,
+                          false);
+    }
+    const struct {
+        const char* name;
+        const char* line;
+    } walks[] = {{"Milliseconds", "LET Last = Milliseconds"},
+                 {"Databyte1 + 2", "LET Databyte1 = Databyte1 + 2"}};
+    for (const auto& walk : walks) {
+        const double seconds = TimeMain(store, std::string("DECLARE Last NUMERIC\r\n"
+                                                           "SETEVENT 1\r\n"
+                                                           "SETNEXTEVENT\r\n"
+                                                           "DOWHILE Type <> 0\r\n"
+                                                           "IF Type = 1\r\n") +
+                                                   walk.line +
+                                                   "\r\nENDIF\r\n"
+                                                   "SETNEXTEVENT\r\n"
+                                                   "LOOP\r\n");
+        if (seconds < 0) {
+            std::printf("chain walk with %s: the program failed\n", walk.name);
+            continue;
+        }
+        std::printf("chain walk with %s, %d events: %.3f s, %.1f M events/s\n", walk.name,
+                    kWalkEvents, seconds, kWalkEvents / seconds / 1e6);
+    }
+}
+
 void LetAddLoop(int64_t passes) {
     elq::ChainStore store;
     const double seconds = TimeMain(
@@ -199,6 +238,7 @@ int main(int argc, char** argv) {
               "LET Notes = ADD Notes 1\r\n"
               "ENDIF\r\n"
               "NEXTEVENT\r\n");
+    ClockWalk();
     LetAddLoop(passes / 10);
     ArrayLoop(passes / 10);
     return 0;

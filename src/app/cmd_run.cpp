@@ -86,6 +86,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (options.seed) interpreter.SetSeed(*options.seed);
+        interpreter.SetMiddleC(options.middleC);
         interpreter.Run();
     }
     interrupts.StopWatching();

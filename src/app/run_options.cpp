@@ -127,6 +127,13 @@ Status ApplySeed(RunOptions& options, const std::string& value) {
     return Status::Ok();
 }
 
+Status ApplyMiddleC(RunOptions& options, const std::string& value) {
+    const std::optional<MiddleC> middle = MiddleCFromText(value);
+    if (!middle) return Status::Error("--middle-c takes C3, C4 or C5, not '" + value + "'");
+    options.middleC = *middle;
+    return Status::Ok();
+}
+
 Status ApplyMaxEvents(RunOptions& options, const std::string& value) {
     if (!ParseMaxEvents(value, options.maxEvents)) {
         return Status::Error("--max-events takes a number of events from 1 to " +
@@ -149,6 +156,7 @@ constexpr OptionRow kOptions[] = {
     {"", "--set", true, ApplySet},
     {"", "--seed", true, ApplySeed},
     {"", "--max-events", true, ApplyMaxEvents},
+    {"", "--middle-c", true, ApplyMiddleC},
 };
 
 // The row whose name arg is; for "--name=value" forms, value receives the part after "=".
@@ -246,6 +254,7 @@ void PrintRunUsage(std::ostream& out) {
            "                           an INPUT of NAME then takes it without asking\n"
            "                           (repeatable)\n"
            "  --seed N                 make RANDOM repeatable, as RANDOMIZE N before Main\n"
+           "  --middle-c C3|C4|C5      the name NOTENAME gives key 60 (default: C4)\n"
            "  --max-events N           let the chains hold at most N events together (default:\n"
            "                           as many as a quarter of the memory holds); a program\n"
            "                           that reaches it ends with \"Out of memory for events\"\n"

@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "app/midi_setup.h"
+#include "chains/note_names.h"
 
 namespace elq::app {
 
@@ -28,7 +29,8 @@ struct RunOptions {
     MidiOptions midi;                                          // -i, -o, --midi-api, --soundfont
     std::vector<std::pair<std::string, std::string>> presets;  // --set NAME=VALUE, in order
     std::optional<int32_t> seed;                               // --seed N
-    int64_t maxEvents = 0;  // --max-events; 0 keeps the store's default ceiling
+    int64_t maxEvents = 0;              // --max-events; 0 keeps the store's default ceiling
+    MiddleC middleC = kDefaultMiddleC;  // --middle-c C3|C4|C5: NOTENAME's octaves
 };
 
 // Why the arguments were refused: an option written wrongly (the usage helps) or a file an

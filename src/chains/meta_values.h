@@ -25,6 +25,20 @@ std::string KeptTempoBytes(const ChainEvent& tempo);
 // Quarter notes per minute of a tempo event, exact where it keeps the file's microseconds.
 double ExactTempo(const ChainEvent& tempo);
 
+// The longest quarter note a tempo event can hold: three bytes of microseconds.
+constexpr int32_t kMaxTempoMicroseconds = 0xFFFFFF;
+
+// Microseconds per quarter note of a tempo event as a save writes them: the kept bytes, or those
+// of its Data1 (120 for a Data1 of 0 or less).
+int32_t TempoMicroseconds(const ChainEvent& tempo);
+// Microseconds per quarter note of a whole tempo (rounded; 0 for 0 or less).
+int32_t MicrosecondsOfTempo(int32_t perMinute);
+// Quarter notes per minute for microseconds, rounded as a file's are read; 0 for 0 or less.
+int TempoOfMicroseconds(int32_t micros);
+// The hex text a tempo event keeps for microseconds: three bytes, "07 A1 20 " (four for the
+// slowest tempos, which three cannot hold).
+std::string TempoHexText(int32_t micros);
+
 // Clocks per click and 32nd notes per quarter of a time signature: the file's, or 24 and 8.
 struct SignatureClocks {
     int clocksPerClick = 24;

@@ -139,12 +139,4 @@ std::string NormalizeBeatText(const ChainStore& store, int chain, std::string_vi
            std::to_string(std::max<int64_t>(ticks, 0));
 }
 
-std::string NoteName(int key) {
-    static constexpr std::array<const char*, 12> kNames = {"C",  "C#", "D",  "Eb", "E",  "F",
-                                                           "F#", "G",  "G#", "A",  "Bb", "B"};
-    // Floor division keeps keys below 0 (possible from a program) inside the table.
-    const int octave = key >= 0 ? key / 12 : -((11 - key) / 12);
-    return kNames[static_cast<size_t>(key - octave * 12)] + std::to_string(octave);
-}
-
 }  // namespace elq

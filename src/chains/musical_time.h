@@ -104,7 +104,4 @@ int32_t BeatTextToTicks(const ChainStore& store, int chain, std::string_view tex
 // number exceeds 99999999.
 std::string NormalizeBeatText(const ChainStore& store, int chain, std::string_view text);
 
-// "C5" for key 60: pitch-class name and octave (key div 12).
-std::string NoteName(int key);
-
 }  // namespace elq

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chains/note_names.h"
 #include "lang/compiler/compiler.h"
 
 namespace elq {
@@ -15,6 +16,7 @@ struct RunRequest {
     lang::SectionTexts texts;
     std::vector<std::string> folders;
     std::array<int32_t, 5> controls{};
+    MiddleC middleC = kDefaultMiddleC;  // NOTENAME's octaves
 };
 
 class RunEngine {

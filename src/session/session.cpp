@@ -4,6 +4,7 @@
 #include "midi/midi_errors.h"
 
 #include "session/event_memory_setting.h"
+#include "session/middle_c_setting.h"
 #include "session/port_choices.h"
 
 namespace elq {
@@ -65,6 +66,7 @@ void Session::ReadSettings() {
     SelectChosenPorts(config);
     if (const std::optional<int64_t> ceiling = ReadEventMemory(config_folder_))
         store_.SetMaxEvents(*ceiling);
+    middle_c_ = ReadMiddleC(config_folder_).value_or(kDefaultMiddleC);
     saved_config_ = config;
     program_folder_ = config.ProgramFolder;
     midi_file_folder_ = config.MidiFileFolder;
@@ -148,6 +150,7 @@ bool Session::Run(const std::array<int32_t, 5>& controls) {
     request.texts = document_.Document().SectionTexts;
     request.folders = folders_.Entries();
     request.controls = controls;
+    request.middleC = middle_c_;
     engine_->Start(request);
     return true;
 }
@@ -187,6 +190,13 @@ bool Session::FollowDevices() {
     if (EngineBusy()) return false;
     ports_->FollowDevices();
     return true;
+}
+
+void Session::SetMiddleC(MiddleC middle) {
+    middle_c_ = middle;
+    if (config_folder_.empty()) return;
+    const Status written = WriteMiddleC(config_folder_, middle);
+    if (!written.ok()) prompts_->ShowMessage(written.message(), "");
 }
 
 void Session::SetEventMemory(int64_t events) {

@@ -128,6 +128,10 @@ class Session {
     bool FollowDevices();
     // Settings > "Event memory...": applies and keeps the event ceiling.
     void SetEventMemory(int64_t events);
+    // Settings > Middle C: the octave of key 60 in the windows' note names and NOTENAME; kept
+    // beside elq.cfg.
+    MiddleC MiddleCSetting() const { return middle_c_; }
+    void SetMiddleC(MiddleC middle);
 
     // Run takes the Editor's text in and starts the program; false when nothing started.
     bool Run(const std::array<int32_t, 5>& controls);
@@ -189,6 +193,7 @@ class Session {
     RecentFiles recent_{kRecentProgramsFileName, "programs"};
     RecentFiles recent_midi_{kRecentMidiFilesFileName, "MIDI files"};
     Configuration saved_config_;
+    MiddleC middle_c_ = kDefaultMiddleC;
     std::string program_folder_;
     std::string midi_file_folder_;
     RecoveryKeeper recovery_;

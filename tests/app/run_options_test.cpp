@@ -52,6 +52,24 @@ TEST(RunOptions, MaxEventsTakesAWholeNumberWithinThePointerRange) {
     }
 }
 
+TEST(RunOptions, MiddleCTakesC3C4OrC5) {
+    const std::vector<std::pair<Args, MiddleC>> cases = {
+        {{"p"}, MiddleC::kC4},
+        {{"p", "--middle-c", "c3"}, MiddleC::kC3},
+        {{"--middle-c=C5", "p"}, MiddleC::kC5},
+    };
+    for (const auto& [args, middle] : cases) {
+        RunOptions options;
+        ASSERT_EQ(ParseRunOptions(args, options).message(), "");
+        EXPECT_EQ(options.middleC, middle);
+    }
+    for (const char* bad : {"C6", "4", "", "middle"}) {
+        RunOptions refused;
+        EXPECT_EQ(ParseRunOptions({"p", std::string("--middle-c=") + bad}, refused).message(),
+                  std::string("--middle-c takes C3, C4 or C5, not '") + bad + "'");
+    }
+}
+
 TEST(RunOptions, Errors) {
     struct Case {
         Args args;

@@ -180,14 +180,5 @@ TEST_F(MusicalTime, BeatTexts) {
         EXPECT_EQ(NormalizeBeatText(s, chain, typed), text) << typed;
 }
 
-TEST(NoteNames, PitchClassAndOctave) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "C0"},  {1, "C#0"},  {3, "Eb0"}, {10, "Bb0"},  {11, "B0"},
-        {60, "C5"}, {61, "C#5"}, {69, "A5"}, {127, "G10"}, {-1, "B-1"},
-    };
-    for (const auto& [key, name] : cases)
-        EXPECT_EQ(NoteName(key), name) << key;
-}
-
 }  // namespace
 }  // namespace elq

@@ -1,5 +1,6 @@
 #include "session/configuration.h"
 #include "session/event_memory_setting.h"
+#include "session/middle_c_setting.h"
 #include "session/port_choices.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,17 @@ TEST(EventMemory, RoundTripAndForeignLines) {
     EXPECT_FALSE(ReadEventMemory(folder.Path()));
     ASSERT_TRUE(WriteEventMemory(folder.Path(), 1234).ok());
     EXPECT_EQ(ReadEventMemory(folder.Path()), 1234);
+}
+
+TEST(MiddleCSetting, RoundTripAndForeignLines) {
+    EXPECT_EQ(DecodeMiddleC(EncodeMiddleC(MiddleC::kC3)), MiddleC::kC3);
+    EXPECT_EQ(DecodeMiddleC("middle-c=C5\r\nmiddle-c=C9\nother=C3\n"), MiddleC::kC5);
+    for (const char* bad : {"", "# C3\n", "middle-c=\n", "middle-c=D4\n", "C4\n"})
+        EXPECT_FALSE(DecodeMiddleC(bad)) << bad;
+    test::TempFolder folder;
+    EXPECT_FALSE(ReadMiddleC(folder.Path()));
+    ASSERT_TRUE(WriteMiddleC(folder.Path(), MiddleC::kC5).ok());
+    EXPECT_EQ(ReadMiddleC(folder.Path()), MiddleC::kC5);
 }
 
 }  // namespace

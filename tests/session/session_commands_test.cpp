@@ -194,6 +194,17 @@ TEST_F(SessionTest, RunHandsTheEditorsTextAndTheFoldersToTheEngine) {
     EXPECT_EQ(engine_.started.size(), 1u);
 }
 
+// The middle-C choice reaches the runs and the next start.
+TEST_F(SessionTest, MiddleCIsKeptAndHandedToRuns) {
+    EXPECT_EQ(S().MiddleCSetting(), MiddleC::kC4);
+    S().SetMiddleC(MiddleC::kC5);
+    ASSERT_TRUE(S().Run({}));
+    EXPECT_EQ(engine_.started.back().middleC, MiddleC::kC5);
+    engine_.running = false;
+    Start();
+    EXPECT_EQ(S().MiddleCSetting(), MiddleC::kC5);
+}
+
 // Shut-down ends the run first, then asks; Cancel leaves everything as it was.
 TEST_F(SessionTest, ShutDownCanBeCalledOffAndThenKeepsTheSettings) {
     engine_.running = true;

@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {8, 3, K::kFunction},
                    {12, 9, K::kSystemVariable},
                    {22, 3, K::kNumber}}},
+        // TEXT is the function before an operand, the system variable alone.
+        TokenCase{"LET S = TEXT Milliseconds",
+                  {{0, 3, K::kKeyword}, {8, 4, K::kFunction}, {13, 12, K::kSystemVariable}}},
+        TokenCase{"LET S = Text ; copy",
+                  {{0, 3, K::kKeyword}, {8, 4, K::kSystemVariable}, {13, 6, K::kComment}}},
+        TokenCase{"LET S = NOTENAME Databyte1",
+                  {{0, 3, K::kKeyword}, {8, 8, K::kFunction}, {17, 9, K::kSystemVariable}}},
         TokenCase{" [midi In] ", {{0, 11, K::kSection}}},
         TokenCase{"[Control 2]", {{0, 11, K::kSection}}}, TokenCase{"[Main] x", {}}));
 

@@ -35,6 +35,7 @@ bool LooksLikeName(const std::string& word) {
 }
 
 Status CheckNewName(CompileContext& ctx, const std::string& name) {
+    HideClockVariable(ctx.vars, name);
     if (LookupVariable(ctx.vars, name).slot != 0) {
         return Status::Error("Variablename already exists: " + name);
     }

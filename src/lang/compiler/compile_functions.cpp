@@ -42,6 +42,7 @@ constexpr const char* kNotString = "Variable is not type string: ";
 constexpr const char* kExpectString = "Expected variable or constant of type string: ";
 constexpr const char* kUnknown = "Unknown variable: ";
 constexpr const char* kOpenQuote = "End quote (') is missing: ";
+constexpr const char* kOneParameter = "Function requires 1 parameter";
 
 constexpr std::array<FunctionSpec, kFunctionCount - 1> kFunctions = {{
     {"ADD", kFnAdd, kNum, kNum, kNum, 2, 9, "Can't use Add function with string variable ",
@@ -85,6 +86,19 @@ constexpr std::array<FunctionSpec, kFunctionCount - 1> kFunctions = {{
      "Can't use ChainEnd function with string variable ", "", "", "", "", "", ""},
     {"TRACKCOUNT", kFnTrackCount, kNum, kNum, kNum, 0, 0,
      "Can't use TrackCount function with string variable ", "", "", "", "", "", ""},
+    {"TEXT", kFnText, kStr, kNum, kNum, 1, 1, "Can't use Text function with numeric variable ",
+     kOneParameter, kNotNumeric, kExpectNumeric, "", "", kUnknown},
+    {"NUMBER", kFnNumber, kNum, kStr, kStr, 1, 1, "Can't use Number function with string variable ",
+     kOneParameter, kNotString, kExpectString, "", "", kOpenQuote},
+    {"NOTENAME", kFnNoteName, kStr, kNum, kNum, 1, 1,
+     "Can't use NoteName function with numeric variable ", kOneParameter, kNotNumeric,
+     kExpectNumeric, "", "", kUnknown},
+    {"TICKSTOMS", kFnTicksToMs, kNum, kNum, kNum, 1, 1,
+     "Can't use TicksToMs function with string variable ", kOneParameter, kNotNumeric,
+     kExpectNumeric, "", "", kUnknown},
+    {"MSTOTICKS", kFnMsToTicks, kNum, kNum, kNum, 1, 1,
+     "Can't use MsToTicks function with string variable ", kOneParameter, kNotNumeric,
+     kExpectNumeric, "", "", kUnknown},
 }};
 
 const FunctionSpec* FindFunction(std::string_view name) {
@@ -259,6 +273,10 @@ bool IsFunctionName(const std::string& name) {
 bool GivesWayToVariable(const std::string& name) {
     const FunctionSpec* spec = FindFunction(name);
     return spec != nullptr && spec->code >= kFnMin;
+}
+
+bool IsTextFunction(const std::string& name, const std::string& nextWord) {
+    return name == "TEXT" && !nextWord.empty() && !IsOperatorWord(ToUpper(nextWord));
 }
 
 Status CompileRandomize(CompileContext& ctx) {

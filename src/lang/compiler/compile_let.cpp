@@ -117,7 +117,9 @@ Status CompileLet(CompileContext& ctx) {
     const std::string source = ctx.Word(4);
     if (source.empty())
         return Status::Error("Missing constant, variable or function to assign to " + ctx.words[2]);
-    if (const std::string name = ToUpper(source); IsFunctionName(name)) {
+    if (const std::string name = ToUpper(source); IsTextFunction(name, ctx.Word(5))) {
+        return CompileFunction(ctx, let, name);
+    } else if (IsFunctionName(name) && name != "TEXT") {
         // The newer function names give way to a variable of that name.
         if (!GivesWayToVariable(name) || LookupVariable(ctx.vars, source).slot == 0) {
             return CompileFunction(ctx, let, name);

@@ -38,6 +38,9 @@ bool IsFunctionName(const std::string& name);
 // CHAINEND, TRACKCOUNT): programs that declared such a variable keep reading it.
 bool GivesWayToVariable(const std::string& name);
 Status CompileFunction(CompileContext& ctx, int32_t let, const std::string& name);
+// TEXT names the system variable Text as well: it is the function only with an operand after
+// it (LET S = TEXT N), not alone or before an operator (LET S = Text).
+bool IsTextFunction(const std::string& name, const std::string& nextWord);
 
 // Makes LET instruction let (its target set) compute the numeric or text expression: a lone
 // operand and a single operation take the classic forms, anything else runs its steps.

@@ -167,6 +167,7 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
     out.SectionStart.fill(0);
     out.texts = texts;
     out.sources.assign(1, SourceLine{});
+    out.NamesMilliseconds = false;
     CompileContext ctx{{}, out.vars, out.code, foldersSelected};
     for (int s = 0; s < kSectionCount; ++s) {
         const auto at = static_cast<size_t>(s);
@@ -186,6 +187,8 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
         return result;
     }
     ChooseShortcuts(out.code, out.vars);
+    out.NamesMilliseconds =
+        !out.vars[kSlotMilliseconds].Name.empty() && out.code.Mentions(kSlotMilliseconds);
     return result;
 }
 

@@ -37,6 +37,8 @@ struct CompiledProgram {
     SectionStarts SectionStart{};
     SectionTexts texts;               // the re-indented texts that were compiled
     std::vector<SourceLine> sources;  // the source line of each instruction; [0] unused
+    // The program reads or writes Milliseconds: only then does loading an event compute it.
+    bool NamesMilliseconds = false;
 };
 
 // Where a compile failed. section is the section to show (0..4); when hasLine, offset and

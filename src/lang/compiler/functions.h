@@ -23,11 +23,16 @@ enum FunctionCode : int16_t {
     kFnMax = 13,
     kFnChainEnd = 14,
     kFnTrackCount = 15,
+    kFnText = 16,       // decimal text of a number
+    kFnNumber = 17,     // number of a text, as INPUT reads it
+    kFnNoteName = 18,   // "C4" for key 60 (the octave follows the middle-C setting)
+    kFnTicksToMs = 19,  // milliseconds of a tick through chain Chain's tempo map
+    kFnMsToTicks = 20,  // and back
     // Not a function of the table: LET target = an expression (Instruction::Expr).
-    kFnExpression = 16,
+    kFnExpression = 21,
 };
 
-constexpr int kFunctionCount = 16;  // the named functions are 1 .. kFunctionCount - 1
+constexpr int kFunctionCount = 21;  // the named functions are 1 .. kFunctionCount - 1
 
 // The name of a function as the user writes it after LET target = ("ADD", "NUMTOHEX", ...);
 // "" for kFnNone and codes outside the table.

@@ -109,6 +109,8 @@ struct alignas(64) Instruction {
     int32_t Link = 0;          // partner or jump target; 0 if none
     CompareOp Compare = CompareOp::kNone;
     Shortcut Quick = Shortcut::kNone;
+    // A shortcut LET of Databyte1: the tempo of a tempo event follows (see ApplyTempoShortcut).
+    bool FollowsTempo = false;
     int32_t Expr = 0;  // first step of its expression or condition (InstructionList::Steps)
     // Operands 1..11; element 0 is unused so that operand k is at [k].
     std::array<int32_t, kMaxOperands + 1> OperandSlot{};
@@ -155,6 +157,21 @@ class InstructionList {
         return first;
     }
     const ExprStep* Steps() const { return steps_.data(); }
+
+    // True when an instruction or an expression step reads or writes the slot (also as an
+    // @ index).
+    bool Mentions(int32_t slot) const {
+        for (const Instruction& ins : items_) {
+            for (int k = 1; k <= kMaxOperands; ++k) {
+                const auto at = static_cast<size_t>(k);
+                if (ins.OperandSlot[at] == slot || ins.OperandIndex[at] == slot) return true;
+            }
+        }
+        for (const ExprStep& step : steps_) {
+            if (step.slot == slot || step.index == slot || step.left == slot) return true;
+        }
+        return false;
+    }
 
   private:
     std::vector<Instruction> items_;

@@ -34,7 +34,8 @@ constexpr std::array<SystemVariable, kSystemVariableCount> kSystemVariables = {{
     {"Tempo", VarType::kNumeric},         {"ControlValue", VarType::kNumeric},
     {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
     {"ControlValue", VarType::kNumeric},  {"ControlValue", VarType::kNumeric},
-    {"PartialLoad", VarType::kNumeric},
+    {"PartialLoad", VarType::kNumeric},   {"Microseconds", VarType::kNumeric},
+    {"Milliseconds", VarType::kNumeric},
 }};
 
 // Constants have empty names, so an empty name finds nothing.
@@ -63,6 +64,12 @@ int32_t IndexSlot(VariableTable& vars, std::string_view indexText) {
 }
 
 }  // namespace
+
+void HideClockVariable(VariableTable& vars, std::string_view name) {
+    for (const int32_t slot : {kSlotMicroseconds, kSlotMilliseconds}) {
+        if (EqualsNoCase(vars[slot].Name, Trim(name))) vars[slot].Name.clear();
+    }
+}
 
 std::string_view SystemVariableName(int32_t slot) {
     if (slot < 1 || slot > kSystemVariableCount) return "";

@@ -56,7 +56,12 @@ constexpr int32_t kSlotTempo = 27;
 constexpr int32_t kSlotControlValue = 28;  // ControlValue@1 .. @5 are slots 28 .. 32
 constexpr int32_t kControlCount = 5;
 constexpr int32_t kSlotPartialLoad = 33;  // 1 when the last load read its file only partly
-constexpr int32_t kSystemVariableCount = 33;
+// Event variables of clock time: a tempo event's microseconds per quarter note, and the event's
+// time in milliseconds through its chain's tempo map. A program that declares a variable of
+// either name keeps it (see HideClockVariable).
+constexpr int32_t kSlotMicroseconds = 34;
+constexpr int32_t kSlotMilliseconds = 35;
+constexpr int32_t kSystemVariableCount = 35;
 
 // The name of system variable slot 1 .. kSystemVariableCount ("FileName" ... "ControlValue",
 // which slots 28 to 32 share); "" for any other slot.
@@ -82,6 +87,10 @@ class VariableTable {
   private:
     std::vector<Variable> items_;  // index 0 unused
 };
+
+// For DECLARE: a program that declares Microseconds or Milliseconds, written before they were
+// system variables, keeps a variable of its own: the system variable loses its name.
+void HideClockVariable(VariableTable& vars, std::string_view name);
 
 // Codes of AddConstant besides a slot.
 constexpr int32_t kConstantOpenQuote = -1;

@@ -15,7 +15,8 @@ struct SlotRange {
     int32_t first;
     int32_t last;
 };
-constexpr SlotRange kEventSlots[] = {{kSlotFileType, kSlotNotePointer}};
+constexpr SlotRange kEventSlots[] = {{kSlotFileType, kSlotNotePointer},
+                                     {kSlotMicroseconds, kSlotMilliseconds}};
 static_assert(kSlotPointer > kSlotFileType && kSlotChain > kSlotFileType &&
               kSlotText < kSlotNotePointer);
 

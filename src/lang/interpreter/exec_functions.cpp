@@ -7,6 +7,8 @@
 
 #include "base/hex_text.h"
 #include "base/numbers.h"
+#include "chains/note_names.h"
+#include "chains/tempo_map.h"
 #include "lang/compiler/expression.h"
 #include "lang/compiler/functions.h"
 #include "lang/interpreter/exec_routines.h"
@@ -121,6 +123,30 @@ int32_t TrackCount(const RunContext& ctx) {
         highest = std::max<int32_t>(highest, ctx.store.Event(p).Track);
     }
     return highest;
+}
+
+// NUMBER reads a text as INPUT reads a reply ("12abc" is 12); a text that does not begin with
+// a number is an error rather than a silent 0.
+int32_t NumberOfText(const std::string& text) {
+    if (!StartsWithNumber(text)) Fail("NUMBER: '" + text + "' is no number");
+    return ReadWholeNumber(text);
+}
+
+std::string NoteNameOf(const RunContext& ctx, int32_t key) {
+    if (key < 0 || key > 127) Fail("NOTENAME: " + std::to_string(key) + " is outside 0 to 127");
+    return NoteName(key, ctx.run.Middle);
+}
+
+int32_t FitsNumber(int64_t value, const char* function) {
+    if (value > std::numeric_limits<int32_t>::max()) ThrowOverflow(function);
+    return static_cast<int32_t>(value);
+}
+
+// TICKSTOMS and MSTOTICKS over the tempo map of chain Chain; times before its start are errors.
+const TempoMap& TempoMapOf(RunContext& ctx, const char* function, int32_t time) {
+    const int chain = ChainOfVariable(ctx, function);
+    if (time < 0) Fail(std::string(function) + ": " + std::to_string(time) + " is below 0");
+    return ctx.run.Tempos.Of(ctx.store, chain);
 }
 
 std::string Concatenate(const VariableTable& vars, const Instruction& ins) {
@@ -243,6 +269,27 @@ int32_t ExecFunction(RunContext& ctx, const Instruction& ins) {
         case kFnTrackCount:
             target.NumberValue = TrackCount(ctx);
             break;
+        case kFnText:
+            target.StringValue = std::to_string(Number(vars, ins, 2));
+            break;
+        case kFnNumber:
+            target.NumberValue = NumberOfText(Text(vars, ins, 2));
+            break;
+        case kFnNoteName:
+            target.StringValue = NoteNameOf(ctx, Number(vars, ins, 2));
+            break;
+        case kFnTicksToMs: {
+            const int32_t ticks = Number(vars, ins, 2);
+            target.NumberValue = FitsNumber(
+                TempoMapOf(ctx, "TICKSTOMS", ticks).TicksToMilliseconds(ticks), "TICKSTOMS");
+            break;
+        }
+        case kFnMsToTicks: {
+            const int32_t ms = Number(vars, ins, 2);
+            target.NumberValue =
+                FitsNumber(TempoMapOf(ctx, "MSTOTICKS", ms).MillisecondsToTicks(ms), "MSTOTICKS");
+            break;
+        }
         case kFnExpression:
             target.NumberValue = EvalExpr(vars, ctx.code.Steps(), ins.Expr);
             break;

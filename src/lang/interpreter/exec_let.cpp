@@ -1,10 +1,14 @@
 // Executing LET and the effects of writing system variables.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "chains/meta_values.h"
 #include "chains/musical_time.h"
 #include "lang/compiler/words.h"
 #include "lang/interpreter/exec_routines.h"
 #include "lang/interpreter/run_error.h"
+#include "lang/runtime/event_types.h"
 
 namespace elq::lang {
 
@@ -61,6 +65,15 @@ void StoreDivision(RunContext& ctx) {
     ChainHeader& header = HeaderOfVariable(ctx);
     if (header.Division != division) header.Changed = true;
     header.Division = division;
+    ctx.run.Tempos.Forget(ctx.vars.Number(kSlotChain));
+}
+
+// Milliseconds follows Ticks in the programs that use it.
+void TicksToMilliseconds(RunContext& ctx) {
+    if (!ctx.program.NamesMilliseconds) return;
+    const TempoMap& map = ctx.run.Tempos.Of(ctx.store, ChainOfVariable(ctx));
+    const int64_t ms = map.TicksToMilliseconds(ctx.vars.Number(kSlotTicks));
+    ctx.vars.Number(kSlotMilliseconds) = static_cast<int32_t>(std::min<int64_t>(ms, INT32_MAX));
 }
 
 void TicksToBarPosition(RunContext& ctx) {
@@ -68,6 +81,7 @@ void TicksToBarPosition(RunContext& ctx) {
     ctx.vars.Number(kSlotMeasure) = static_cast<int32_t>(pos.measure);
     ctx.vars.Number(kSlotBeatInMeasure) = static_cast<int32_t>(pos.beat);
     ctx.vars.Number(kSlotTickInBeat) = static_cast<int32_t>(pos.tick);
+    TicksToMilliseconds(ctx);
 }
 
 void BarPositionToTicks(RunContext& ctx) {
@@ -75,6 +89,46 @@ void BarPositionToTicks(RunContext& ctx) {
                              std::to_string(ctx.vars.Number(kSlotBeatInMeasure)) + ":" +
                              std::to_string(ctx.vars.Number(kSlotTickInBeat));
     ctx.vars.Number(kSlotTicks) = BarTextToTicks(ctx.store, ChainOfVariable(ctx), text);
+    TicksToMilliseconds(ctx);
+}
+
+// LET Milliseconds: the event goes to the tick of that time in chain Chain.
+void MillisecondsToTicks(RunContext& ctx) {
+    const int32_t ms = ctx.vars.Number(kSlotMilliseconds);
+    if (ms < 0) throw RunError("Milliseconds " + std::to_string(ms) + " is below 0");
+    const TempoMap& map = ctx.run.Tempos.Of(ctx.store, ChainOfVariable(ctx));
+    const int64_t ticks = map.MillisecondsToTicks(ms);
+    if (ticks > INT32_MAX) throw TicksOutOfRange(ticks);
+    ctx.vars.Number(kSlotTicks) = static_cast<int32_t>(ticks);
+    const BarPos pos = BarPosition(ctx.store, ChainOfVariable(ctx), ticks);
+    ctx.vars.Number(kSlotMeasure) = static_cast<int32_t>(pos.measure);
+    ctx.vars.Number(kSlotBeatInMeasure) = static_cast<int32_t>(pos.beat);
+    ctx.vars.Number(kSlotTickInBeat) = static_cast<int32_t>(pos.tick);
+}
+
+bool HoldsTempo(const VariableTable& vars) {
+    return vars[kSlotType].NumberValue == kTypeOther &&
+           vars[kSlotMetaType].NumberValue == kMetaTempo;
+}
+
+// A tempo event's Microseconds, Databyte1 and Text always tell the same tempo; for other
+// events Microseconds is a number like any other.
+void TempoFromMicroseconds(RunContext& ctx) {
+    if (!HoldsTempo(ctx.vars)) return;
+    const int32_t micros = ctx.vars.Number(kSlotMicroseconds);
+    if (micros < 1 || micros > kMaxTempoMicroseconds) {
+        throw RunError("Microseconds " + std::to_string(micros) + " is outside 1 to " +
+                       std::to_string(kMaxTempoMicroseconds));
+    }
+    ctx.vars.Number(kSlotDatabyte1) = TempoOfMicroseconds(micros);
+    ctx.vars.String(kSlotText) = TempoHexText(micros);
+}
+
+void TempoFromDatabyte1(RunContext& ctx) {
+    if (!HoldsTempo(ctx.vars)) return;
+    const int32_t micros = MicrosecondsOfTempo(ctx.vars.Number(kSlotDatabyte1));
+    ctx.vars.Number(kSlotMicroseconds) = micros;
+    if (micros > 0) ctx.vars.String(kSlotText) = TempoHexText(micros);
 }
 
 }  // namespace
@@ -108,6 +162,9 @@ enum class AssignmentEffect {
     kDivision,
     kBarFromTicks,
     kTicksFromBar,
+    kTicksFromMilliseconds,
+    kTempoFromMicroseconds,
+    kTempoFromDatabyte1,
     kControl
 };
 
@@ -127,6 +184,12 @@ AssignmentEffect EffectOf(int32_t slot) {
         case kSlotBeatInMeasure:
         case kSlotTickInBeat:
             return AssignmentEffect::kTicksFromBar;
+        case kSlotMilliseconds:
+            return AssignmentEffect::kTicksFromMilliseconds;
+        case kSlotMicroseconds:
+            return AssignmentEffect::kTempoFromMicroseconds;
+        case kSlotDatabyte1:
+            return AssignmentEffect::kTempoFromDatabyte1;
         default:
             if (slot >= kSlotControlValue && slot < kSlotControlValue + kControlCount) {
                 return AssignmentEffect::kControl;
@@ -162,6 +225,15 @@ void ApplyAssignmentEffects(RunContext& ctx, int32_t slot) {
             break;
         case AssignmentEffect::kTicksFromBar:
             BarPositionToTicks(ctx);
+            break;
+        case AssignmentEffect::kTicksFromMilliseconds:
+            MillisecondsToTicks(ctx);
+            break;
+        case AssignmentEffect::kTempoFromMicroseconds:
+            TempoFromMicroseconds(ctx);
+            break;
+        case AssignmentEffect::kTempoFromDatabyte1:
+            TempoFromDatabyte1(ctx);
             break;
         case AssignmentEffect::kControl:
             ctx.host.ShowControlValue(slot - kSlotControlValue + 1, ctx.vars.Number(slot));

@@ -381,6 +381,7 @@ void RunProgram(RunContext& ctx) {
     run.SaveFailed = false;
     run.LoadFailed = false;
     run.Walk = FileWalk();
+    run.Tempos.ForgetAll();  // the windows may have changed the chains since the last run
     run.Random.seed(run.Seed
                         ? static_cast<std::mt19937::result_type>(static_cast<uint32_t>(*run.Seed))
                         : static_cast<std::mt19937::result_type>(ctx.host.GetClock().NowUs()));

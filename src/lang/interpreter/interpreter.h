@@ -82,6 +82,8 @@ class Interpreter {
     Status SetPresets(const std::vector<Preset>& presets);
     // run --seed N: every later Run starts RANDOM as RANDOMIZE N would.
     void SetSeed(int32_t seed) { run_.Seed = seed; }
+    // run --middle-c, or the window's setting: the octave NOTENAME counts key 60 in.
+    void SetMiddleC(MiddleC middle) { run_.Middle = middle; }
 
     // Compile, and Run when that succeeded.
     CompileResult CompileAndRun(const SectionTexts& texts);

@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "chains/note_names.h"
 #include "lang/interpreter/run_fault.h"
 #include "lang/runtime/file_walk.h"
 #include "lang/runtime/midi_files.h"
+#include "lang/runtime/tempo_maps.h"
 
 namespace elq::lang {
 
@@ -46,6 +48,8 @@ struct RunState {
     // run --set: variables given their values before Main; an INPUT of one of them takes
     // its value without asking. Slots of the compiled program.
     std::vector<std::pair<int32_t, std::string>> Presets;
+    MiddleC Middle = kDefaultMiddleC;  // run --middle-c, or the window's setting: NOTENAME
+    TempoMaps Tempos;                  // Milliseconds, TICKSTOMS and MSTOTICKS
 
     // For the engine thread: true when the run must end, and then Running is false.
     bool MustStop() {

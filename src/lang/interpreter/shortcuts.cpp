@@ -21,7 +21,9 @@ bool PlainOperands(const Instruction& ins, int last) {
 
 Shortcut LetShortcut(const Instruction& ins, const VariableTable& vars) {
     const int32_t target = ins.OperandSlot[1];
-    if (target <= 0 || HasAssignmentEffects(target)) return Shortcut::kNone;
+    // Databyte1's effect touches only tempo events: the shortcut runs it when one is loaded.
+    if (target <= 0 || (HasAssignmentEffects(target) && target != kSlotDatabyte1))
+        return Shortcut::kNone;
     if (ins.FunctionCode == kFnNone && PlainOperands(ins, 2) &&
         vars[target].Type == VarType::kNumeric) {
         return Shortcut::kCopyNumber;
@@ -64,6 +66,10 @@ int32_t EvalLetExpression(const RunContext& ctx, const Instruction& ins) {
     return EvalExpr(ctx.vars, ctx.code.Steps(), ins.Expr);
 }
 
+void ApplyTempoShortcut(RunContext& ctx) {
+    ApplyAssignmentEffects(ctx, kSlotDatabyte1);
+}
+
 bool TestCondition(const RunContext& ctx, const Instruction& ins) {
     if (ins.Expr != 0) return EvalExpr(ctx.vars, ctx.code.Steps(), ins.Expr) != 0;
     return CompareOperands(ctx.vars, ins);
@@ -71,7 +77,10 @@ bool TestCondition(const RunContext& ctx, const Instruction& ins) {
 
 void ChooseShortcuts(InstructionList& code, const VariableTable& vars) {
     for (int32_t i = 1; i <= code.Count(); ++i) {
-        code[i].Quick = ChooseShortcut(code[i], vars);
+        Instruction& ins = code[i];
+        ins.Quick = ChooseShortcut(ins, vars);
+        ins.FollowsTempo = ins.Opcode == Op::kLet && ins.Quick != Shortcut::kNone &&
+                           ins.OperandSlot[1] == kSlotDatabyte1;
     }
 }
 

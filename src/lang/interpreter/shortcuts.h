@@ -24,18 +24,22 @@ void ChooseShortcuts(InstructionList& code, const VariableTable& vars);
 int32_t EvalLetExpression(const RunContext& ctx, const Instruction& ins);
 bool TestCondition(const RunContext& ctx, const Instruction& ins);
 
+// The effect of writing Databyte1 (on a tempo event, its Microseconds and Text follow), after a
+// shortcut wrote it; out of line, as it is rare.
+void ApplyTempoShortcut(RunContext& ctx);
+
 // Runs a LET's shortcut; false, doing nothing, when the LET needs its routine.
-inline bool RunLetShortcut(const RunContext& ctx, Variable* slots, const Instruction& ins) {
+inline bool RunLetShortcut(RunContext& ctx, Variable* slots, const Instruction& ins) {
     switch (ins.Quick) {
         case Shortcut::kEvalNumber:
             slots[ins.OperandSlot[1]].NumberValue = EvalLetExpression(ctx, ins);
-            return true;
+            break;
         case Shortcut::kNone:
         case Shortcut::kCompareNumbers:
             return false;
         case Shortcut::kCopyNumber:
             slots[ins.OperandSlot[1]].NumberValue = slots[ins.OperandSlot[2]].NumberValue;
-            return true;
+            break;
         case Shortcut::kAddNumbers: {
             int32_t sum = 0;
             if (__builtin_add_overflow(slots[ins.OperandSlot[2]].NumberValue,
@@ -43,10 +47,12 @@ inline bool RunLetShortcut(const RunContext& ctx, Variable* slots, const Instruc
                 ThrowOverflow("ADD");
             }
             slots[ins.OperandSlot[1]].NumberValue = sum;
-            return true;
+            break;
         }
     }
-    return false;
+    if (ins.FollowsTempo) [[unlikely]]
+        ApplyTempoShortcut(ctx);
+    return true;
 }
 
 // The test of an IF, ELSEIF or DOWHILE, by its shortcut when it has one.

@@ -2,6 +2,7 @@
 // SETNEXTEVENT and SETPREVIOUSEVENT.
 #include <algorithm>
 
+#include "chains/meta_values.h"
 #include "chains/musical_time.h"
 #include "lang/interpreter/run_error.h"
 #include "lang/runtime/event_instructions.h"
@@ -29,6 +30,8 @@ void ResetEventVariables(VariableTable& vars) {
     vars.String(kSlotText).clear();
     vars.Number(kSlotNoteLength) = 0;
     vars.Number(kSlotNotePointer) = 0;
+    vars.Number(kSlotMicroseconds) = 0;
+    vars.Number(kSlotMilliseconds) = 0;
 }
 
 // The fields that depend on the event's Status.
@@ -46,6 +49,7 @@ void LoadStatusFields(RunContext& ctx, const ChainEvent& event) {
         vars.Number(kSlotType) = kTypeOther;
         vars.Number(kSlotMetaType) = status;
         vars.String(kSlotText) = event.Text;
+        if (status == kMetaTempo) vars.Number(kSlotMicroseconds) = TempoMicroseconds(event);
         return;
     }
     vars.Number(kSlotType) = TypeFromStatus(status);
@@ -94,6 +98,10 @@ void LoadEventVariables(RunContext& ctx) {
     vars.Number(kSlotMeasure) = ClampToInt32(bar.measure);
     vars.Number(kSlotBeatInMeasure) = ClampToInt32(bar.beat);
     vars.Number(kSlotTickInBeat) = ClampToInt32(bar.tick);
+    if (ctx.program.NamesMilliseconds && ChainStore::IsDataChain(chain)) {
+        vars.Number(kSlotMilliseconds) =
+            ClampToInt32(ctx.run.Tempos.Of(store, chain).TicksToMilliseconds(event.Ticks));
+    }
     LoadStatusFields(ctx, event);
 }
 

@@ -89,6 +89,7 @@ void ExecClearChain(RunContext& ctx, const Instruction&) {
     const bool held = chain >= kFirstUserChain && chain <= kLastUserChain &&
                       ChainStore::IsEventPointer(store.First(chain));
     store.ClearChain(chain);
+    ctx.run.Tempos.Forget(chain);
     if (held) store.Header(chain).Changed = true;
 }
 

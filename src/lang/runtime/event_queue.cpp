@@ -311,8 +311,25 @@ void ExecDeleteEvent(RunContext& ctx, const Instruction&) {
     Enqueue(ctx, kPendingDelete, event.Chain, event, 0);
 }
 
+// The chains whose tempo maps the queue changes: those it adds a tempo to, or changes or
+// removes one in.
+void ForgetChangedTempos(RunContext& ctx) {
+    const ChainStore& store = ctx.store;
+    for (Pointer q = store.First(kPendingChain); ChainStore::IsEventPointer(q);
+         q = store.Event(q).Next) {
+        const ChainEvent& change = store.Event(q);
+        if (change.Status == kMetaTempo) ctx.run.Tempos.Forget(change.Chain);
+        const Pointer target = change.Partner;
+        if (change.Scratch != kPendingInsert && store.IsLiveEvent(target) &&
+            store.Event(target).Status == kMetaTempo) {
+            ctx.run.Tempos.Forget(store.Event(target).Chain);
+        }
+    }
+}
+
 void ExecUpdateChains(RunContext& ctx, const Instruction&) {
     ChainStore& store = ctx.store;
+    ForgetChangedTempos(ctx);
     QueueApplier applier(store);
     try {
         applier.ApplyAll();

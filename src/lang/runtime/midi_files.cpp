@@ -38,6 +38,7 @@ bool ReadMidiFile(ChainStore& store, int chain, const std::string& path, Prompts
 bool LoadMidiFileIntoChain(RunContext& ctx, int chain, const std::string& path, LoadAsker asker) {
     ctx.store.SetCurrentChain(chain);
     const SmfReadResult result = LoadMidiFile(ctx.store, chain, path);
+    ctx.run.Tempos.Forget(chain);
     const SmfReadStatus code = result.Code();
     ctx.vars.Number(kSlotPartialLoad) = result.loaded && code != SmfReadStatus::kRead ? 1 : 0;
     if (code == SmfReadStatus::kRead) return result.loaded;

@@ -26,8 +26,14 @@ Rgb ColorOf(RowColor color) {
 }
 
 EventPage::EventPage(ChainStore& store, int chain, EventFilter& filter,
-                     std::span<const std::string> patchNames, ChainHistory& history)
-    : store_(store), chain_(chain), filter_(filter), patch_names_(patchNames), history_(history) {}
+                     std::span<const std::string> patchNames, ChainHistory& history,
+                     MiddleC middleC)
+    : store_(store),
+      chain_(chain),
+      filter_(filter),
+      patch_names_(patchNames),
+      history_(history),
+      middle_c_(middleC) {}
 
 std::string EventPage::PatchName(int program) const {
     if (program >= 0 && static_cast<size_t>(program) < patch_names_.size())
@@ -112,7 +118,7 @@ void EventPage::DescribeValues(EventRow& r, Pointer p) const {
     r.color = RowColor::Blue;
     if (store_.IsNoteOn(p)) {
         r.number = e.Data1;
-        v1 = NoteName(e.Data1);
+        v1 = KeyName(e.Data1);
         v2 = std::to_string(e.Data2);
         const Pointer off = e.Partner;
         const int64_t length =
@@ -121,7 +127,7 @@ void EventPage::DescribeValues(EventRow& r, Pointer p) const {
         r.color = RowColor::Black;
     } else if (e.Status >= 160 && e.Status <= 175) {
         r.number = e.Data1;
-        v1 = NoteName(e.Data1);
+        v1 = KeyName(e.Data1);
         v2 = std::to_string(e.Data2);
     } else if (e.Status >= 176 && e.Status <= 191) {
         v1 = std::to_string(e.Data1);

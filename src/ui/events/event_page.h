@@ -17,6 +17,7 @@
 
 #include "chains/chain_event.h"
 #include "chains/event_clipboard.h"
+#include "chains/note_names.h"
 #include "ui/events/event_filter.h"
 #include "ui/events/event_selection.h"
 
@@ -72,7 +73,8 @@ enum class EditorKind { None, Text, TypeList, PitchList, PatchList };
 class EventPage {
   public:
     EventPage(ChainStore& store, int chain, EventFilter& filter,
-              std::span<const std::string> patchNames, ChainHistory& history);
+              std::span<const std::string> patchNames, ChainHistory& history,
+              MiddleC middleC = kDefaultMiddleC);
 
     int Chain() const { return chain_; }
     const EventRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
@@ -86,6 +88,7 @@ class EventPage {
     const std::string& DivisionText() const { return division_text_; }
     const EventFilter& Filter() const { return filter_; }
     std::string PatchName(int program) const;
+    std::string KeyName(int key) const { return NoteName(key, middle_c_); }
 
     // While a chain plays, nothing moves or changes the rows but the filters.
     bool Playing() const { return playing_; }
@@ -212,6 +215,7 @@ class EventPage {
     EventFilter& filter_;
     std::span<const std::string> patch_names_;
     ChainHistory& history_;
+    MiddleC middle_c_;
     std::vector<EventRow> rows_ = std::vector<EventRow>(kRows);
     EventSelection selection_;
     bool more_after_ = false;  // the last fill stopped before the chain's last listed event

@@ -125,7 +125,7 @@ void EventPage::ChoosePitch(int row, int key) {
         if (store_.IsNoteOn(r.pointer) && InChain(e.Partner) && e.Partner != r.pointer)
             store_.Event(e.Partner).Data1 = static_cast<int16_t>(key);
         r.number = key;
-        r.Cell(Column::Value1) = NoteName(key);
+        r.Cell(Column::Value1) = KeyName(key);
     });
 }
 

@@ -126,7 +126,7 @@ frmSeqEvents::frmSeqEvents(const EventListContext& c, QWidget* parent)
       patch_names_(c.patchNames),
       prompts_(c.prompts),
       open_help_(c.openHelp),
-      page_(c.store, c.chain, c.filter, c.patchNames, c.history),
+      page_(c.store, c.chain, c.filter, c.patchNames, c.history, c.middleC),
       player_(c.player),
       clipboard_(c.clipboard != nullptr ? *c.clipboard : own_clipboard_),
       config_folder_(c.configFolder) {

@@ -47,6 +47,7 @@ struct EventListContext {
     std::function<void(int topic)> openHelp;  // may be empty
     EventClipboard* clipboard = nullptr;      // shared between openings; null: the window's own
     std::string configFolder = {};            // where the window's size is kept; empty: nowhere
+    MiddleC middleC = kDefaultMiddleC;        // the octave of key 60 in note names
 };
 
 inline constexpr int kEventListHelpTopic = 186;

@@ -36,7 +36,7 @@ void frmSeqEvents::CreateInPlaceEditors() {
     combo_pitch_ = new QComboBox(this);
     combo_pitch_->setObjectName(QStringLiteral("comboPitch"));
     for (int key = 0; key < 128; ++key)
-        combo_pitch_->addItem(QString::fromStdString(NoteName(key)));
+        combo_pitch_->addItem(QString::fromStdString(page_.KeyName(key)));
     combo_patch_ = new QComboBox(this);
     combo_patch_->setObjectName(QStringLiteral("comboPatch"));
     for (int program = 0; program < 128; ++program)

@@ -69,6 +69,7 @@ bool IsNumber(QStringView word) {
 struct LineContext {
     QString keyword;  // word 1 in upper case
     int index = 0;
+    bool wordFollows = false;  // another word comes after this one
 };
 
 std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& line) {
@@ -89,8 +90,9 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
     if (line.index >= 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
         (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
         return ElqTokenKind::kKeyword;
+    // LET S = TEXT N is the function; LET S = Text alone is the system variable.
     if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
-        words.functions.contains(upper))
+        words.functions.contains(upper) && (upper != u"TEXT" || line.wordFollows))
         return ElqTokenKind::kFunction;
     if (IsNumber(word)) return ElqTokenKind::kNumber;
     return std::nullopt;
@@ -146,6 +148,10 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
             ++i;
         }
         ++context.index;
+        int next = i;
+        while (next < size && IsBlank(line[next]))
+            ++next;
+        context.wordFollows = next < size && line[next] != u';';
         if (context.index == 1) context.keyword = line.mid(start, i - start).toString().toUpper();
         AddWordTokens(line, start, i, context, tokens);
     }

@@ -16,6 +16,7 @@ EngineWorker::EngineWorker(ChainStore& store, MidiPorts& ports, Prompts& windowP
 
 void EngineWorker::Run(const RunRequest& request) {
     host_.PrepareRun(request.folders, request.controls);
+    interpreter_.SetMiddleC(request.middleC);
     const lang::CompileResult result = interpreter_.CompileProgram(request.texts);
     emit compiled(result);
     if (result.ok()) interpreter_.Run();

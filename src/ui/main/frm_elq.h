@@ -120,6 +120,7 @@ class frmElq : public QMainWindow, private SessionView {
     void RefreshPortChecks();
     // Settings > "Event memory...": asks for the event ceiling, applies and keeps it.
     void EventMemoryCommand();
+    void CreateMiddleCMenu();
     // Makes the Settings items again from the port tables, and follows changed devices.
     void FillPortMenus();
     void OnDevicesChanged();
@@ -226,6 +227,7 @@ class frmElq : public QMainWindow, private SessionView {
     QMenu* file_menu_ = nullptr;
     QMenu* chain_menu_ = nullptr;
     QMenu* settings_menu_ = nullptr;
+    QMenu* middle_c_menu_ = nullptr;
     QMenu* help_menu_ = nullptr;
     std::array<QMenu*, 5> chain_submenus_{};
     std::array<std::vector<QAction*>, 5> chain_items_;

@@ -33,13 +33,15 @@ void frmElq::EventListCommand(int chain) {
                                    *prompts_,
                                    [this](int topic) { ShowHelpTopic(topic); },
                                    &event_clipboard_,
-                                   session_.ConfigFolder()};
+                                   session_.ConfigFolder(),
+                                   session_.MiddleCSetting()};
     ExecEventList(context, this);
 }
 
 void frmElq::PianoRollCommand(int chain) {
     if (engine_->IsRunning()) return;
     Store().SetCurrentChain(chain);
+    piano_roll_->SetMiddleC(session_.MiddleCSetting());
     piano_roll_->ShowChain(chain);
 }
 

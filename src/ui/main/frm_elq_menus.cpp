@@ -1,5 +1,6 @@
 // frmElq: the menus, and the commands of the Chain and Settings menus.
 #include <QAction>
+#include <QActionGroup>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +135,27 @@ void frmElq::CreateSettingsMenu() {
     settings_menu_->addSeparator();
     settings_menu_->addAction("&Event memory...", this, &frmElq::EventMemoryCommand)
         ->setObjectName(QStringLiteral("mnuEventMemory"));
+    CreateMiddleCMenu();
+}
+
+// Three choices, the current one checked whenever the menu opens.
+void frmElq::CreateMiddleCMenu() {
+    middle_c_menu_ = settings_menu_->addMenu(QStringLiteral("Middle &C"));
+    middle_c_menu_->setObjectName(QStringLiteral("mnuMiddleC"));
+    auto* group = new QActionGroup(middle_c_menu_);
+    for (const MiddleC middle : {MiddleC::kC3, MiddleC::kC4, MiddleC::kC5}) {
+        const QString name = QString::fromLatin1(MiddleCText(middle));
+        QAction* item = middle_c_menu_->addAction(QStringLiteral("Key 60 is ") + name);
+        item->setObjectName(QStringLiteral("mnuMiddle") + name);
+        item->setCheckable(true);
+        item->setData(static_cast<int>(middle));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, middle] { session_.SetMiddleC(middle); });
+    }
+    connect(middle_c_menu_, &QMenu::aboutToShow, this, [this] {
+        for (QAction* item : middle_c_menu_->actions())
+            item->setChecked(item->data().toInt() == static_cast<int>(session_.MiddleCSetting()));
+    });
 }
 
 void frmElq::EventMemoryCommand() {

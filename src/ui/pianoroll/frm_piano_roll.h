@@ -58,6 +58,8 @@ class frmPianoRoll : public QDialog {
     int SelectedTrack() const { return logic_.View().SelectedTrack; }      // 1..127
     void SetSelectedChannel(int channel);
     void SetSelectedTrack(int track);
+    // The octave of key 60 in the keyboard's and the pitch field's names.
+    void SetMiddleC(MiddleC middle) { logic_.View().middleC = middle; }
 
     void FillNotes();
     void DisplayTime(int64_t ticks);

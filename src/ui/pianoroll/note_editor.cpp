@@ -185,7 +185,7 @@ void NoteEditor::EndBand() {
 void NoteEditor::MoveGrid(double x, double y) {
     if (Rounded(y) == 0) return;
     fields_.time = Bar(Snap().Nearest(TickAtX(view_, x)));
-    fields_.pitch = PitchText(KeyAtY(view_, y));
+    fields_.pitch = PitchText(view_, KeyAtY(view_, y));
     fields_.velocity.clear();
     fields_.channel.clear();
     fields_.track.clear();
@@ -299,7 +299,7 @@ void NoteEditor::ShowZone(int k, double x) {
 
 void NoteEditor::ShowNoteFields(int k) {
     const NoteLabel& l = layout_.Label(k);
-    fields_.pitch = PitchText(KeyOfLabelRow(view_, l.top));
+    fields_.pitch = PitchText(view_, KeyOfLabelRow(view_, l.top));
     if (l.tag < 1) return;
     const ChainEvent& e = store_.Event(l.tag);
     fields_.velocity = std::to_string(e.Data2);

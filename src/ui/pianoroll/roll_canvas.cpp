@@ -173,7 +173,7 @@ void RollCanvas::PaintKeyboard(QPainter& painter) {
                 const QPoint br = PixelOf(r.right(), r.bottom());
                 painter.drawText(QRect(tl.x(), br.y() - 12, br.x() - tl.x() - 1, 12),
                                  Qt::AlignRight | Qt::AlignBottom,
-                                 QString::fromStdString(NoteName(key)));
+                                 QString::fromStdString(NoteName(key, v.middleC)));
                 painter.restore();
             }
         }

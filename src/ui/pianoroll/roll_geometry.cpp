@@ -82,8 +82,8 @@ std::string BarText(ChainStore& store, const RollView& view, int64_t ticks) {
     return TicksToBarText(store, view.chain, ticks);
 }
 
-std::string PitchText(int key) {
-    return NoteName(key) + " (" + std::to_string(key) + ")";
+std::string PitchText(const RollView& view, int key) {
+    return NoteName(key, view.middleC) + " (" + std::to_string(key) + ")";
 }
 
 }  // namespace elq::pianoroll

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chains/note_names.h"
 #include "ui/main/twips.h"
 
 namespace elq {
@@ -48,6 +49,7 @@ struct RollView {
     int SelectedChannel = 0;     // 0..15
     int SelectedTrack = 1;       // 1..127
     bool playing = false;
+    MiddleC middleC = kDefaultMiddleC;  // the octave of key 60 in the key names
 };
 
 // Height of a note label, and how many pitch lines (and rows wholly inside) the grid holds.
@@ -79,6 +81,6 @@ int64_t QuantumTime(int64_t ticks, int quantum);
 // "1:01:0000" for tick 0, in the bars of the view's chain.
 std::string BarText(ChainStore& store, const RollView& view, int64_t ticks);
 // "C5 (60)".
-std::string PitchText(int key);
+std::string PitchText(const RollView& view, int key);
 
 }  // namespace elq::pianoroll

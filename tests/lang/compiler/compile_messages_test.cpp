@@ -208,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"RETURN", "RETURN outside a SUB"}, MessageCase{"CALL", "Missing SUB name"},
         MessageCase{"CALL Nowhere", "SUB not found: Nowhere"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    ClockAndText, CompileMessageTest,
+    ::testing::Values(
+        MessageCase{"LET N = TEXT 5", "Can't use Text function with numeric variable N"},
+        MessageCase{"LET S = TEXT S", "Variable is not numeric: S"},
+        MessageCase{"LET S = TEXT N + 1", "Put an expression in parentheses: TEXT (N + 1)"},
+        MessageCase{"LET S = NUMBER 'a'", "Can't use Number function with string variable S"},
+        MessageCase{"LET N = NUMBER N", "Variable is not type string: N"},
+        MessageCase{"LET N = NUMBER 'a' 'b'", "Unexpected extra word: 'b'"},
+        MessageCase{"LET S = NOTENAME", "Function requires 1 parameter"},
+        MessageCase{"LET N = TICKSTOMS", "Function requires 1 parameter"},
+        MessageCase{"LET N = MSTOTICKS 'a'", "Expected numeric variable or constant: 'a'"},
+        MessageCase{"LET N = Microseconds + S", "Can't calculate with a string: S"}));
+
 // Errors that depend on the lines before them.
 TEST(CompileBlockErrorsTest, ElseSubAndCallMisuse) {
     struct Case {

@@ -34,10 +34,13 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
         int16_t function;
         int32_t op1, op2, op3, link;
     };
+    // Declared variables and constants follow the system variables.
+    constexpr int32_t n = lang::kSystemVariableCount + 1, one = n + 1, three = n + 2, text = n + 3,
+                      step = n + 4;
     const Row rows[] = {
-        {Op::kLet, 0, 34, 35, 0, 0},     {Op::kDoWhile, 0, 34, 36, 0, 5},
-        {Op::kDisplay, 0, 37, 34, 0, 0}, {Op::kLet, 1, 34, 34, 38, 0},
-        {Op::kLoop, 0, 0, 0, 0, 2},      {Op::kSectionEnd, 0, 0, 0, 0, 0},
+        {Op::kLet, 0, n, one, 0, 0},      {Op::kDoWhile, 0, n, three, 0, 5},
+        {Op::kDisplay, 0, text, n, 0, 0}, {Op::kLet, 1, n, n, step, 0},
+        {Op::kLoop, 0, 0, 0, 0, 2},       {Op::kSectionEnd, 0, 0, 0, 0, 0},
     };
     for (int i = 1; i <= 6; ++i) {
         const Row& row = rows[i - 1];
@@ -52,13 +55,12 @@ TEST(CompileProgramTest, ExampleProgramGivesTheDocumentedTable) {
     EXPECT_EQ(code[2].CompareOperator, "<=");
     for (int i = 7; i <= 10; ++i)
         EXPECT_EQ(code[i].Opcode, Op::kSectionEnd);
-    // Declared variables and constants follow the 33 system variables.
-    EXPECT_EQ(program.vars[34].Name, "N");
-    EXPECT_EQ(program.vars[35].NumberValue, 1);
-    EXPECT_EQ(program.vars[36].NumberValue, 3);
-    EXPECT_EQ(program.vars[37].StringValue, "n=");
-    EXPECT_EQ(program.vars[38].NumberValue, 1);
-    EXPECT_EQ(program.vars.Count(), 38);
+    EXPECT_EQ(program.vars[n].Name, "N");
+    EXPECT_EQ(program.vars[one].NumberValue, 1);
+    EXPECT_EQ(program.vars[three].NumberValue, 3);
+    EXPECT_EQ(program.vars[text].StringValue, "n=");
+    EXPECT_EQ(program.vars[step].NumberValue, 1);
+    EXPECT_EQ(program.vars.Count(), step);
 }
 
 class RunExampleTest : public LangTest {};

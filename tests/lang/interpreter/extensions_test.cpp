@@ -199,6 +199,13 @@ TEST_F(ExtensionsTest, NewFunctionNamesGiveWayToVariables) {
     EXPECT_EQ(Output(), Strings{"4 "});
 }
 
+TEST_F(ExtensionsTest, TextIsTheVariableAloneAndTheFunctionBeforeAnOperand) {
+    Run({"DECLARE NoteName NUMERIC", "DECLARE N NUMERIC", "DECLARE S STRING", "LET NoteName = 3",
+         "LET N = NOTENAME", "LET Text = 'x'", "LET S = Text", "DISPLAY N S", "LET S = TEXT N",
+         "DISPLAY S"});
+    EXPECT_EQ(Output(), (Strings{"3 x ", "3 "}));
+}
+
 TEST_F(ExtensionsTest, ChainEndAndTrackCountReadChainChain) {
     const std::string none;
     store.InsertAfter(2, store.Last(2), 0, 144, 60, 100, none, 0, 1, false);

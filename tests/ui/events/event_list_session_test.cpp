@@ -92,19 +92,19 @@ TEST(EventListSession, TheSavedChainHoldsExactlyTheEdits) {
         QTest::keyClick(editor, Qt::Key_Return);
     };
 
-    QTest::mouseDClick(window.Cell(rowOf("Note", "C5"), Column::Value1), Qt::LeftButton);
+    QTest::mouseDClick(window.Cell(rowOf("Note", "C4"), Column::Value1), Qt::LeftButton);
     emit window.findChild<QComboBox*>(QStringLiteral("comboPitch"))->activated(62);
-    type(rowOf("Note", "D5"), Column::Value2, "80");
-    type(rowOf("Note", "D5"), Column::Length, "0:240");
+    type(rowOf("Note", "D4"), Column::Value2, "80");
+    type(rowOf("Note", "D4"), Column::Length, "0:240");
     type(rowOf("Controller", ""), Column::Value2, "64");
     type(rowOf("Tempo", ""), Column::Value1, "96");
     type(rowOf("SysEx", ""), Column::Value1, "f07ef7");
     QTest::mouseDClick(window.Cell(rowOf("Patch", ""), Column::Type), Qt::LeftButton);
     auto* types = window.findChild<QComboBox*>(QStringLiteral("comboType"));
     emit types->activated(types->findText("ChanAft"));
-    QTest::mouseClick(window.Cell(rowOf("Note", "E5"), Column::Track), Qt::LeftButton);
+    QTest::mouseClick(window.Cell(rowOf("Note", "E4"), Column::Track), Qt::LeftButton);
     QTest::keyClick(&window, Qt::Key_Insert);
-    QTest::mouseClick(window.Cell(rowOf("Note", "G5"), Column::Track), Qt::LeftButton);
+    QTest::mouseClick(window.Cell(rowOf("Note", "G4"), Column::Track), Qt::LeftButton);
     QTest::keyClick(&window, Qt::Key_Delete);
     QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Image1")), Qt::LeftButton);
 

@@ -95,7 +95,7 @@ TEST_F(PageTest, PitchChosenThenVelocityTypedKeepsThePitch) {
     const Pointer on = AddNote(0, 480, 60, 100);
     page.Activate();
     page.ChoosePitch(0, 67);
-    EXPECT_EQ(Cell(0, Column::Value1), "G5");
+    EXPECT_EQ(Cell(0, Column::Value1), "G4");
     EXPECT_EQ(store.Event(store.Event(on).Partner).Data1, 67);
     page.CommitCell(0, Column::Value2, "80");
     EXPECT_EQ(store.Event(Row(0).pointer).Data1, 67);
@@ -285,7 +285,7 @@ TEST_F(PageTest, TrackNameGoesBeforeTheEventsOfItsTime) {
 TEST_F(PageTest, InsertOnAnEmptyListCreatesMiddleC) {
     page.Activate();
     page.KeyInsert();
-    const std::vector<std::string> cells = {"1:01:0000", "1", "1", "Note", "C5", "100", "0:0000"};
+    const std::vector<std::string> cells = {"1:01:0000", "1", "1", "Note", "C4", "100", "0:0000"};
     for (int c = 0; c < kColumns; ++c)
         EXPECT_EQ(Row(0).cells[size_t(c)], cells[size_t(c)]);
     EXPECT_TRUE(store.Header(kChain).Changed);

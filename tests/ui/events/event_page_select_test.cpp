@@ -141,13 +141,13 @@ TEST_F(SelectPageTest, PasteAtTheCursorKeepsDistancesLengthsAndOrder) {
     page.Paste(copied);
     ASSERT_EQ(ShownRows(), 8);
     EXPECT_EQ(Cell(4, Column::StartTime), "3:03:0000");
-    EXPECT_EQ(Cell(4, Column::Value1), "D5");
+    EXPECT_EQ(Cell(4, Column::Value1), "D4");
     EXPECT_EQ(Cell(4, Column::Length), "0:0240");
     EXPECT_EQ(Cell(5, Column::Value1), "verse");
     EXPECT_EQ(Cell(5, Column::Track), "2");
-    EXPECT_EQ(Cell(6, Column::Value1), "E3");  // the cursor's note, after the pasted ones
+    EXPECT_EQ(Cell(6, Column::Value1), "E2");  // the cursor's note, after the pasted ones
     EXPECT_EQ(Cell(6, Column::StartTime), "3:03:0000");
-    EXPECT_EQ(Cell(7, Column::Value1), "E5");
+    EXPECT_EQ(Cell(7, Column::Value1), "E4");
     EXPECT_EQ(Cell(7, Column::StartTime), "3:04:0000");
     EXPECT_EQ(page.CursorLine(), 4);
     EXPECT_TRUE(page.Selected(4) && page.Selected(5) && page.Selected(7));

@@ -25,7 +25,7 @@ TEST_F(PageTest, RowsShowEachKindInItsColour) {
         RowColor color;
     };
     const std::vector<Expected> rows = {
-        {{"1:02:0000", "3", "3", "Note", "C5", "100", "2:0000"}, RowColor::Black},
+        {{"1:02:0000", "3", "3", "Note", "C4", "100", "2:0000"}, RowColor::Black},
         {{"1:02:0020", "1", "1", "PitchBend", "0", "", ""}, RowColor::Blue},
         {{"1:02:0030", "1", "1", "PitchBend", "-8192", "", ""}, RowColor::Blue},
         {{"1:02:0040", "1", "-", "Meta", "41 42 ", "4", ""}, RowColor::Purple},
@@ -33,7 +33,7 @@ TEST_F(PageTest, RowsShowEachKindInItsColour) {
         {{"1:02:0060", "1", "-", "Lyric", "la", "", ""}, RowColor::DarkGreen},
         {{"1:02:0070", "1", "-", "SysEx", "F0 7E F7 ", "", ""}, RowColor::Red},
         {{"1:02:0080", "1", "-", "Tempo", "96", "", ""}, RowColor::DarkGreen},
-        {{"1:02:0090", "1", "1", "KeyAft", "C#5", "7", ""}, RowColor::Blue},
+        {{"1:02:0090", "1", "1", "KeyAft", "C#4", "7", ""}, RowColor::Blue},
     };
     ASSERT_EQ(ShownRows(), 9);
     for (size_t r = 0; r < rows.size(); ++r) {

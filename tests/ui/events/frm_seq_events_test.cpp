@@ -215,10 +215,10 @@ TEST_F(EventListWindowTest, ListsOverTheCells) {
     DoubleClick(0, Column::Value1);
     auto* pitch = window->findChild<QComboBox*>(QStringLiteral("comboPitch"));
     ASSERT_TRUE(pitch->isVisible());
-    EXPECT_EQ(pitch->currentText(), "C5");
+    EXPECT_EQ(pitch->currentText(), "C4");
     emit pitch->activated(62);
     EXPECT_FALSE(pitch->isVisible());
-    EXPECT_EQ(Cell(0, Column::Value1)->text(), "D5");
+    EXPECT_EQ(Cell(0, Column::Value1)->text(), "D4");
     DoubleClick(0, Column::Type);
     auto* type = window->findChild<QComboBox*>(QStringLiteral("comboType"));
     ASSERT_TRUE(type->isVisible());

@@ -182,7 +182,7 @@ TEST_F(PianoRollWindowTest, MouseInsertsMovesAndDeletesNotes) {
 
     // The fields name the note under the mouse.
     Mouse(QEvent::MouseMove, LabelOf(moved)->left + 400, row60 - 105, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Text("lblMousePitch"), "C#5 (61)");
+    EXPECT_EQ(Text("lblMousePitch"), "C#4 (61)");
     EXPECT_EQ(Text("lblMouseVelocity"), "100");
     EXPECT_EQ(Text("lblChannel"), "1");
     EXPECT_EQ(Text("lblTrack"), "1");

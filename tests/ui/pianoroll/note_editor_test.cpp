@@ -167,14 +167,14 @@ TEST_F(EditorTest, HoveringShowsTheZoneAndTheNote) {
     EXPECT_EQ(editor().Shape(), PointerShape::LeftRight);
     const MouseFields& f = editor().Fields();
     EXPECT_EQ(f.time, BarText(store, logic.View(), 480));  // 475 snaps to 480
-    EXPECT_EQ(f.pitch, "C5 (60)");
+    EXPECT_EQ(f.pitch, "C4 (60)");
     EXPECT_EQ(f.velocity, "77");
     EXPECT_EQ(f.channel, "5");
     EXPECT_EQ(f.track, "9");
     editor().Move(3000, 30, false);  // the grid, no note
     EXPECT_EQ(editor().Shape(), PointerShape::Normal);
     EXPECT_EQ(f.velocity, "");
-    EXPECT_EQ(f.pitch, PitchText(96));
+    EXPECT_EQ(f.pitch, PitchText(logic.View(), 96));
     EXPECT_EQ(f.time, BarText(store, logic.View(), 720));  // 750, to the nearest sixteenth
 }
 

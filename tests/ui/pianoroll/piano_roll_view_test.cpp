@@ -227,7 +227,10 @@ TEST_F(ViewTest, LightingIgnoresEventsWithoutTheirLabel) {
 TEST_F(ViewTest, BarAndPitchTexts) {
     Open();
     EXPECT_EQ(BarText(store, logic.View(), 0), "1:01:0000");
-    EXPECT_EQ(PitchText(60), "C5 (60)");
+    RollView view = logic.View();
+    EXPECT_EQ(PitchText(view, 60), "C4 (60)");
+    view.middleC = MiddleC::kC5;
+    EXPECT_EQ(PitchText(view, 60), "C5 (60)");
     EXPECT_EQ(QuantumTime(14, 10), 10);
     EXPECT_EQ(QuantumTime(15, 10), 20);
 }
