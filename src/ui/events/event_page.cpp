@@ -77,6 +77,7 @@ void EventPage::FillEvents(Pointer nFirstPointer) {
             p = store_.Event(p).Prev;
         if (!ChainStore::IsEventPointer(p)) p = kNoPointer;
     }
+    first_ticks_ = p == kNoPointer ? 0 : store_.Event(p).Ticks;
     int lastFilled = 0;
     for (int row = 0; row < RowCount(); ++row) {
         DisplayEvent(row, p);
@@ -193,6 +194,15 @@ void EventPage::Activate() {
     SetCursor(0);
 }
 
+void EventPage::Reload() {
+    const Pointer cursorEvent = Row(nCursorLine_).pointer;
+    selection_.Clear();
+    division_text_ = std::to_string(store_.Header(chain_).Division);
+    FillFrom(first_ticks_);
+    const int row = InChain(cursorEvent) ? RowOf(cursorEvent) : -1;
+    SetCursor(row >= 0 ? row : std::min(nCursorLine_, LastFilledRow()));
+}
+
 void EventPage::KeyDown() {
     if (playing_) return;
     if (nCursorLine_ < LastRow()) {
@@ -240,7 +250,7 @@ void EventPage::CommitJump(const std::string& typed) {
     if (jump_text_.empty()) {
         FillEvents(kNoPointer);
     } else {
-        FillEvents(store_.FindPosition(BarTicks(store_, chain_, jump_text_), chain_));
+        FillFrom(BarTicks(store_, chain_, jump_text_));
     }
     SetCursor(0);
 }
