@@ -189,6 +189,8 @@ void EventPage::DefaultFilter() {
 }
 
 void EventPage::Activate() {
+    // A window opened again: what it selected before may be gone.
+    selection_.Clear();
     division_text_ = std::to_string(store_.Header(chain_).Division);
     FillEvents(kNoPointer);
     SetCursor(0);

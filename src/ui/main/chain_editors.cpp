@@ -15,7 +15,8 @@ const QString kRunningNote = QStringLiteral(
     "ends it).");
 
 QString PlayingNote(int chain, const char* where) {
-    return QStringLiteral("Chain %1 is playing in its %2: it is read-only here until that stops.")
+    return QStringLiteral(
+               "Chain %1 is playing in its %2: the chains are read-only here until it stops.")
         .arg(chain)
         .arg(QString::fromLatin1(where));
 }
@@ -116,40 +117,39 @@ void ChainEditors::Follow(int chain) {
 void ChainEditors::SetRunning(bool running) {
     if (running == running_) return;
     running_ = running;
-    for (int chain = 1; chain <= kChains; ++chain)
-        ShowReadOnly(chain);
+    ShowReadOnly();
     emit chainsChanged();
 }
 
 void ChainEditors::PlayingChanged(int chain, bool playing) {
-    const bool inList = sender() == Of(chain).list.get();
-    int& playingChain = inList ? playing_in_list_ : playing_in_roll_;
-    playingChain = playing ? chain : 0;
-    ShowReadOnly(chain);
+    playing_editor_ = playing ? sender() : nullptr;
+    playing_chain_ = playing ? chain : 0;
+    ShowReadOnly();
 }
 
-// A program's run owns every chain; a chain that plays is read by the player in its other
-// editor.
+QString ChainEditors::ReadOnlyNote(const QObject* editor) const {
+    if (running_) return kRunningNote;
+    if (playing_chain_ == 0 || editor == playing_editor_) return {};
+    const bool inList = qobject_cast<const frmSeqEvents*>(playing_editor_) != nullptr;
+    return PlayingNote(playing_chain_, inList ? "event list" : "piano roll");
+}
+
+// Only editors on the screen are told; a hidden one is told when it opens again.
 void ChainEditors::ShowReadOnly(int chain) {
     Editors& e = Of(chain);
     if (e.list) {
-        QString why;
-        if (running_) {
-            why = kRunningNote;
-        } else if (playing_in_roll_ == chain) {
-            why = PlayingNote(chain, "piano roll");
-        }
+        const QString why = ReadOnlyNote(e.list.get());
         if (e.list->isVisible() || why.isEmpty()) e.list->SetReadOnly(why);
     }
     if (e.roll) {
-        QString why;
-        if (running_) {
-            why = kRunningNote;
-        } else if (playing_in_list_ == chain) {
-            why = PlayingNote(chain, "event list");
-        }
+        const QString why = ReadOnlyNote(e.roll.get());
         if (e.roll->isVisible() || why.isEmpty()) e.roll->SetReadOnly(why);
     }
+}
+
+void ChainEditors::ShowReadOnly() {
+    for (int chain = 1; chain <= kChains; ++chain)
+        ShowReadOnly(chain);
 }
 
 void ChainEditors::CloseAll() {

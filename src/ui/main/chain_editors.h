@@ -1,8 +1,9 @@
 // The chains' editor windows: one event list and one piano roll per chain, made when first
 // opened and kept (hidden) between openings, beside the main window and each other. It keeps
 // the two editors of a chain in step (an edit in one, or a chain loaded, cleared or run over,
-// shows in the other), makes them read-only while a program runs and while the chain plays in
-// its other editor, and closes them all at shut-down.
+// shows in the other), makes them read-only while a program runs and while a chain plays (the
+// player reads the store on another thread, and an edit may move the store's records), and
+// closes them all at shut-down.
 #pragma once
 
 #include <QObject>
@@ -64,14 +65,16 @@ class ChainEditors : public QObject {
     void Follow(int chain);
     void PlayingChanged(int chain, bool playing);
     void ShowReadOnly(int chain);
+    void ShowReadOnly();
+    QString ReadOnlyNote(const QObject* editor) const;
 
     ChainHistory& history_;
     EventListMaker make_event_list_;
     PianoRollMaker make_piano_roll_;
     std::array<Editors, kChains + 1> editors_;
     bool running_ = false;
-    int playing_in_list_ = 0;  // the chain an event list plays, 0 for none
-    int playing_in_roll_ = 0;
+    const QObject* playing_editor_ = nullptr;  // the editor whose chain plays
+    int playing_chain_ = 0;
 };
 
 }  // namespace elq::ui
