@@ -207,6 +207,28 @@ TEST_F(ChainEditorsTest, OpenEditorsAreReadOnlyWhileAProgramRuns) {
     EXPECT_TRUE(roll.findChild<QWidget*>("Grid")->isEnabled());
 }
 
+// The player reads the store on another thread: while a chain plays, the other editors change
+// nothing, and say why.
+TEST_F(ChainEditorsTest, OtherEditorsAreReadOnlyWhileAChainPlays) {
+    window_->ToggleOutPort(0);
+    for (int beat = 0; beat < 64; ++beat)
+        AddNote(2, 60, beat * 480);
+    AddNote(3, 62);
+    ui::frmPianoRoll& roll = OpenRoll(3);
+    ui::frmSeqEvents& list = OpenList(2);
+    auto* play = list.findChild<QToolButton*>("btnPlay");
+    play->click();
+    ASSERT_TRUE(list.Playing());
+    EXPECT_TRUE(roll.ReadOnly());
+    EXPECT_TRUE(Note(roll).contains("Chain 2 is playing in its event list"));
+    EXPECT_FALSE(list.ReadOnly());
+    play->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Playing(); }, kTimeoutMs));
+    Settle();
+    EXPECT_FALSE(roll.ReadOnly());
+    EXPECT_TRUE(Note(roll).isEmpty());
+}
+
 TEST_F(ChainEditorsTest, LoadingAChainAndRunningAProgramDropUndoSteps) {
     auto step = [&](int chain) {
         window_->History().Begin(Store(), chain);
