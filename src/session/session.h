@@ -153,7 +153,8 @@ class Session {
     bool AskSaveChanged();
     bool AskSaveChain(int chain);
     bool WriteDocument(const std::string& path, DocumentState::TitleForm form);
-    bool WriteChain(int chain, const std::string& path);
+    // replace: an existing file is replaced without asking.
+    bool WriteChain(int chain, const std::string& path, bool replace = false);
     bool LoadChainFile(int chain, const std::string& path);
     void ProgramUsed(const std::string& path);
     FileDialogRequest ProgramDialog(const char* caption, const std::string& proposed) const;

@@ -100,15 +100,18 @@ void Session::SaveChainToFile(int chain) {
     if (path.empty()) {
         SaveChain(chain);
     } else {
-        WriteChain(chain, path);
+        // Its own file: replaced without the question a new name would ask.
+        WriteChain(chain, path, true);
     }
 }
 
 // Writes chain to path; Changed clears only when the file was written, so a declined or failed
 // save is offered again at exit.
-bool Session::WriteChain(int chain, const std::string& path) {
+bool Session::WriteChain(int chain, const std::string& path, bool replace) {
+    lang::OverwriteMemory replacing{lang::OverwriteAnswer::kOverwrite};
     const SmfWriteResult result =
-        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_,
+                           replace ? &replacing : nullptr);
     if (result.Code() == SmfWriteStatus::kFailed)
         prompts_->ShowMessage(result.status.message(), "");
     if (!result.status.ok()) return false;

@@ -269,6 +269,10 @@ TEST_F(ChainEditorsTest, CtrlSInAnEditorSavesTheChangedChain) {
     EXPECT_FALSE(status->isVisible());
 
     ui::frmSeqEvents& list = OpenList(2);
+    int noteRow = 0;
+    while (list.Cell(noteRow, ui::Column::Type)->text() != "Note")
+        ++noteRow;
+    QTest::mouseClick(list.Cell(noteRow, ui::Column::Track), Qt::LeftButton);
     QTest::keyClick(&list, Qt::Key_Delete);
     Settle();
     EXPECT_TRUE(Store().Header(2).Changed);
@@ -279,7 +283,9 @@ TEST_F(ChainEditorsTest, CtrlSInAnEditorSavesTheChangedChain) {
 
     const size_t asked = dialogs_.requests.size();
     QTest::keyClick(&list, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialogs_.requests.size(), asked);  // the file it came from, without a question
+    // The file it came from, without a question.
+    EXPECT_EQ(dialogs_.requests.size(), asked);
+    EXPECT_TRUE(prompts_.questions.empty());
     EXPECT_FALSE(Store().Header(2).Changed);
     EXPECT_EQ(list.windowTitle(), "Edit events - chain 2");
     EXPECT_FALSE(ChainCaption(2).endsWith("*"));
