@@ -1,6 +1,7 @@
 #include "ui/events/event_page.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/numbers.h"
 #include "chains/chain_history.h"
@@ -77,7 +78,9 @@ void EventPage::FillEvents(Pointer nFirstPointer) {
             p = store_.Event(p).Prev;
         if (!ChainStore::IsEventPointer(p)) p = kNoPointer;
     }
-    first_ticks_ = p == kNoPointer ? 0 : store_.Event(p).Ticks;
+    // A page at the chain's start stays there when events come before its first row.
+    const bool atStart = p == kNoPointer || !ChainStore::IsEventPointer(store_.Event(p).Prev);
+    first_ticks_ = atStart ? INT32_MIN : store_.Event(p).Ticks;
     int lastFilled = 0;
     for (int row = 0; row < RowCount(); ++row) {
         DisplayEvent(row, p);

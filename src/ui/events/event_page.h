@@ -224,7 +224,7 @@ class EventPage {
     std::vector<EventRow> rows_ = std::vector<EventRow>(kRows);
     EventSelection selection_;
     bool more_after_ = false;  // the last fill stopped before the chain's last listed event
-    int32_t first_ticks_ = 0;  // the time of the first row when it was filled
+    int32_t first_ticks_ = 0;  // the first row's time when filled; INT32_MIN at the start
     int nCursorLine_ = 0;
     int nSaveCursorLine_ = 0;
     std::string jump_text_;

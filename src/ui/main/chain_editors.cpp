@@ -39,8 +39,14 @@ ChainEditors::ChainEditors(ChainHistory& history, EventListMaker makeEventList,
     history_.SetListener([this](int chain) { Changed(chain); });
 }
 
+// The editors close telling no one: the main window is going as well.
 ChainEditors::~ChainEditors() {
     history_.SetListener(nullptr);
+    blockSignals(true);
+    for (Editors& e : editors_) {
+        if (e.list) e.list->disconnect();
+        if (e.roll) e.roll->disconnect();
+    }
     CloseAll();
 }
 
