@@ -2,7 +2,7 @@
 
 namespace elq::ui {
 
-NoteBanner::NoteBanner(QWidget* parent) : QLabel(parent) {
+NoteBanner::NoteBanner(QWidget* parent, int top) : QLabel(parent), top_(top) {
     setObjectName(QStringLiteral("lblEditorNote"));
     setWordWrap(true);
     setMargin(4);
@@ -31,7 +31,7 @@ void NoteBanner::Say(const QString& text) {
 void NoteBanner::FitParent() {
     if (parentWidget() == nullptr) return;
     const int width = parentWidget()->width();
-    setGeometry(0, 0, width, heightForWidth(width));
+    setGeometry(0, top_, width, heightForWidth(width));
 }
 
 }  // namespace elq::ui

@@ -9,12 +9,16 @@ namespace elq::ui {
 
 class NoteBanner : public QLabel {
   public:
-    explicit NoteBanner(QWidget* parent);
+    // top: where the line starts, under what must stay in reach (the window's buttons).
+    explicit NoteBanner(QWidget* parent, int top = 0);
 
     // Shows text across the top of the parent; an empty text hides the line.
     void Say(const QString& text);
     // Follows the parent's width.
     void FitParent();
+
+  private:
+    int top_;
 };
 
 }  // namespace elq::ui

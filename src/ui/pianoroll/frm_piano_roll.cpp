@@ -115,7 +115,7 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
     CreateToolRow();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    note_ = new NoteBanner(this);
+    note_ = new NoteBanner(this, TwipsToPixels(pianoroll::RollCanvas::kTop));
     base_size_ =
         QSize(TwipsToPixels(kClientWidth + time_field_extra_), TwipsToPixels(kClientHeight));
     setMinimumSize(base_size_);
