@@ -139,6 +139,7 @@ bool frmSeqEvents::SearchKey(QKeyEvent* event) {
 }
 
 void frmSeqEvents::Find(bool backward) {
+    if (read_only_) return;  // the chain may be changing on another thread
     LeaveEditors();
     const bool found = page_.FindNext(ToUtf8(find_->text()), backward);
     QPalette colours;
