@@ -358,6 +358,7 @@ void ChainHistory::Commit(ChainStore& store, int chain) {
     bytes_ += step.bytes;
     steps->undo.push_back(std::move(step));
     Trim(&steps->undo.back());
+    Tell(chain);
 }
 
 bool ChainHistory::Abandon(ChainStore& store, int chain) {
@@ -420,6 +421,7 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps, const 
         placed.insert(x.id);
     }
     store.EnsureFreeRecords(fresh);  // may throw; nothing is changed yet
+    touched_.clear();
 
     for (const Placed& x : remove) {
         const Pointer p = pointerOf(x.id);
@@ -434,10 +436,13 @@ bool ChainHistory::Apply(ChainStore& store, int chain, ChainSteps& steps, const 
     }
     for (const Placed& x : place) {
         Pointer p = pointerOf(x.id);
-        if (!removed.contains(x.id)) {
+        const bool newRecord = !removed.contains(x.id);
+        if (newRecord) {
             p = store.TakeRecord();
             steps.Name(p, x.id);
         }
+        if (newRecord || x.content != kTimeOnly || store.Event(p).Ticks != x.ticks)
+            touched_.push_back(p);
         if (x.content == kTimeOnly) {
             store.Event(p).Ticks = x.ticks;
         } else {
@@ -479,6 +484,7 @@ Result<bool> ChainHistory::Move(ChainStore& store, int chain, bool undo) {
     }
     to.push_back(std::move(step));
     from.pop_back();
+    Tell(chain);
     return true;
 }
 
@@ -509,6 +515,7 @@ void ChainHistory::Drop(int chain) {
         Forget(steps->redo, true);
     ReleaseIdsIfIdle(*steps);
     if (open_chain_ == chain) open_chain_ = 0;  // the edit under way makes no step
+    Tell(chain);
 }
 
 // Removes the oldest (front) or newest step of a list.

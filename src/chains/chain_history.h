@@ -11,15 +11,20 @@
 // Steps name events by ids of their own, since an event that undo or redo brings back gets a
 // new record. A chain changed outside the history (loaded, cleared, run over by a program) must
 // have its steps dropped (Drop), as they no longer fit it.
+//
+// Every window that shows a chain hears of its changes through one listener: a step kept, undone
+// or redone, and a drop (the chain was replaced under the history).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -55,10 +60,16 @@ class ChainHistory {
     // brings back do not fit.
     Result<bool> Undo(ChainStore& store, int chain);
     Result<bool> Redo(ChainStore& store, int chain);
+    // The events the last undo or redo brought back or changed (moved, or other content), as
+    // the chain now has them; the events it only relinked are not among them.
+    const std::vector<Pointer>& Touched() const { return touched_; }
     bool CanUndo(int chain) const;
     bool CanRedo(int chain) const;
     // Forgets the chain's steps: call it when the chain is cleared or loaded.
     void Drop(int chain);
+    // Called with the chain after each change the history makes or hears of: Commit that kept
+    // a step, Undo, Redo, Abandon and Drop.
+    void SetListener(std::function<void(int chain)> listener) { listener_ = std::move(listener); }
     // What all steps keep, in bytes (estimated from their records and texts).
     size_t Bytes() const { return bytes_; }
 
@@ -143,11 +154,17 @@ class ChainHistory {
     static void ReleaseIdsIfIdle(ChainSteps& steps);
     void Trim(const Step* keep);
 
+    void Tell(int chain) const {
+        if (listener_) listener_(chain);
+    }
+
     size_t max_bytes_;
     size_t bytes_ = 0;
     uint64_t next_age_ = 0;
     int open_chain_ = 0;  // the chain whose edit the store's journal follows
     std::array<ChainSteps, kLastUserChain + 1> chains_;
+    std::vector<Pointer> touched_;
+    std::function<void(int chain)> listener_;
 };
 
 }  // namespace elq

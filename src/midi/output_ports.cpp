@@ -53,7 +53,13 @@ Status OutputPorts::Open(int device) {
     if (!Present(device)) return {};
     const Status opened = backend_.OpenOutput(device);
     last_result_ = opened.code();
-    if (!opened.ok()) return MidiError(opened.code());
+    // The fixed text first, then which port and what the system said.
+    if (!opened.ok()) {
+        std::string message =
+            std::string(MidiErrorText(opened.code())) + " MIDI output " + DeviceName(device);
+        if (!opened.message().empty()) message += ": " + opened.message();
+        return Status(opened.code(), message);
+    }
     open_[static_cast<size_t>(device)] = true;
     opened_generation_[static_cast<size_t>(device)] = list_.Generation(device);
     return {};

@@ -110,6 +110,10 @@ class Session {
     void ClearChain(int chain);
     void LoadChain(int chain);
     void SaveChain(int chain);
+    // Saves the chain to the file it came from or was saved to; asks for one when it has none.
+    void SaveChainToFile(int chain);
+    // "n: " and the file name, "< Empty >" or "< New >"; " *" follows while it has unsaved
+    // changes.
     std::string ChainCaption(int chain) const;
     // Files dropped on the window: the first program opens (after the usual question), MIDI
     // files go into the first empty chains, one each, each with a note in the console. named:
@@ -159,7 +163,8 @@ class Session {
     bool AskSaveChanged();
     bool AskSaveChain(int chain);
     bool WriteDocument(const std::string& path, DocumentState::TitleForm form);
-    bool WriteChain(int chain, const std::string& path);
+    // replace: an existing file is replaced without asking.
+    bool WriteChain(int chain, const std::string& path, bool replace = false);
     bool LoadChainFile(int chain, const std::string& path);
     void ProgramUsed(const std::string& path);
     void MidiFileUsed(const std::string& path);

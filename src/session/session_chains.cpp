@@ -46,9 +46,13 @@ bool IsProgram(const std::string& bytes) {
 std::string Session::ChainCaption(int chain) const {
     const ChainHeader& header = store_.Header(chain);
     std::string caption = std::to_string(chain) + ": ";
-    if (!header.FileName.empty()) return caption + header.FileName;
-    const bool empty = !ChainStore::IsEventPointer(store_.First(chain));
-    return caption + (empty ? "< Empty >" : "< New >");
+    if (!header.FileName.empty()) {
+        caption += header.FileName;
+    } else {
+        const bool empty = !ChainStore::IsEventPointer(store_.First(chain));
+        caption += empty ? "< Empty >" : "< New >";
+    }
+    return header.Changed ? caption + " *" : caption;
 }
 
 void Session::ClearChain(int chain) {
@@ -121,16 +125,29 @@ bool Session::LoadIntoEmptyChain(const std::string& path) {
 }
 
 void Session::SaveChain(int chain) {
-    const auto chosen = dialogs_->SaveFileName(MidiDialog("Save MIDI file", midi_file_folder_, ""));
+    const auto chosen = dialogs_->SaveFileName(
+        MidiDialog("Save MIDI file", midi_file_folder_, store_.Header(chain).FileName));
     if (!chosen || chosen->empty()) return;
     if (WriteChain(chain, *chosen)) midi_file_folder_ = lang::SplitPath(*chosen).folderName;
 }
 
+void Session::SaveChainToFile(int chain) {
+    const std::string path = store_.Header(chain).FileName;
+    if (path.empty()) {
+        SaveChain(chain);
+    } else {
+        // Its own file: replaced without the question a new name would ask.
+        WriteChain(chain, path, true);
+    }
+}
+
 // Writes chain to path; Changed clears only when the file was written, so a declined or failed
 // save is offered again at exit.
-bool Session::WriteChain(int chain, const std::string& path) {
+bool Session::WriteChain(int chain, const std::string& path, bool replace) {
+    lang::OverwriteMemory replacing{lang::OverwriteAnswer::kOverwrite};
     const SmfWriteResult result =
-        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_, nullptr);
+        lang::SaveMidiFile(store_, chain, WithDefaultExtension(path, ".mid"), *prompts_,
+                           replace ? &replacing : nullptr);
     if (result.Code() == SmfWriteStatus::kFailed)
         prompts_->ShowMessage(result.status.message(), "");
     if (!result.status.ok()) return false;

@@ -130,9 +130,12 @@ TEST_F(OutputPortsTest, AFailedOpenShowsTheErrorAndKeepsTheSelection) {
     backend.FailNextOpen(1, kMidiAllocated);
     Out().SetSelected(1, true);
     ShowFailures(prompts, ports.ApplyPortSelection(), kMidiErrorTitle);
-    EXPECT_EQ(
-        prompts.shown,
-        (std::vector<test::RecordingPrompts::Shown>{{"Device already allocated!", "MIDI ERROR"}}));
+    // The fixed text, then the port and what the system said.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.starts_with("Device already allocated! MIDI output " +
+                                                  Out().DeviceName(1)))
+        << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].title, "MIDI ERROR");
     EXPECT_FALSE(Out().IsOpen(1));
     EXPECT_TRUE(Out().Selected(1));
     EXPECT_EQ(Out().LastResult(), kMidiAllocated);

@@ -86,8 +86,11 @@ TEST_F(SynthPortsTest, WithoutAudioOutputTheSynthIsNotPresentAndTheRestGoesOn) {
     Out().SetSelected(0, true);
     Out().SetSelected(1, true);
     ShowFailures(prompts, ports->ApplyPortSelection(), kMidiErrorTitle);
-    EXPECT_EQ(prompts.shown,
-              (std::vector<test::RecordingPrompts::Shown>{{"Device not present!", "MIDI ERROR"}}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    // The fixed text, the port and the reason.
+    EXPECT_TRUE(prompts.shown[0].text.starts_with("Device not present! MIDI output "))
+        << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].title, "MIDI ERROR");
     EXPECT_EQ(Out().LastResult(), kMidiNoDevice);
     EXPECT_FALSE(Out().IsOpen(1));
     EXPECT_TRUE(Out().Selected(1));
@@ -124,8 +127,14 @@ TEST_F(SynthPortsTest, AMissingSoundFontIsADriverNotFound) {
               "cannot load the SoundFont /no such folder/none.sf2");
     Out().SetSelected(1, true);
     ShowFailures(prompts, ports->ApplyPortSelection(), kMidiErrorTitle);
-    EXPECT_EQ(prompts.shown,
-              (std::vector<test::RecordingPrompts::Shown>{{"Driver not found!", "MIDI ERROR"}}));
+    // The fixed text, then the port and the reason.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.starts_with("Driver not found! MIDI output "))
+        << prompts.shown[0].text;
+    EXPECT_TRUE(
+        prompts.shown[0].text.ends_with(": cannot load the SoundFont /no such folder/none.sf2"))
+        << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].title, "MIDI ERROR");
     EXPECT_FALSE(Out().IsOpen(1));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/events/event_page.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/numbers.h"
 #include "chains/chain_history.h"
@@ -83,6 +84,9 @@ void EventPage::FillEvents(Pointer nFirstPointer) {
             p = store_.Event(p).Prev;
         if (!ChainStore::IsEventPointer(p)) p = kNoPointer;
     }
+    // A page at the chain's start stays there when events come before its first row.
+    const bool atStart = p == kNoPointer || !ChainStore::IsEventPointer(store_.Event(p).Prev);
+    first_ticks_ = atStart ? INT32_MIN : store_.Event(p).Ticks;
     int lastFilled = 0;
     for (int row = 0; row < RowCount(); ++row) {
         DisplayEvent(row, p);
@@ -194,9 +198,20 @@ void EventPage::DefaultFilter() {
 }
 
 void EventPage::Activate() {
+    // A window opened again: what it selected before may be gone.
+    selection_.Clear();
     division_text_ = std::to_string(store_.Header(chain_).Division);
     FillEvents(kNoPointer);
     SetCursor(0);
+}
+
+void EventPage::Reload() {
+    const Pointer cursorEvent = Row(nCursorLine_).pointer;
+    selection_.Clear();
+    division_text_ = std::to_string(store_.Header(chain_).Division);
+    FillFrom(first_ticks_);
+    const int row = InChain(cursorEvent) ? RowOf(cursorEvent) : -1;
+    SetCursor(row >= 0 ? row : std::min(nCursorLine_, LastFilledRow()));
 }
 
 void EventPage::KeyDown() {
@@ -246,7 +261,7 @@ void EventPage::CommitJump(const std::string& typed) {
     if (jump_text_.empty()) {
         FillEvents(kNoPointer);
     } else {
-        FillEvents(store_.FindPosition(BarTicks(store_, chain_, jump_text_), chain_));
+        FillFrom(BarTicks(store_, chain_, jump_text_));
     }
     SetCursor(0);
 }

@@ -108,6 +108,11 @@ class EventPage {
     // Every showing of the window: first listed event on row 0, the cursor there, the
     // division box from the chain.
     void Activate();
+    // The chain changed under the page (the other editor, a load, a program's run): the page
+    // starts again at the time its first row showed, the cursor on its event while that is
+    // listed, else on its row; the selection is let go.
+    void Reload();
+    void SetMiddleC(MiddleC middle) { middle_c_ = middle; }
 
     // Keys.
     void KeyDown();
@@ -122,6 +127,7 @@ class EventPage {
     void KeyEnd(bool wholeChain);
     // Undo and redo of the chain's edits, shared with the other editors of the chain. True
     // when the page must be shown again: after a step, or a step that did not fit (TakeFailure).
+    // The cursor goes to the first listed event the step brought back or changed.
     bool UndoEdit();
     bool RedoEdit();
 
@@ -208,6 +214,10 @@ class EventPage {
     void ConvertStatus(int row, Pointer p, const std::string& typeName, int channel);
     int RowOf(Pointer p) const;
     Pointer FirstAtOrAfter(int32_t ticks);
+    // Fills the page from the first listed event at or after ticks; the last page when none.
+    void FillFrom(int32_t ticks);
+    void CursorToTouched();
+    bool MoveInHistory(bool undo);
     void ShowEmptyPage();
 
     ChainStore& store_;
@@ -219,6 +229,7 @@ class EventPage {
     std::vector<EventRow> rows_ = std::vector<EventRow>(kRows);
     EventSelection selection_;
     bool more_after_ = false;  // the last fill stopped before the chain's last listed event
+    int32_t first_ticks_ = 0;  // the first row's time when filled; INT32_MIN at the start
     int nCursorLine_ = 0;
     int nSaveCursorLine_ = 0;
     std::string jump_text_;

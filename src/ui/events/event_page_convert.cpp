@@ -204,33 +204,61 @@ Pointer EventPage::FirstAtOrAfter(int32_t ticks) {
     return store_.Event(store_.FindPosition(ticks - 1, chain_)).Next;
 }
 
-bool EventPage::UndoEdit() {
-    if (playing_) return false;
-    const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    const Result<bool> moved = history_.Undo(store_, chain_);
-    if (!moved.ok()) {
-        failure_ = "The undo could not be made: " + moved.status().message() +
-                   ". The chain is as it was before it.";
-        return true;  // the page shows why
+void EventPage::FillFrom(int32_t ticks) {
+    const Pointer p = FirstAtOrAfter(ticks);
+    FillEvents(ChainStore::IsEventPointer(p) ? p : LastPageStart());
+}
+
+// The event the user edited, brought back: the first listed one the step touched, in the
+// chain's order. The page moves only when it lies outside.
+void EventPage::CursorToTouched() {
+    Pointer target = kNoPointer;
+    for (const Pointer p : history_.Touched()) {
+        if (!InChain(p) || !ListedEvent(p)) continue;
+        if (target == kNoPointer || store_.Event(p).Ticks < store_.Event(target).Ticks) {
+            target = p;
+            continue;
+        }
+        // Of two at one time, the one the other follows.
+        for (Pointer q = store_.Event(p).Next;
+             ChainStore::IsEventPointer(q) && store_.Event(q).Ticks == store_.Event(p).Ticks;
+             q = store_.Event(q).Next) {
+            if (q == target) {
+                target = p;
+                break;
+            }
+        }
     }
-    if (!moved.value()) return false;
-    selection_.Clear();
-    FillEvents(FirstAtOrAfter(firstTicks));
-    return true;
+    if (target == kNoPointer) return;
+    if (const int row = RowOf(target); row >= 0) {
+        SetCursor(row);
+        return;
+    }
+    FillEvents(target);
+    SetCursor(0);
+}
+
+bool EventPage::UndoEdit() {
+    return MoveInHistory(true);
 }
 
 bool EventPage::RedoEdit() {
+    return MoveInHistory(false);
+}
+
+bool EventPage::MoveInHistory(bool undo) {
     if (playing_) return false;
-    const int32_t firstTicks = Row(0).Empty() ? 0 : store_.Event(Row(0).pointer).Ticks;
-    const Result<bool> moved = history_.Redo(store_, chain_);
+    const Result<bool> moved = undo ? history_.Undo(store_, chain_) : history_.Redo(store_, chain_);
     if (!moved.ok()) {
-        failure_ = "The redo could not be made: " + moved.status().message() +
+        failure_ = std::string(undo ? "The undo" : "The redo") +
+                   " could not be made: " + moved.status().message() +
                    ". The chain is as it was before it.";
         return true;  // the page shows why
     }
     if (!moved.value()) return false;
     selection_.Clear();
-    FillEvents(FirstAtOrAfter(firstTicks));
+    FillFrom(first_ticks_);
+    CursorToTouched();
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/events/event_cell.h"
 #include "ui/events/in_place_editor.h"
 #include "ui/main/key_bindings.h"
+#include "ui/main/note_banner.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_size_setting.h"
@@ -118,15 +119,17 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
 }  // namespace
 
 frmSeqEvents::frmSeqEvents(const EventListContext& c, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMaximizeButtonHint),
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(c.store),
       chain_(c.chain),
+      last_filter_(c.filter),
+      filter_(c.filter),
       ports_(c.ports),
       patch_names_(c.patchNames),
       prompts_(c.prompts),
       open_help_(c.openHelp),
-      page_(c.store, c.chain, c.filter, c.patchNames, c.history, c.middleC),
+      page_(c.store, c.chain, filter_, c.patchNames, c.history, c.middleC),
       player_(c.player),
       clipboard_(c.clipboard != nullptr ? *c.clipboard : own_clipboard_),
       config_folder_(c.configFolder) {
@@ -148,6 +151,7 @@ frmSeqEvents::frmSeqEvents(const EventListContext& c, QWidget* parent)
     CreateScrollBar();
     CreateInPlaceEditors();
     PreviewKeysOfChildren();
+    note_ = new NoteBanner(this);
     RestoreSize();
     LayOut();
 }
@@ -257,6 +261,9 @@ void frmSeqEvents::LayOut() {
                        QPoint(moveX, a.place.y() >= TwipsToPixels(kBottomBarTop) ? dy : 0));
     }
     find_->resize(port_out_->x() - find_->x() - 8, find_->height());
+    note_->FitParent();
+    // Read-only, the chain may be changing on another thread: the rows wait for its end.
+    if (read_only_) return;
     page_.SetRowCount(rows);
     if (activated_) ShowPage();
 }
@@ -269,8 +276,7 @@ void frmSeqEvents::AnchorControls() {
     const int jumpRight = jump_time_->geometry().right();
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == nullptr || widget->property("index").isValid() || widget == jump_time_)
-            continue;
+        if (widget == nullptr || widget->property("index").isValid()) continue;
         const QPoint place = widget->pos();
         const bool below = place.y() >= barTop;
         const bool right =
@@ -377,7 +383,6 @@ void frmSeqEvents::activate() {
     FillPortList();
     file_type_->setCurrentIndex(page_.FileType() == 1 ? 1 : 0);
     ShowPage();
-    setWindowTitle(QStringLiteral("Edit events - chain %1").arg(chain_));
 }
 
 void frmSeqEvents::ShowPage() {
@@ -386,8 +391,59 @@ void frmSeqEvents::ShowPage() {
     ShowScrollBar();
     jump_time_->setText(ToQString(page_.JumpText()));
     division_->setText(ToQString(page_.DivisionText()));
+    ShowTitle();
+    emit chainShown(chain_);
     if (const std::string failure = page_.TakeFailure(); !failure.empty())
         prompts_.ShowMessage(failure, "");
+}
+
+void frmSeqEvents::ShowTitle() {
+    // Read-only, the header is another thread's: the title stays as it was.
+    if (read_only_) return;
+    const bool changed = store_.Header(chain_).Changed;
+    setWindowTitle(QStringLiteral("Edit events - chain %1%2").arg(chain_).arg(changed ? "*" : ""));
+}
+
+void frmSeqEvents::SetReadOnly(const QString& why) {
+    const bool readOnly = !why.isEmpty();
+    note_->Say(why);
+    if (readOnly == read_only_) return;
+    if (readOnly) {
+        LeaveEditors();
+        read_only_ = true;
+        // The size holds: a larger page would read the chain.
+        setFixedSize(size());
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool keep = child == note_ || child->objectName() == QStringLiteral("Image1") ||
+                              child->objectName() == QStringLiteral("btnHelp");
+            if (keep || !child->isEnabled()) continue;
+            child->setEnabled(false);
+            frozen_.push_back(child);
+        }
+        return;
+    }
+    read_only_ = false;
+    for (QWidget* child : frozen_)
+        child->setEnabled(true);
+    frozen_.clear();
+    setMinimumSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FollowChain();
+}
+
+void frmSeqEvents::FollowChain() {
+    if (read_only_ || !activated_) return;
+    FinishText(true);
+    HideLists();
+    ExtendNumberList(track_, 1, TrackListLength(store_, chain_));
+    file_type_->setCurrentIndex(page_.FileType() == 1 ? 1 : 0);
+    page_.Reload();
+    ShowPage();
+}
+
+void frmSeqEvents::SetMiddleC(MiddleC middle) {
+    page_.SetMiddleC(middle);
+    FollowChain();
 }
 
 void frmSeqEvents::ShowRow(int row) {
@@ -430,6 +486,7 @@ void frmSeqEvents::FilterEvents() {
     chosen.ChannelFilter = ListFilter(channel_, 0);
     chosen.ControllerFilter = ListFilter(controller_type_, 0);
     page_.FilterEvents(chosen);
+    last_filter_ = chosen;
     ShowPage();
     filter_lock_ = false;
     controller_type_->setFocus();
@@ -438,6 +495,7 @@ void frmSeqEvents::FilterEvents() {
 void frmSeqEvents::DefaultFilter() {
     LeaveEditors();
     page_.DefaultFilter();
+    last_filter_ = page_.Filter();
     DisplayFilterValues();
     ShowPage();
     controller_type_->setFocus();
@@ -460,12 +518,23 @@ bool frmSeqEvents::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmSeqEvents::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the window: only its close button does, which stops playback.
-    if (!PreviewKey(event) && event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
+    // Escape reaches QDialog, which closes the window as the close button does.
+    if (!PreviewKey(event)) QDialog::keyPressEvent(event);
 }
 
 bool frmSeqEvents::PreviewKey(QKeyEvent* event) {
     const int key = event->key();
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ClosePressed();
+        return true;
+    }
+    if (event->matches(QKeySequence::Save)) {
+        LeaveEditors();
+        if (!read_only_) emit saveRequested(chain_);
+        return true;
+    }
+    // Read-only, nothing reads or changes the chain; the keys of the window itself still work.
+    if (read_only_) return IsNavigationKey(key) || key == Qt::Key_Insert || key == Qt::Key_Delete;
     if (EditKey(event)) return true;
     const bool homeOrEnd = key == Qt::Key_Home || key == Qt::Key_End;
     if (!IsNavigationKey(key) && !homeOrEnd && key != Qt::Key_Insert && key != Qt::Key_Delete)
@@ -505,8 +574,6 @@ bool frmSeqEvents::EditKey(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::SelectAll)) {
         LeaveEditors();
         page_.SelectAll();
-    } else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        page_.SelectRow(page_.CursorLine(), SelectGesture::Plain);
     } else {
         return false;
     }
@@ -572,6 +639,7 @@ void frmSeqEvents::CellPressed(int row, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmSeqEvents::wheelEvent(QWheelEvent* event) {
+    if (read_only_) return;
     wheel_angle_ += event->angleDelta().y();
     constexpr int kNotch = 120;
     const int notches = wheel_angle_ / kNotch;
@@ -644,13 +712,6 @@ void frmSeqEvents::closeEvent(QCloseEvent* event) {
 void frmSeqEvents::reject() {
     player_.StopAndWait();
     QDialog::reject();
-}
-
-void ExecEventList(const EventListContext& context, QWidget* parent) {
-    frmSeqEvents window(context, parent);
-    // Modal over the main window only, so that the help it opens can be read beside it.
-    window.setWindowModality(Qt::WindowModal);
-    window.exec();
 }
 
 }  // namespace elq::ui

@@ -2,7 +2,9 @@
 // page's rows, forwards keys and mouse presses to it, lays the in-place editors over the cells
 // and plays the chain from the cursor row.
 //
-// The main window opens it modally with ExecEventList for Chain > "Events list" > n.
+// The main window keeps one per chain, beside its other windows (ChainEditors), for Chain >
+// "Events list" > n. While a program runs, or the chain plays in its piano roll, the list is
+// read-only and says why.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +35,7 @@ namespace elq::ui {
 
 class EventCell;
 class InPlaceEditor;
+class NoteBanner;
 
 // What the window works on; everything outlives it.
 struct EventListContext {
@@ -40,7 +43,7 @@ struct EventListContext {
     int chain;  // 1..20
     OutputPorts& ports;
     std::span<const std::string> patchNames;  // 128 names
-    EventFilter& filter;                      // the program's, kept between openings
+    EventFilter& filter;                      // the last choice, which a new window starts with
     ChainHistory& history;                    // shared with the piano roll
     ChainPlayer& player;                      // plays the chain off this window's thread
     Prompts& prompts;                         // the two messages of the hex text check
@@ -61,6 +64,26 @@ class frmSeqEvents : public QDialog, private PlaybackView {
     EventPage& Page() { return page_; }
     EventCell* Cell(int row, Column column) const;
     bool Playing() const { return player_.Playing(); }
+    int Chain() const { return chain_; }
+
+    // why: what the line over the rows says while nothing may change the chain here (nor be
+    // read from it: another thread may be changing it); empty makes the list editable again,
+    // shown afresh from the chain.
+    void SetReadOnly(const QString& why);
+    bool ReadOnly() const { return read_only_; }
+    // The chain changed outside the list: shows it afresh, near where it was.
+    void FollowChain();
+    // Names the keys afresh with key 60 in the octave given.
+    void SetMiddleC(MiddleC middle);
+    // The title, with * while the chain has unsaved changes.
+    void ShowTitle();
+
+  signals:
+    // The page was shown from the chain as it is now.
+    void chainShown(int chain);
+    void playingChanged(int chain, bool playing);
+    // Ctrl+S: the chain to its file.
+    void saveRequested(int chain);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +178,8 @@ class frmSeqEvents : public QDialog, private PlaybackView {
 
     ChainStore& store_;
     int chain_;
+    EventFilter& last_filter_;
+    EventFilter filter_;  // this window's own, so that lists of other chains keep theirs
     OutputPorts& ports_;
     std::span<const std::string> patch_names_;
     Prompts& prompts_;
@@ -187,15 +212,15 @@ class frmSeqEvents : public QDialog, private PlaybackView {
     QLabel* image_stop_ = nullptr;
     QToolButton* play_ = nullptr;
     InPlaceEditor* text_ = nullptr;
+    NoteBanner* note_ = nullptr;
+    std::vector<QWidget*> frozen_;  // what read-only disabled
 
     EditTarget objText_;
     int list_row_ = 0;
     bool finishing_text_ = false;
     bool filter_lock_ = false;
     bool activated_ = false;
+    bool read_only_ = false;
 };
-
-// Opens the event list of context.chain modally over parent and returns when it is closed.
-void ExecEventList(const EventListContext& context, QWidget* parent);
 
 }  // namespace elq::ui

@@ -12,6 +12,7 @@
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
 #include "ui/events/in_place_editor.h"
+#include "ui/main/note_banner.h"
 #include "ui/main/out_port_listing.h"
 #include "ui/main/qt_text.h"
 #include "ui/main/twips.h"
@@ -138,6 +139,7 @@ bool frmSeqEvents::SearchKey(QKeyEvent* event) {
 }
 
 void frmSeqEvents::Find(bool backward) {
+    if (read_only_) return;  // the chain may be changing on another thread
     LeaveEditors();
     const bool found = page_.FindNext(ToUtf8(find_->text()), backward);
     QPalette colours;
@@ -166,9 +168,15 @@ void frmSeqEvents::PlayClicked() {
     LeaveEditors();
     if (play_->property("tag").toString() == QStringLiteral("Play")) {
         if (player_.Playing()) return;  // still stopping
+        const std::string silent = SilenceReason(ports_);
+        note_->Say(ToQString(silent));
+        if (!silent.empty()) return;
         SetPlayTag(QStringLiteral("Stop"));
         page_.SetPlaying(true);
-        if (player_.Play(chain_, *this)) return;
+        if (player_.Play(chain_, *this)) {
+            emit playingChanged(chain_, true);
+            return;
+        }
         page_.SetPlaying(false);
     }
     SetPlayTag(QStringLiteral("Play"));
@@ -199,6 +207,7 @@ void frmSeqEvents::PlaybackStopped() {
     bar_->clear();
     page_.PlaybackStopped();
     ShowPage();
+    emit playingChanged(chain_, false);
 }
 
 }  // namespace elq::ui

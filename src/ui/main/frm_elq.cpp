@@ -25,6 +25,7 @@
 #include "lang/compiler/compiler.h"
 #include "midi/midi_errors.h"
 #include "ui/main/anchored_area.h"
+#include "ui/main/chain_editors.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
@@ -80,7 +81,7 @@ frmElq::frmElq(const WindowSetup& setup, QWidget* parent)
     CreateMenus();
     CreateKeys();
     CreateEngine();
-    CreatePianoRoll();
+    CreateEditors();
     StartUp();
     CreateRecovery();
     qApp->installEventFilter(this);
@@ -94,7 +95,7 @@ HelpViewer& frmElq::Help() {
 frmElq::~frmElq() {
     Ports().SetDeviceListener({});
     qApp->removeEventFilter(this);
-    piano_roll_.reset();  // stops its playback while the engine is there
+    editors_.reset();  // stops their playback while the engine is there
     session_.SetEngine(nullptr);
     engine_.reset();  // ends a run before the store and ports go
     session_.SetView(nullptr);
@@ -242,8 +243,6 @@ void frmElq::StartUp() {
         QMetaObject::invokeMethod(this, &frmElq::OnDevicesChanged, Qt::QueuedConnection);
     });
     ShowDocument();
-    piano_roll_->SetSelectedChannel(0);
-    piano_roll_->SetSelectedTrack(1);
 }
 
 void frmElq::CreateRecovery() {
@@ -318,7 +317,7 @@ bool frmElq::ShutDown() {
 
 void frmElq::Closing() {
     KeepPaneSizes();
-    piano_roll_->hide();
+    editors_->CloseAll();
     if (help_) help_->close();
 }
 

@@ -48,6 +48,8 @@ class ControlPanel;
 class FolderBox;
 class HelpViewer;
 class frmPianoRoll;
+class frmSeqEvents;
+class ChainEditors;
 
 // What the window is started with. prompts and dialogs default to message boxes and Qt's file
 // dialogs; tests hand in scripted ones.
@@ -99,7 +101,9 @@ class frmElq : public QMainWindow, private SessionView {
     const PatchNames& Patches() const { return session_.Patches(); }
     ChainHistory& History() { return session_.History(); }
     const EventFilter& Filter() const { return event_filter_; }
-    frmPianoRoll& PianoRoll() { return *piano_roll_; }
+    // The chain's editors; null until first opened.
+    frmPianoRoll* PianoRoll(int chain) const;
+    frmSeqEvents* EventList(int chain) const;
     // Shows a help topic, also over an open event list or piano roll.
     void ShowHelpTopic(int topic);
     // F1: the help on the part of the window that has the focus.
@@ -107,13 +111,17 @@ class frmElq : public QMainWindow, private SessionView {
     FindReplaceBar& FindBar() { return *find_bar_; }
 
     // The Chain menu's commands for chain n (1..20), and its captions. The event list and the
-    // piano roll return when their window is closed.
+    // piano roll open beside the main window, or come to the front when they are open.
     void EventListCommand(int chain);
     void PianoRollCommand(int chain);
-    void ClearChainCommand(int chain) { session_.ClearChain(chain); }
-    void LoadChainCommand(int chain) { session_.LoadChain(chain); }
-    void SaveChainCommand(int chain) { session_.SaveChain(chain); }
+    void ClearChainCommand(int chain);
+    void LoadChainCommand(int chain);
+    void SaveChainCommand(int chain);
+    // Ctrl+S in an editor: the chain to its file, or Save as when it has none.
+    void SaveChainToFileCommand(int chain);
     void RefreshChainCaptions();
+    // The Chain menu's captions and the status bar's list of unsaved chains.
+    void ShowChangedChains();
     // The Settings menu: flip a device's selection and apply it; check marks.
     void ToggleInPort(int device);
     void ToggleOutPort(int device);
@@ -121,6 +129,7 @@ class frmElq : public QMainWindow, private SessionView {
     // Settings > "Event memory...": asks for the event ceiling, applies and keeps it.
     void EventMemoryCommand();
     void CreateMiddleCMenu();
+    void MiddleCCommand(MiddleC middle);
     // Makes the Settings items again from the port tables, and follows changed devices.
     void FillPortMenus();
     void OnDevicesChanged();
@@ -203,7 +212,9 @@ class frmElq : public QMainWindow, private SessionView {
     void CreateRecovery();
     void NoteChange() { session_.NoteChange(); }
 
-    void CreatePianoRoll();
+    void CreateEditors();
+    // A chain that plays in an editor must not change under the player.
+    bool ChainsPlaying();
     // False when the user called it off; the window then stays as it was.
     bool ShutDown();
     HelpViewer& Help();
@@ -221,8 +232,9 @@ class frmElq : public QMainWindow, private SessionView {
     std::unique_ptr<Engine> engine_;
 
     std::string start_folder_;
-    // Made once and kept, with what it shows, between openings; goes before the store and ports.
-    std::unique_ptr<frmPianoRoll> piano_roll_;
+    // The chains' editors, kept with what they show between openings; they go before the
+    // engine, the store and the ports.
+    std::unique_ptr<ChainEditors> editors_;
 
     QMenu* file_menu_ = nullptr;
     QMenu* chain_menu_ = nullptr;

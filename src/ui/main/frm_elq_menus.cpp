@@ -150,7 +150,7 @@ void frmElq::CreateMiddleCMenu() {
         item->setCheckable(true);
         item->setData(static_cast<int>(middle));
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, middle] { session_.SetMiddleC(middle); });
+        connect(item, &QAction::triggered, this, [this, middle] { MiddleCCommand(middle); });
     }
     connect(middle_c_menu_, &QMenu::aboutToShow, this, [this] {
         for (QAction* item : middle_c_menu_->actions())

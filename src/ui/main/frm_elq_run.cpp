@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/main/chain_editors.h"
 #include "ui/main/code_editor.h"
 #include "ui/main/console_view.h"
 #include "ui/main/control_panel.h"
@@ -26,11 +27,16 @@ void frmElq::RunCommand() {
     for (int n = 1; n <= lang::kControlCount; ++n) {
         controls[static_cast<size_t>(n - 1)] = controls_->Value(n);
     }
+    if (session_.EngineBusy()) return;
     // Ctrl+R from the Editor: the keys go back there when the run ends.
     const bool editorFocused = editor_->hasFocus();
+    // The open editors let go of the chains before the engine thread takes them.
+    editors_->SetRunning(true);
     if (session_.Run(controls)) {
         editor_had_focus_ = editorFocused;
         SetRunning(true);
+    } else {
+        editors_->SetRunning(false);
     }
 }
 
@@ -101,6 +107,7 @@ void frmElq::OnFinished(const RunOutcome& outcome) {
     FillPortMenus();  // the devices may have changed during the run
     // A program may have changed any chain; undo steps taken before it would not fit them.
     session_.RunFinished();
+    editors_->SetRunning(false);
     if (outcome.fault) SelectLine(outcome.fault->section, outcome.fault->offset);
     if (outcome.fault || editor_->textCursor().hasSelection() || editor_had_focus_)
         editor_->setFocus();

@@ -22,7 +22,11 @@ QString RunStateText(RunState state) {
 }
 
 StatusLine::StatusLine(QStatusBar& bar)
-    : QObject(&bar), bar_(bar), caret_(new QLabel(&bar)), run_state_(new QLabel(&bar)) {
+    : QObject(&bar),
+      bar_(bar),
+      caret_(new QLabel(&bar)),
+      run_state_(new QLabel(&bar)),
+      changed_chains_(new QLabel(&bar)) {
     bar.setObjectName(QStringLiteral("statusBar"));
     caret_->setObjectName(QStringLiteral("statusCaret"));
     run_state_->setObjectName(QStringLiteral("statusRun"));
@@ -30,6 +34,9 @@ StatusLine::StatusLine(QStatusBar& bar)
     caret_->setMinimumWidth(caret_->fontMetrics().horizontalAdvance(CaretText(99999, 999)));
     run_state_->setMinimumWidth(
         run_state_->fontMetrics().horizontalAdvance(RunStateText(RunState::kRunning)) + 8);
+    changed_chains_->setObjectName(QStringLiteral("statusChains"));
+    changed_chains_->hide();
+    bar.addPermanentWidget(changed_chains_);
     bar.addPermanentWidget(caret_);
     bar.addPermanentWidget(run_state_);
     ShowCaret(1, 1);
@@ -42,6 +49,11 @@ void StatusLine::ShowCaret(int line, int column) {
 
 void StatusLine::ShowRunState(RunState state) {
     run_state_->setText(RunStateText(state));
+}
+
+void StatusLine::ShowChangedChains(const QString& text) {
+    changed_chains_->setText(text);
+    changed_chains_->setVisible(!text.isEmpty());
 }
 
 void StatusLine::ShowNote(const QString& note) {

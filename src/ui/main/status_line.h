@@ -25,14 +25,18 @@ class StatusLine : public QObject {
     void ShowRunState(RunState state);
     // Stays until the next note.
     void ShowNote(const QString& note);
+    // The chains with unsaved changes; empty hides the field.
+    void ShowChangedChains(const QString& text);
 
     QLabel* CaretField() const { return caret_; }
     QLabel* RunStateField() const { return run_state_; }
+    QLabel* ChangedChainsField() const { return changed_chains_; }
 
   private:
     QStatusBar& bar_;
     QLabel* caret_;
     QLabel* run_state_;
+    QLabel* changed_chains_;
 };
 
 }  // namespace elq::ui

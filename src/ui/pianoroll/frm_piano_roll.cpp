@@ -16,6 +16,7 @@
 #include "chains/chain_store.h"
 #include "chains/smf_writer.h"
 #include "midi/output_ports.h"
+#include "ui/main/note_banner.h"
 #include "ui/main/out_port_listing.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_size_setting.h"
@@ -77,6 +78,7 @@ class frmPianoRoll::PlayView : public PlaybackView {
         form_.logic_.SetPlaying(false);
         form_.ShowPlayCaption();
         form_.FillNotes();
+        emit form_.playingChanged(form_.Chain(), false);
     }
 
   private:
@@ -85,8 +87,8 @@ class frmPianoRoll::PlayView : public PlaybackView {
 
 frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& history,
                            ChainPlayer& player, QWidget* mainWindow, std::string sizeFile)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowMaximizeButtonHint),
+    : QDialog(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
       ports_(ports),
       main_window_(mainWindow),
@@ -95,8 +97,6 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
       play_view_(std::make_unique<PlayView>(*this)),
       size_file_(std::move(sizeFile)) {
     setObjectName("frmPianoRoll");
-    // Modal over the main window only, so that the help window beside it stays usable.
-    setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(pianoroll::kWindowColour));
@@ -115,6 +115,7 @@ frmPianoRoll::frmPianoRoll(ChainStore& store, OutputPorts& ports, ChainHistory& 
     CreateToolRow();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    note_ = new NoteBanner(this, TwipsToPixels(pianoroll::RollCanvas::kTop));
     base_size_ =
         QSize(TwipsToPixels(kClientWidth + time_field_extra_), TwipsToPixels(kClientHeight));
     setMinimumSize(base_size_);
@@ -195,7 +196,13 @@ void frmPianoRoll::CreateButtons() {
 
 void frmPianoRoll::CreateGrid() {
     grid_ = new pianoroll::RollCanvas(logic_, this);
-    connect(grid_, &pianoroll::RollCanvas::fieldsChanged, this, &frmPianoRoll::ShowFields);
+    // A mouse edit shows itself on the canvas at once.
+    connect(grid_, &pianoroll::RollCanvas::fieldsChanged, this, [this] {
+        ShowFields();
+        if (read_only_ || !logic_.Loaded()) return;
+        ShowTitle();
+        emit chainShown(Chain());
+    });
     connect(grid_, &pianoroll::RollCanvas::wheelTurned, this, &frmPianoRoll::OnWheel);
     logic_.Layout().SetTextWidth([this](const std::string& text) {
         return grid_->fontMetrics().horizontalAdvance(QString::fromStdString(text)) *
@@ -334,6 +341,7 @@ void frmPianoRoll::LayOut() {
         TwipRect(480, kScrollTimeTop, 8500 + right, 255).adjusted(0, dh, dw, dh));
     btnSmaller_->setGeometry(TwipRect(8985 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
     btnLarger_->setGeometry(TwipRect(9225 + right, kScrollTimeTop, 240, 255).translated(dw, dh));
+    note_->FitParent();
     SyncScrollBars();
     Refresh();
     update();
@@ -364,20 +372,72 @@ void frmPianoRoll::KeepSize() {
 // --- Opening ---
 
 void frmPianoRoll::ShowChain(int chain) {
+    if (isVisible() && Chain() == chain) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+        return;
+    }
     OpenChain(chain);
-    exec();
+    activateWindow();
 }
 
 void frmPianoRoll::OpenChain(int chain) {
+    const bool first = !logic_.Loaded();
     logic_.Activate(chain);
-    setWindowTitle(QString("Piano roll - chain %1").arg(chain));
-    Activate();
+    Activate(first);
     show();
     btnDummyFocus_->setFocus();
 }
 
-void frmPianoRoll::Activate() {
-    CentreOverMainWindow();
+void frmPianoRoll::ShowTitle() {
+    if (!logic_.Loaded() || read_only_) return;
+    const bool changed = store_.Header(Chain()).Changed;
+    setWindowTitle(QString("Piano roll - chain %1%2").arg(Chain()).arg(changed ? "*" : ""));
+}
+
+void frmPianoRoll::SetReadOnly(const QString& why) {
+    const bool readOnly = !why.isEmpty();
+    note_->Say(why);
+    if (readOnly == read_only_) return;
+    if (readOnly) {
+        logic_.KeyUp();
+        logic_.Editor().Cancel();
+        Refresh();
+        grid_->Freeze(true);
+        read_only_ = true;
+        // The size holds: a larger grid would read the chain.
+        setFixedSize(size());
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == note_ || child == btnExit_ || child == btnHelp_ || !child->isEnabled())
+                continue;
+            child->setEnabled(false);
+            frozen_.push_back(child);
+        }
+        return;
+    }
+    read_only_ = false;
+    for (QWidget* child : frozen_)
+        child->setEnabled(true);
+    frozen_.clear();
+    setMinimumSize(base_size_);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    grid_->Freeze(false);
+    FollowChain();
+}
+
+void frmPianoRoll::FollowChain() {
+    if (read_only_ || !logic_.Loaded()) return;
+    logic_.Activate(Chain());
+    const QSignalBlocker blockTrack(track_);
+    for (int t = track_->count() + 1; t <= TrackListLength(store_, Chain()); ++t)
+        track_->addItem(QString::number(t));
+    SyncScrollBars();
+    Refresh();
+}
+
+void frmPianoRoll::Activate(bool first) {
+    if (first) CentreOverMainWindow();
     ShowPlayCaption();
     SyncScrollBars();
     FillPortList();
@@ -443,6 +503,9 @@ void frmPianoRoll::ShowFields() {
 void frmPianoRoll::Refresh() {
     ShowFields();
     grid_->RepaintChanged();
+    if (read_only_ || !logic_.Loaded()) return;
+    ShowTitle();
+    emit chainShown(Chain());
 }
 
 void frmPianoRoll::paintEvent(QPaintEvent* event) {
@@ -554,11 +617,21 @@ void frmPianoRoll::OnPlay() {
         return;
     }
     if (Playing()) return;  // still stopping
+    const QString silent = SilenceReason();
+    note_->Say(silent);
+    if (!silent.isEmpty()) return;
     logic_.SetPlaying(true);
     ShowPlayCaption();
-    if (player_.Play(logic_.View().chain, *play_view_)) return;
+    if (player_.Play(logic_.View().chain, *play_view_)) {
+        emit playingChanged(Chain(), true);
+        return;
+    }
     logic_.SetPlaying(false);
     ShowPlayCaption();
+}
+
+QString frmPianoRoll::SilenceReason() const {
+    return QString::fromStdString(ui::SilenceReason(ports_));
 }
 
 void frmPianoRoll::ShowPlayCaption() {
@@ -636,12 +709,43 @@ bool frmPianoRoll::HandleEditKey(QKeyEvent* event) {
         case Qt::Key_Q:
             OnQuantize();
             return true;
+        case Qt::Key_S:
+            emit saveRequested(Chain());
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The arrows move the selected notes: Left and Right by the snap, Up and Down by a semitone
+// (with Shift an octave).
+bool frmPianoRoll::HandleArrowKey(QKeyEvent* event) {
+    if (logic_.Selection().Empty() || (event->modifiers() & Qt::ControlModifier)) return false;
+    const int keys = event->modifiers() & Qt::ShiftModifier ? 12 : 1;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            AfterSelectionEdit(logic_.MoveSelection(-1, 0));
+            return true;
+        case Qt::Key_Right:
+            AfterSelectionEdit(logic_.MoveSelection(1, 0));
+            return true;
+        case Qt::Key_Up:
+            AfterSelectionEdit(logic_.MoveSelection(0, keys));
+            return true;
+        case Qt::Key_Down:
+            AfterSelectionEdit(logic_.MoveSelection(0, -keys));
+            return true;
         default:
             return false;
     }
 }
 
 bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {
+    if (read_only_) {
+        // Nothing reads or changes the chain; Escape still leaves.
+        if (down && event->key() == Qt::Key_Escape) return false;
+        return event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
+    }
     if (event->modifiers() & Qt::ControlModifier) {
         // The track and channel lists keep their own keys when they have the focus.
         if (!down) return false;
@@ -665,6 +769,12 @@ bool frmPianoRoll::HandleKey(QKeyEvent* event, bool down) {
 }
 
 bool frmPianoRoll::eventFilter(QObject* watched, QEvent* event) {
+    // The lists and the strength box keep their own arrow keys.
+    const bool ownArrows =
+        qobject_cast<QComboBox*>(watched) != nullptr || qobject_cast<QSpinBox*>(watched) != nullptr;
+    if (event->type() == QEvent::KeyPress && !ownArrows && !read_only_ &&
+        HandleArrowKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         if (HandleKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))
             return true;
@@ -673,11 +783,18 @@ bool frmPianoRoll::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPianoRoll::keyPressEvent(QKeyEvent* event) {
+    if (!read_only_ && HandleArrowKey(event)) return;
     if (!HandleKey(event, true)) QDialog::keyPressEvent(event);
 }
 
 void frmPianoRoll::keyReleaseEvent(QKeyEvent* event) {
     if (!HandleKey(event, false)) QDialog::keyReleaseEvent(event);
+}
+
+void frmPianoRoll::SetMiddleC(MiddleC middle) {
+    logic_.View().middleC = middle;
+    // A read-only roll shows a frozen picture; it is drawn afresh when the run ends.
+    if (!read_only_) Refresh();
 }
 
 }  // namespace elq::ui

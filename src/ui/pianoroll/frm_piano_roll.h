@@ -2,9 +2,11 @@
 // mouse (Insert-click creates, Delete-click removes, dragging moves, lengthens, transposes or,
 // with the right button, re-voices a note) and played from the grid's left edge.
 //
-// The main window creates it once and shows it for a chain with ShowChain; Exit hides it again,
-// and everything it shows (each chain's position and zoom, selections, the window's size) is
-// kept for the next opening. The window grows with its frame: more keys and more time.
+// The main window keeps one per chain, beside its other windows (ChainEditors), and shows it
+// with ShowChain; Exit hides it again, and everything it shows (position and zoom, selection,
+// the window's size) is kept for the next opening. While a program runs, or the chain plays in
+// its event list, the roll is read-only and says why. The window grows with its frame: more
+// keys and more time.
 #pragma once
 
 #include <QDialog>
@@ -37,6 +39,8 @@ class RollCanvas;
 
 namespace elq::ui {
 
+class NoteBanner;
+
 class frmPianoRoll : public QDialog {
     Q_OBJECT
 
@@ -49,17 +53,29 @@ class frmPianoRoll : public QDialog {
                  QWidget* mainWindow = nullptr, std::string sizeFile = {});
     ~frmPianoRoll() override;
 
-    // Shows the window modally for chain (1..20); returns when the user leaves it.
+    // Shows the window for chain (1..20), or raises it when it is open.
     void ShowChain(int chain);
-    // Shows it for chain without waiting (tests, and what ShowChain does before it waits).
+    // Shows it for chain.
     void OpenChain(int chain);
+    int Chain() const { return logic_.View().chain; }
+
+    // why: what the line over the grid says while nothing may change the chain here (nor be
+    // read from it: another thread may be changing it); empty makes the roll editable again,
+    // drawn afresh from the chain.
+    void SetReadOnly(const QString& why);
+    bool ReadOnly() const { return read_only_; }
+    // The chain changed outside the roll: draws it afresh where it was.
+    void FollowChain();
+    // The title, with * while the chain has unsaved changes.
+    void ShowTitle();
 
     int SelectedChannel() const { return logic_.View().SelectedChannel; }  // 0..15
     int SelectedTrack() const { return logic_.View().SelectedTrack; }      // 1..127
     void SetSelectedChannel(int channel);
     void SetSelectedTrack(int track);
     // The octave of key 60 in the keyboard's and the pitch field's names.
-    void SetMiddleC(MiddleC middle) { logic_.View().middleC = middle; }
+    // Names the keys afresh with key 60 in the octave given.
+    void SetMiddleC(MiddleC middle);
 
     void FillNotes();
     void DisplayTime(int64_t ticks);
@@ -70,6 +86,11 @@ class frmPianoRoll : public QDialog {
   signals:
     // Help was asked for: the main window's help viewer opens the topic.
     void helpRequested(int topic);
+    // The notes were drawn from the chain as it is now.
+    void chainShown(int chain);
+    void playingChanged(int chain, bool playing);
+    // Ctrl+S: the chain to its file.
+    void saveRequested(int chain);
 
   public slots:
     void reject() override;  // Escape, like Exit
@@ -101,13 +122,16 @@ class frmPianoRoll : public QDialog {
     void CreateScrollBars();
     void CreateBottomRow();
 
-    void Activate();
+    void Activate(bool first);
     void CentreOverMainWindow();
     void FillPortList();
     void SyncScrollBars();
     void ShowFields();
     void Refresh();
     bool HandleKey(QKeyEvent* event, bool down);
+    bool HandleArrowKey(QKeyEvent* event);
+    // One line over the grid when Play finds nothing that can sound; empty when it can.
+    QString SilenceReason() const;
 
     void OnScrollPitch(int value);
     void OnScrollTime(int value);
@@ -153,6 +177,9 @@ class frmPianoRoll : public QDialog {
     QToolButton* btnKeysSmaller_ = nullptr;
     QToolButton* btnKeysLarger_ = nullptr;
 
+    NoteBanner* note_ = nullptr;
+    std::vector<QWidget*> frozen_;  // what read-only disabled
+    bool read_only_ = false;
     std::string size_file_;
     int time_field_extra_ = 0;  // twips the time field grew to hold a long bar text
     QSize base_size_;           // the first arrangement's size, in pixels

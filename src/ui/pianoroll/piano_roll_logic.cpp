@@ -61,6 +61,29 @@ void PianoRollLogic::Load() {
     FitPitchScroll();
     SetLargeScrollChange();
     scroll_.timeValue = 0;
+    SelectFirstNoteTrack();
+}
+
+// A format-1 file keeps its tempo in track 1 and its notes after it: the roll starts on the
+// lowest track that holds notes, on the channel of its first note, unless the selected track
+// and channel hold notes themselves.
+void PianoRollLogic::SelectFirstNoteTrack() {
+    if (!ChainStore::IsDataChain(view_.chain)) return;
+    int track = 0;
+    int channel = 0;
+    for (Pointer p = store_.First(view_.chain); ChainStore::IsEventPointer(p);
+         p = store_.Event(p).Next) {
+        if (!store_.IsNoteOn(p)) continue;
+        const ChainEvent& e = store_.Event(p);
+        if (e.Track == view_.SelectedTrack && e.Status % 16 == view_.SelectedChannel) return;
+        if (track == 0 || e.Track < track) {
+            track = e.Track;
+            channel = e.Status % 16;
+        }
+    }
+    if (track == 0) return;
+    view_.SelectedTrack = track;
+    view_.SelectedChannel = channel;
 }
 
 void PianoRollLogic::KeepPlace() {
@@ -315,6 +338,31 @@ bool PianoRollLogic::QuantizeSelection(const QuantizeOptions& options) {
     const SnapGrid grid(store_, view_.chain, editor_.State().snap);
     // The notes keep their records: the selection stays as it is.
     return EditSelection([&] { QuantizeNotes(store_, notes, grid, options); });
+}
+
+bool PianoRollLogic::MoveSelection(int snaps, int keys) {
+    if (selection_.Empty()) return false;
+    const std::vector<Pointer> notes = selection_.InChainOrder(store_, view_.chain);
+    const SnapGrid grid(store_, view_.chain, editor_.State().snap);
+    int64_t dt = snaps * grid.Step();
+    int dk = keys;
+    for (Pointer p : notes) {
+        const ChainEvent& e = store_.Event(p);
+        dt = std::max<int64_t>(dt, -int64_t{e.Ticks});
+        dk = std::clamp(dk, -int{e.Data1}, kHighestKey - e.Data1);
+    }
+    if (dt == 0 && dk == 0) return false;
+    // The notes keep their records: the selection stays as it is.
+    return EditSelection([&] {
+        for (Pointer p : notes) {
+            const ChainEvent e = store_.Event(p);
+            const Pointer off = e.Partner;
+            const int64_t end = store_.IsLiveEvent(off) ? store_.Event(off).Ticks : e.Ticks;
+            store_.UpdateNote(p, static_cast<int32_t>(std::min<int64_t>(e.Ticks + dt, INT32_MAX)),
+                              static_cast<int32_t>(std::min<int64_t>(end + dt, INT32_MAX)),
+                              e.Data1 + dk, e.Data2, e.Status % 16, e.Track);
+        }
+    });
 }
 
 int64_t PianoRollLogic::PasteTime() const {

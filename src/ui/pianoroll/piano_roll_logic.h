@@ -88,6 +88,9 @@ class PianoRollLogic {
     // Pastes the clipboard with its first event at ticks; the pasted notes become the selection.
     bool Paste(int64_t ticks);
     bool QuantizeSelection(const QuantizeOptions& options);
+    // Moves the selected notes by snaps steps of the snap grid and by keys semitones, kept
+    // inside tick 0 and keys 0..127.
+    bool MoveSelection(int snaps, int keys);
     // Where a paste goes: the time under the mouse when it is over the grid, else the playback
     // position (the grid's left edge when nothing played), snapped.
     int64_t PasteTime() const;
@@ -125,6 +128,7 @@ class PianoRollLogic {
     // After an undo or a redo (what names it): reports a step that did not fit.
     bool Step(const Result<bool>& moved, const char* what);
     void Load();
+    void SelectFirstNoteTrack();
     void SetLargeScrollChange();
     int TwoGridWidths() const;
     void SetTicksOffset(int64_t value);

@@ -113,8 +113,17 @@ void RollCanvas::RepaintChanged() {
 
 // --- Painting ---
 
+void RollCanvas::Freeze(bool frozen) {
+    frozen_ = frozen ? grab() : QPixmap();
+    update();
+}
+
 void RollCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (!frozen_.isNull()) {
+        painter.drawPixmap(0, 0, frozen_);
+        return;
+    }
     const QRect dirty = event->rect();
     const RollView& v = logic_.View();
     PaintMarkers(painter);

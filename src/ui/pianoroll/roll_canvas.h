@@ -3,6 +3,7 @@
 // events on the grid go to the logic in twips.
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -33,6 +34,9 @@ class RollCanvas : public QWidget {
     void SetGridSize(int width, int height);
     // Repaints what the logic marked as changed since the last call.
     void RepaintChanged();
+    // Frozen, the canvas shows the picture it had and reads nothing from the chain, which may
+    // be changing on another thread; thawed, it draws from the chain again.
+    void Freeze(bool frozen);
     // The canvas pixel of a grid position in twips, and back.
     static QPoint PixelOf(double gridX, double gridY);
     static QPointF GridTwipsOf(QPointF pixel);
@@ -72,6 +76,7 @@ class RollCanvas : public QWidget {
     PianoRollLogic& logic_;
     int wheel_remainder_ = 0;
     Press press_ = Press::None;
+    QPixmap frozen_;
 };
 
 }  // namespace elq::pianoroll

@@ -359,6 +359,54 @@ TEST_F(PageTest, DeleteTakesTheNoteOffAndTheTwin) {
     EXPECT_EQ(ShownRows(), 1);
 }
 
+// After an undo the cursor is on the event the step brought back or changed, wherever it was
+// before, so that a following Delete removes that event.
+TEST_F(PageTest, UndoPutsTheCursorOnTheEditedEvent) {
+    AddControllers(4);
+    page.Activate();
+    page.SetCursor(1);
+    page.KeyDelete();  // the second controller
+    ASSERT_EQ(At(1).Data2, 3);
+    page.SetCursor(2);
+    EXPECT_TRUE(page.UndoEdit());
+    EXPECT_EQ(page.CursorLine(), 1);
+    EXPECT_EQ(At(page.CursorLine()).Data2, 2);
+    EXPECT_TRUE(page.RedoEdit());
+    EXPECT_EQ(At(page.CursorLine()).Data2, 3);  // redone, the cursor stays where it was
+
+    // A value changed, then the cursor moved away: undo comes back to it.
+    page.SetCursor(2);
+    page.CommitCell(2, Column::Value2, "50");
+    ASSERT_EQ(At(2).Data2, 50);
+    page.SetCursor(0);
+    EXPECT_TRUE(page.UndoEdit());
+    EXPECT_EQ(page.CursorLine(), 2);
+    EXPECT_EQ(At(2).Data2, 4);
+
+    // An event moved later: undo finds it back at its time.
+    page.SetCursor(0);
+    page.CommitCell(0, Column::StartTime, "1:04:0000");
+    ASSERT_EQ(At(0).Data2, 3);
+    page.SetCursor(1);
+    EXPECT_TRUE(page.UndoEdit());
+    EXPECT_EQ(page.CursorLine(), 0);
+    EXPECT_EQ(At(0).Data2, 1);
+}
+
+// The chain changed under the page: it starts again where its first row was.
+TEST_F(PageTest, ReloadKeepsThePlaceWhenTheChainChangesUnderIt) {
+    AddControllers(40);
+    page.Activate();
+    page.CommitJump("1:01:0100");  // the 10th controller first
+    page.SetCursor(3);
+    Pointer first = Row(0).pointer;
+    store.RemoveEvent(first, true, true);  // another window deletes the first row's event
+    page.Reload();
+    EXPECT_EQ(At(0).Data2, 11);
+    EXPECT_EQ(page.CursorLine(), 2);  // still on controller 13
+    EXPECT_EQ(At(2).Data2, 13);
+}
+
 TEST_F(PageTest, EditorsByColumnAndType) {
     AddNote(0, 10);
     Add(1, kMetaTempo, 100);

@@ -148,16 +148,22 @@ TEST_F(PageTest, EmptyPageKeepsTheJumpText) {
     EXPECT_EQ(page.JumpText(), "");
 }
 
-TEST_F(PageTest, JumpShowsTheLastEventAtTheTime) {
+// The page starts with the bar's first event, so that none of the bar is hidden above it.
+TEST_F(PageTest, JumpStartsAtTheFirstEventAtOrAfterTheTime) {
     for (int bar = 0; bar < 8; ++bar)
         Add(bar * 1920, 176, 7, bar + 1);
-    Add(4 * 1920, 176, 7, 99);
+    Add(4 * 1920, 176, 7, 99);  // after bar 5's first event, at the same time
     page.Activate();
     page.SetCursor(3);
     page.CommitJump("5");
     EXPECT_EQ(page.JumpText(), "5:01:0000");
-    EXPECT_EQ(At(0).Data2, 99);
+    EXPECT_EQ(At(0).Data2, 5);
+    EXPECT_EQ(At(1).Data2, 99);
     EXPECT_EQ(page.CursorLine(), 0);
+    page.CommitJump("4:03");  // between events: the next one
+    EXPECT_EQ(At(0).Data2, 5);
+    page.CommitJump("20");  // past the last event: the last page
+    EXPECT_EQ(At(ShownRows() - 1).Data2, 8);
     page.CommitJump("nonsense");
     EXPECT_EQ(At(0).Data2, 1);
 }

@@ -149,9 +149,9 @@ TEST_F(EventListWindowTest, TextEditorCommitsWithEnterAndLeavesTheEventWithEscap
     QTest::keyClick(Editor(), Qt::Key_Escape);
     EXPECT_FALSE(Editor()->isVisible());
     EXPECT_EQ(store.Event(p).Data2, 80);
-    EXPECT_TRUE(window->isVisible());  // Escape in the list does not close the window
+    EXPECT_TRUE(window->isVisible());  // Escape in the text editor leaves only the edit
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isVisible());  // in the list it closes the window, as in the roll
 }
 
 TEST_F(EventListWindowTest, NavigationKeyOrAPressElsewhereCommitsTheEdit) {
@@ -357,6 +357,8 @@ TEST_F(EventListWindowTest, ResizingShowsMoreRowsAndTheSizeIsKept) {
     const QSize grown = start + QSize(30, 2 * 17);
     auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
     const int findTop = find->y();
+    auto* jump = window->findChild<EventCell*>(QStringLiteral("lblJumpTime"));
+    const int jumpTop = jump->y();
     const int valuesWidth = Cell(0, Column::Value1)->width();
     window->resize(grown);
     EXPECT_EQ(Page().RowCount(), kRows + 2);
@@ -364,6 +366,7 @@ TEST_F(EventListWindowTest, ResizingShowsMoreRowsAndTheSizeIsKept) {
     EXPECT_TRUE(Cell(Page().LastRow(), Column::Value2)->isVisible());
     EXPECT_EQ(Cell(0, Column::Value1)->width(), valuesWidth + 30);
     EXPECT_EQ(find->y(), findTop + 2 * 17);  // the bottom bar stays at the bottom
+    EXPECT_EQ(jump->y(), jumpTop + 2 * 17);  // the jump box with it, not over the rows
     auto* scroll = window->findChild<QScrollBar*>(QStringLiteral("scrEvents"));
     EXPECT_EQ(scroll->geometry().bottom(),
               Cell(Page().LastRow(), Column::Length)->geometry().bottom());

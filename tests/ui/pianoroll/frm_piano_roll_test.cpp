@@ -276,16 +276,77 @@ TEST_F(PianoRollWindowTest, WheelScrollsKeysAndTimeAndZoomsAroundThePointer) {
     EXPECT_EQ(pianoroll::TickAtX(form.Logic().View(), 7680), 2880);
 }
 
-TEST_F(PianoRollWindowTest, ShowChainWaitsUntilExit) {
-    bool shown = false;
-    QTimer::singleShot(0, &form, [&] {
-        shown = form.isVisible();
-        Child<QPushButton>("btnExit")->click();
-    });
-    form.ShowChain(3);
-    EXPECT_TRUE(shown);
+// The roll is a window beside the others: showing it returns at once, and showing it again
+// brings the open window forward without moving its view.
+TEST_F(PianoRollWindowTest, ShowChainReturnsAtOnceAndRaisesAnOpenRoll) {
+    Note(0, 480, 60);
+    form.ShowChain(1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Child<QScrollBar>("ScrollTime")->setValue(3);
+    form.ShowChain(1);
+    EXPECT_EQ(Child<QScrollBar>("ScrollTime")->value(), 3);
+    Child<QPushButton>("btnExit")->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Logic().View().chain, 3);
+    EXPECT_EQ(form.Logic().View().chain, 1);
+}
+
+// A format-1 file keeps its tempo in track 1: the roll opens on the first track with notes.
+TEST_F(PianoRollWindowTest, OpensOnTheFirstTrackThatHoldsNotes) {
+    store.InsertAfter(1, store.FindPosition(0, 1), 0, 81, 0, 0, "", 0, 1, true);  // tempo
+    Note(960, 1440, 64, 9, 4);
+    Note(0, 480, 60, 2, 3);
+    form.OpenChain(1);
+    EXPECT_EQ(form.SelectedTrack(), 3);
+    EXPECT_EQ(form.SelectedChannel(), 2);
+    EXPECT_EQ(Child<QComboBox>("Track")->currentText(), "3");
+    EXPECT_EQ(Child<QComboBox>("Channel")->currentText(), "3");
+}
+
+// The arrows move the selection by the snap and by a semitone, Shift by an octave; Delete
+// deletes it; each is one undo step.
+TEST_F(PianoRollWindowTest, ArrowKeysMoveTheSelectionAndDeleteDeletesIt) {
+    const Pointer on = Note(480, 960, 60);
+    form.OpenChain(1);
+    form.Logic().Selection().Add(on);
+    QWidget* focus = Child<QPushButton>("btnDummyFocus");
+    QTest::keyClick(focus, Qt::Key_Right);  // a sixteenth
+    EXPECT_EQ(store.Event(on).Ticks, 600);
+    EXPECT_EQ(store.Event(store.Event(on).Partner).Ticks, 1080);
+    QTest::keyClick(focus, Qt::Key_Left);
+    QTest::keyClick(focus, Qt::Key_Left);
+    EXPECT_EQ(store.Event(on).Ticks, 360);
+    QTest::keyClick(focus, Qt::Key_Up);
+    EXPECT_EQ(store.Event(on).Data1, 61);
+    QTest::keyClick(focus, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(store.Event(on).Data1, 49);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.Event(NoteOns().front()).Data1, 61);
+    // The lists keep their arrows.
+    auto* track = Child<QComboBox>("Track");
+    track->setFocus();
+    QTest::keyClick(track, Qt::Key_Down);
+    EXPECT_EQ(form.SelectedTrack(), 2);
+    EXPECT_EQ(store.Event(NoteOns().front()).Data1, 61);
+    form.Logic().Selection().Add(NoteOns().front());
+    QTest::keyClick(focus, Qt::Key_Delete);
+    EXPECT_TRUE(NoteOns().empty());
+}
+
+// Play with no open output says so in the roll, and plays nothing.
+TEST_F(PianoRollWindowTest, PlayWithNothingThatCanSoundSaysWhatToDo) {
+    Note(0, 480, 60);
+    ports.SetSelected(1, false);
+    ports.ApplySelection();
+    form.OpenChain(1);
+    Child<QPushButton>("btnPlay")->click();
+    EXPECT_FALSE(form.Playing());
+    auto* note = Child<QLabel>("lblEditorNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith("Nothing can sound"));
+    EXPECT_TRUE(note->text().contains("Settings > MIDI Out"));
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
 }
 
 TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
