@@ -36,8 +36,6 @@ std::string NumberPresetFault(const std::string& name, const std::string& value)
 // look at the stop request at least as often.
 constexpr int kYieldCheckInterval = 256;
 constexpr int64_t kYieldPeriodUs = 1000;
-// CALLs may nest this deep in one section; one more is a run-time error.
-constexpr size_t kMaxCallDepth = 1000;
 
 class YieldGate {
   public:
@@ -149,7 +147,15 @@ void Execute(RunContext& ctx, int section) {
     // reading the LOOP's Link first: each pass would otherwise wait for that read.
     const Instruction* lastLoop = nullptr;
     const Instruction* lastLoopStart = nullptr;
-    std::vector<const Instruction*> calls;  // where each CALL of this activation returns to
+    // The CALLs of this activation sit above those of the sections it interrupted, and do not
+    // outlive it however it ends.
+    CallStack& calls = run.Calls;
+    const size_t callBase = calls.Depth();
+    struct Unwind {
+        RunContext& ctx;
+        size_t depth;
+        ~Unwind() { ctx.run.Calls.Unwind(ctx.vars, depth); }
+    } unwind{ctx, callBase};
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -182,15 +188,23 @@ void Execute(RunContext& ctx, int section) {
                     continue;
                 case Op::kCall:
                     if (checkpoint.MustEndOnJump()) return;
-                    if (calls.size() >= kMaxCallDepth) throw RunError("Too many nested CALLs");
-                    calls.push_back(ins + 1);
+                    if (calls.Depth() - callBase >= kMaxCallDepth) {
+                        throw RunError("Too many nested CALLs");
+                    }
+                    calls.Enter(ctx.vars, *ins, code[ins->Link], ins + 1);
                     jump(ins->Link + 1);
                     continue;
                 case Op::kEndSub:
                 case Op::kReturn:
-                    if (calls.empty()) throw RunError("ENDSUB or RETURN reached without a CALL");
-                    ins = calls.back();
-                    calls.pop_back();
+                    if (calls.Depth() == callBase) {
+                        throw RunError("ENDSUB or RETURN reached without a CALL");
+                    }
+                    // A SUB that returns values gives 0 or '' when it ends without one.
+                    if (const int32_t result = ins->OperandSlot[1]; result != 0) {
+                        slots[result].NumberValue = 0;
+                        slots[result].StringValue.clear();
+                    }
+                    ins = calls.Leave(ctx.vars);
                     continue;
                 case Op::kRandomize:
                     run.ProgramCounter = index();

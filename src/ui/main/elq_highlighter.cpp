@@ -69,6 +69,7 @@ bool IsNumber(QStringView word) {
 struct LineContext {
     QString keyword;  // word 1 in upper case
     int index = 0;
+    bool letCall = false;  // LET target = CALL: word 5 names the SUB
 };
 
 std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& line) {
@@ -88,6 +89,14 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
     if (line.index == 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
         (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
         return ElqTokenKind::kKeyword;
+    // The type words among a SUB's parameters.
+    if (line.index >= 3 && line.keyword == Upper(lang::OpcodeName(lang::Op::kSub)) &&
+        (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
+        return ElqTokenKind::kKeyword;
+    if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
+        upper == Upper(lang::OpcodeName(lang::Op::kCall)))
+        return ElqTokenKind::kKeyword;
+    if (line.index == 5 && line.letCall) return ElqTokenKind::kLabel;
     if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
         words.functions.contains(upper))
         return ElqTokenKind::kFunction;
@@ -146,6 +155,8 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
         }
         ++context.index;
         if (context.index == 1) context.keyword = line.mid(start, i - start).toString().toUpper();
+        if (context.index == 4 && context.keyword == Upper(lang::OpcodeName(lang::Op::kLet)))
+            context.letCall = line.mid(start, i - start).compare(u"CALL", Qt::CaseInsensitive) == 0;
         AddWordTokens(line, start, i, context, tokens);
     }
     return tokens;
