@@ -12,17 +12,13 @@ constexpr size_t kSavedRoom = 4 * kMaxCallDepth;
 
 }  // namespace
 
-CallStack::CallStack() : saved_(kSavedRoom) {
-    frames_.reserve(kMaxCallDepth + 1);
-}
+CallStack::CallStack() : saved_(kSavedRoom) {}
 
-void CallStack::EnterWithParameters(VariableTable& vars, const Instruction& call,
-                                    const Instruction& sub, const Instruction* back) {
+void CallStack::Enter(VariableTable& vars, const Instruction& call, const Instruction& sub) {
     const auto count = static_cast<size_t>(sub.FunctionCode);
     std::array<int32_t, kMaxOperands + 1> from{};
     for (size_t k = 1; k <= count; ++k)
         from[k] = OperandValueSlot(vars, call, static_cast<int>(k));
-    frames_.push_back({back, &sub, top_});
     if (saved_.size() < top_ + count) saved_.resize(top_ + count);
     const int32_t first = sub.OperandSlot[1];
     for (size_t k = 0; k < count; ++k) {
@@ -50,27 +46,19 @@ void CallStack::EnterWithParameters(VariableTable& vars, const Instruction& call
     top_ += count;
 }
 
-const Instruction* CallStack::LeaveWithParameters(VariableTable& vars) {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    const auto count = static_cast<size_t>(frame.sub->FunctionCode);
-    const int32_t first = frame.sub->OperandSlot[1];
+void CallStack::Leave(VariableTable& vars, const Instruction& sub) {
+    const auto count = static_cast<size_t>(sub.FunctionCode);
+    const int32_t first = sub.OperandSlot[1];
+    top_ -= count;
     for (size_t k = 0; k < count; ++k) {
         Variable& param = vars[first + static_cast<int32_t>(k)];
-        Saved& keep = saved_[frame.saved + k];
+        Saved& keep = saved_[top_ + k];
         if (param.Type == VarType::kString) {
             std::swap(param.StringValue, keep.text);
         } else {
             param.NumberValue = keep.number;
         }
     }
-    top_ = frame.saved;
-    return frame.back;
-}
-
-void CallStack::Unwind(VariableTable& vars, size_t depth) {
-    while (frames_.size() > depth)
-        Leave(vars);
 }
 
 }  // namespace elq::lang

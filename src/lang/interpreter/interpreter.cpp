@@ -1,5 +1,6 @@
 #include "lang/interpreter/interpreter.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -147,15 +148,21 @@ void Execute(RunContext& ctx, int section) {
     // reading the LOOP's Link first: each pass would otherwise wait for that read.
     const Instruction* lastLoop = nullptr;
     const Instruction* lastLoopStart = nullptr;
-    // The CALLs of this activation sit above those of the sections it interrupted, and do not
-    // outlive it however it ends.
-    CallStack& calls = run.Calls;
-    const size_t callBase = calls.Depth();
+    // Where each CALL of this activation returns to (the instruction after it). Parameters a
+    // CALL saved are put back however the activation ends.
+    std::array<const Instruction*, kMaxCallDepth> returns;
+    size_t depth = 0;
     struct Unwind {
         RunContext& ctx;
-        size_t depth;
-        ~Unwind() { ctx.run.Calls.Unwind(ctx.vars, depth); }
-    } unwind{ctx, callBase};
+        const std::array<const Instruction*, kMaxCallDepth>& returns;
+        size_t& depth;
+        ~Unwind() {
+            while (depth > 0) {
+                const Instruction& call = *(returns[--depth] - 1);
+                if (call.FunctionCode != 0) ctx.run.Calls.Leave(ctx.vars, ctx.code[call.Link]);
+            }
+        }
+    } unwind{ctx, returns, depth};
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -188,23 +195,22 @@ void Execute(RunContext& ctx, int section) {
                     continue;
                 case Op::kCall:
                     if (checkpoint.MustEndOnJump()) return;
-                    if (calls.Depth() - callBase >= kMaxCallDepth) {
-                        throw RunError("Too many nested CALLs");
-                    }
-                    calls.Enter(ctx.vars, *ins, code[ins->Link], ins + 1);
+                    if (depth == kMaxCallDepth) throw RunError("Too many nested CALLs");
+                    if (ins->FunctionCode != 0) run.Calls.Enter(ctx.vars, *ins, code[ins->Link]);
+                    returns[depth++] = ins + 1;
                     jump(ins->Link + 1);
                     continue;
                 case Op::kEndSub:
                 case Op::kReturn:
-                    if (calls.Depth() == callBase) {
-                        throw RunError("ENDSUB or RETURN reached without a CALL");
-                    }
+                    if (depth == 0) throw RunError("ENDSUB or RETURN reached without a CALL");
                     // A SUB that returns values gives 0 or '' when it ends without one.
                     if (const int32_t result = ins->OperandSlot[1]; result != 0) {
                         slots[result].NumberValue = 0;
                         slots[result].StringValue.clear();
                     }
-                    ins = calls.Leave(ctx.vars);
+                    ins = returns[--depth];
+                    // ins - 1 is the CALL.
+                    if (ins[-1].FunctionCode != 0) run.Calls.Leave(ctx.vars, code[ins[-1].Link]);
                     continue;
                 case Op::kRandomize:
                     run.ProgramCounter = index();
