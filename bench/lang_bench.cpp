@@ -7,7 +7,9 @@
 //   the same walk with FOREACHEVENT ... NEXTEVENT, and the walk reading Milliseconds of every
 //   note over 1000 tempo changes, and one raising Databyte1 of every note;
 // - a loop of two LETs and DOWHILE, as before, in instructions a second;
-// - a loop over a 16-element array with Name@index operands, in passes a second.
+// - a loop over a 16-element array with Name@index operands, in passes a second;
+// - a loop that CALLs a SUB without parameters, and one that CALLs a SUB with two parameters
+//   and takes its RETURN value beside the same function call in lua5.4, in calls a second.
 //   lang_bench [LOOP_PASSES]
 #include <algorithm>
 #include <cstdint>
@@ -215,6 +217,43 @@ void ArrayLoop(int64_t passes) {
                 static_cast<double>(passes) / seconds / 1e6);
 }
 
+// A classic CALL (the SUB counts with a global), then a CALL with parameters and a result.
+void CallLoops(int64_t passes) {
+    elq::ChainStore store;
+    const std::string count = std::to_string(passes);
+    const double classic = TimeMain(store,
+                                    "DECLARE N NUMERIC\r\nSUB Step\r\nLET N = N + 1\r\n"
+                                    "ENDSUB\r\nDOWHILE N < " +
+                                        count + "\r\nCALL Step\r\nLOOP\r\n");
+    const double withValues = TimeMain(store,
+                                       "DECLARE N NUMERIC\r\nSUB Add A B\r\nRETURN A + B\r\n"
+                                       "ENDSUB\r\nDOWHILE N < " +
+                                           count + "\r\nLET N = CALL Add N 1\r\nLOOP\r\n");
+    if (classic < 0) {
+        std::printf("call loop: the classic program failed\n");
+    } else {
+        std::printf("call loop, %lld passes: classic CALL %.3f s (%.1f M calls/s)\n",
+                    static_cast<long long>(passes), classic,
+                    static_cast<double>(passes) / classic / 1e6);
+    }
+    if (withValues < 0) {
+        std::printf("call loop: the program with parameters failed\n");
+        return;
+    }
+    std::printf("call loop, %lld passes: LET N = CALL Add N 1 %.3f s (%.1f M calls/s)\n",
+                static_cast<long long>(passes), withValues,
+                static_cast<double>(passes) / withValues / 1e6);
+    const double lua = TimeLua(
+        passes, "local function add(a, b) return a + b end while n < x do n = add(n, 1) end");
+    if (lua < 0) {
+        std::printf("call loop: lua5.4 is absent or failed; comparison skipped\n");
+        return;
+    }
+    std::printf(
+        "call loop, %lld passes: lua5.4 n = add(n, 1) %.3f s; elq speed / lua speed = %.2f\n",
+        static_cast<long long>(passes), lua, lua / withValues);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,5 +280,6 @@ int main(int argc, char** argv) {
     ClockWalk();
     LetAddLoop(passes / 10);
     ArrayLoop(passes / 10);
+    CallLoops(passes / 10);
     return 0;
 }

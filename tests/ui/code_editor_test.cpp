@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"LET ControlValue@2 = -5",
                   {{0, 3, K::kKeyword}, {4, 12, K::kSystemVariable}, {21, 2, K::kNumber}}},
         TokenCase{"GOTO again", {{0, 4, K::kKeyword}, {5, 5, K::kLabel}}},
+        // A SUB's parameters and their type words; LET = CALL names its SUB.
+        TokenCase{"SUB Greet Who string N",
+                  {{0, 3, K::kKeyword}, {4, 5, K::kLabel}, {14, 6, K::kKeyword}}},
+        TokenCase{"LET X = call Scale Databyte1 2",
+                  {{0, 3, K::kKeyword},
+                   {8, 4, K::kKeyword},
+                   {13, 5, K::kLabel},
+                   {19, 9, K::kSystemVariable},
+                   {29, 1, K::kNumber}}},
         TokenCase{"label Done ; end",
                   {{0, 5, K::kKeyword}, {6, 4, K::kLabel}, {11, 5, K::kComment}}},
         // A tab separates words as a space does.

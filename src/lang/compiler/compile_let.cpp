@@ -109,11 +109,16 @@ Status CompileLet(CompileContext& ctx) {
         return Status::Error(
             "You can't assign a value to Pointer this way, use instruction SetEvent");
     }
+    if (IsCallSource(ctx)) return CompileLetCall(ctx);
     const int32_t let = ctx.Emit(Op::kLet);
     const OperandRef target = LookupVariable(ctx.vars, ctx.words[2]);
     ctx.code[let].SetOperand(1, target);
     if (target.slot == 0) return Status::Error("Unknown variablename: " + ToUpper(ctx.words[2]));
     if (ctx.Word(3) != "=") return Status::Error("Expected = instead of " + ctx.words[3]);
+    return CompileLetSource(ctx, let);
+}
+
+Status CompileLetSource(CompileContext& ctx, int32_t let) {
     const std::string source = ctx.Word(4);
     if (source.empty())
         return Status::Error("Missing constant, variable or function to assign to " + ctx.words[2]);

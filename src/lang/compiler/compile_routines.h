@@ -49,8 +49,20 @@ void SetExpressionSource(CompileContext& ctx, int32_t let, const CompiledExpr& e
 // Links every GOTO to the first LABEL of its name before the end of its own section. Fails,
 // naming the label, at the first GOTO that finds none.
 Status ResolveLabels(InstructionList& code);
-// Links every CALL to the SUB of its name. Returns the first CALL that finds none, or 0.
-int32_t ResolveCalls(InstructionList& code);
+// The source of LET instruction let, whose target is set: words 4 on.
+Status CompileLetSource(CompileContext& ctx, int32_t let);
+// LET target = CALL name arguments: the CALL, then a LET of the target from the SUB's result.
+// IsCallSource tells such a line (unless a variable named CALL is in reach).
+bool IsCallSource(const CompileContext& ctx);
+Status CompileLetCall(CompileContext& ctx);
+
+// Links every CALL to the SUB of its name and checks its arguments, and every LET = CALL to the
+// SUB's result. The first CALL that fails, with its message; instruction 0 when all are linked.
+struct CallFault {
+    int32_t instruction = 0;
+    Status status;
+};
+CallFault ResolveCalls(CompileContext& ctx);
 
 // The first IF, DOWHILE, FOREACHFILE, FOREACHEVENT or SUB from instruction from on left without its
 // partner, and the failure naming it; 0 and success when every block is closed.

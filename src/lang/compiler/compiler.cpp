@@ -68,14 +68,15 @@ CompileRoutine FindRoutine(const std::string& keyword) {
     return nullptr;
 }
 
-// A line of the instructions that take expressions (LET, IF, ELSEIF, DOWHILE) that uses one of
-// their forms (an operator, AND, OR, NOT, a parenthesis, a minus before a name): such a line
-// may be longer than a classic line, since a condition of three comparisons alone takes 13
-// words. Other lines keep the classic limit.
+// A line of the instructions that take expressions (LET, IF, ELSEIF, DOWHILE, RETURN) that uses one
+// of their forms (an operator, AND, OR, NOT, a parenthesis, a minus before a name): such a line may
+// be longer than a classic line, since a condition of three comparisons alone takes 13 words. Other
+// lines keep the classic limit.
 bool IsExpressionLine(const std::string& keyword, const Words& words) {
     const bool takesExpressions =
         keyword == OpcodeName(Op::kLet) || keyword == OpcodeName(Op::kIf) ||
-        keyword == OpcodeName(Op::kElseIf) || keyword == OpcodeName(Op::kDoWhile);
+        keyword == OpcodeName(Op::kElseIf) || keyword == OpcodeName(Op::kDoWhile) ||
+        keyword == OpcodeName(Op::kReturn);
     if (!takesExpressions) return false;
     for (size_t k = 2; k < words.size(); ++k) {
         const std::string_view word = words[k];
@@ -180,10 +181,9 @@ CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
         result.error = {kSectionCount - 1, false, 0, 0};
         return result;
     }
-    if (const int32_t call = ResolveCalls(out.code); call != 0) {
-        const SourceLine& source = out.sources[static_cast<size_t>(call)];
-        FailAtLine(result, Status::Error("SUB not found: " + out.code[call].LabelName),
-                   source.section, source.span);
+    if (const CallFault fault = ResolveCalls(ctx); fault.instruction != 0) {
+        const SourceLine& source = out.sources[static_cast<size_t>(fault.instruction)];
+        FailAtLine(result, fault.status, source.section, source.span);
         return result;
     }
     ChooseShortcuts(out.code, out.vars);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -71,6 +72,15 @@ std::string CompileErrorLocation(const CompileResult& result);
 CompileResult CompileSections(const SectionTexts& texts, bool foldersSelected,
                               CompiledProgram& out);
 
+// What linking the CALLs needs to know about the SUBs (see compile_sub.cpp).
+struct SubRecords {
+    // The type of the values that each SUB (by its instruction) returns, for those that do.
+    std::vector<std::pair<int32_t, VarType>> results;
+    std::vector<int32_t> valueCalls;  // the LET after the CALL of each LET = CALL
+    int32_t numberResult = 0;         // the hidden variables that carry results; 0 until used
+    int32_t textResult = 0;
+};
+
 // What a compile routine works on: the words of the line and the tables it appends to.
 struct CompileContext {
     Words words;
@@ -80,6 +90,7 @@ struct CompileContext {
     int section = kMainSection;  // the section being compiled
     int32_t sectionStart = 1;    // its first instruction
     int32_t openSub = 0;         // the SUB whose ENDSUB has not come yet
+    SubRecords subs{};
 
     // Word k (from 1) with surrounding spaces removed; empty past the last word.
     std::string Word(int k) const {

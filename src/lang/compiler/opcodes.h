@@ -37,9 +37,12 @@ enum class Op : int16_t {
     kSectionEnd = 26,       // end of a section
     kElse = 27,       // jump to Link + 1 (past its ENDIF); a failed test before it lands after it
     kElseIf = 28,     // as IF: Link is the next ELSE or the ENDIF
-    kSub = 29,        // skip the subroutine: jump to Link + 1 (past its ENDSUB)
-    kEndSub = 30,     // return to the instruction after the CALL
-    kCall = 31,       // remember the next instruction, jump to Link + 1 (the SUB's body)
+    kSub = 29,        // skip the subroutine: jump to Link + 1 (past its ENDSUB); its
+                      // FunctionCode parameters are op1 ..
+    kEndSub = 30,     // return to the instruction after the CALL, parameters restored; op1: a
+                      // result variable to clear, or 0
+    kCall = 31,       // remember the next instruction, give the SUB's parameters the values of
+                      // op1 .. (FunctionCode of them), jump to Link + 1 (the SUB's body)
     kReturn = 32,     // as ENDSUB
     kRandomize = 33,  // seed RANDOM with op1
     kForEachEvent = 34,  // walk chain op1, or Chain without op1 (chain_walks.h); Link: NEXTEVENT

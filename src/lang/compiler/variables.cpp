@@ -38,11 +38,15 @@ constexpr std::array<SystemVariable, kSystemVariableCount> kSystemVariables = {{
     {"Milliseconds", VarType::kNumeric},
 }};
 
-// Constants have empty names, so an empty name finds nothing.
+// Constants have empty names, so an empty name finds nothing. The open SUB's parameters come
+// first; the parameters of other SUBs are never found.
 int32_t FindName(const VariableTable& vars, std::string_view name) {
     if (name.empty()) return 0;
-    for (int32_t slot = 1; slot <= vars.Count(); ++slot) {
+    for (int32_t slot = vars.OpenScopeFirst(); slot < vars.OpenScopeEnd(); ++slot) {
         if (EqualsNoCase(vars[slot].Name, name)) return slot;
+    }
+    for (int32_t slot = 1; slot <= vars.Count(); ++slot) {
+        if (EqualsNoCase(vars[slot].Name, name) && !vars.IsParameter(slot)) return slot;
     }
     return 0;
 }
@@ -83,6 +87,20 @@ void VariableTable::Reset() {
     for (const SystemVariable& system : kSystemVariables)
         Add(system.name, system.type);
     items_[kSlotControlValue].Elements = kControlCount;
+    scopes_.clear();
+    open_scope_ = {};
+}
+
+void VariableTable::OpenScope(int32_t first, int32_t count) {
+    open_scope_ = {first, count};
+    if (count > 0) scopes_.push_back(open_scope_);
+}
+
+bool VariableTable::IsParameter(int32_t slot) const {
+    for (const Scope& scope : scopes_) {
+        if (scope.Holds(slot)) return true;
+    }
+    return false;
 }
 
 int32_t VariableTable::Add(std::string name, VarType type) {

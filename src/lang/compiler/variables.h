@@ -84,8 +84,24 @@ class VariableTable {
     int32_t& Number(int32_t slot) { return (*this)[slot].NumberValue; }
     std::string& String(int32_t slot) { return (*this)[slot].StringValue; }
 
+    // The parameters of a SUB: count slots from first, named, that names find only between
+    // OpenScope and CloseScope (the lines of their SUB); there they hide other variables.
+    void OpenScope(int32_t first, int32_t count);
+    void CloseScope() { open_scope_ = {}; }
+    int32_t OpenScopeFirst() const { return open_scope_.first; }
+    int32_t OpenScopeEnd() const { return open_scope_.first + open_scope_.count; }
+    // True for a parameter slot, open or not.
+    bool IsParameter(int32_t slot) const;
+
   private:
+    struct Scope {
+        int32_t first = 0;
+        int32_t count = 0;
+        bool Holds(int32_t slot) const { return slot >= first && slot < first + count; }
+    };
     std::vector<Variable> items_;  // index 0 unused
+    std::vector<Scope> scopes_;
+    Scope open_scope_;
 };
 
 // For DECLARE: a program that declares Microseconds or Milliseconds, written before they were

@@ -1,5 +1,6 @@
 #include "lang/interpreter/interpreter.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -37,8 +38,6 @@ std::string NumberPresetFault(const std::string& name, const std::string& value)
 // look at the stop request at least as often.
 constexpr int kYieldCheckInterval = 256;
 constexpr int64_t kYieldPeriodUs = 1000;
-// CALLs may nest this deep in one section; one more is a run-time error.
-constexpr size_t kMaxCallDepth = 1000;
 
 class YieldGate {
   public:
@@ -150,10 +149,24 @@ void Execute(RunContext& ctx, int section) {
     // reading the LOOP's Link first: each pass would otherwise wait for that read.
     const Instruction* lastLoop = nullptr;
     const Instruction* lastLoopStart = nullptr;
-    std::vector<const Instruction*> calls;  // where each CALL of this activation returns to
+    // Where each CALL of this activation returns to (the instruction after it). Parameters a
+    // CALL saved are put back however the activation ends.
+    std::array<const Instruction*, kMaxCallDepth> returns;
+    size_t depth = 0;
+    struct Unwind {
+        RunContext& ctx;
+        const std::array<const Instruction*, kMaxCallDepth>& returns;
+        size_t& depth;
+        ~Unwind() {
+            while (depth > 0) {
+                const Instruction& call = *(returns[--depth] - 1);
+                if (call.FunctionCode != 0) ctx.run.Calls.Leave(ctx.vars, ctx.code[call.Link]);
+            }
+        }
+    } unwind{ctx, returns, depth};
     ChainWalks walks;
     // Walks in a SUB or an event section give the event variables back at their end.
-    const auto walkRestores = [&] { return section != kMainSection || !calls.empty(); };
+    const auto walkRestores = [&] { return section != kMainSection || depth > 0; };
     try {
         for (;;) {
             int32_t target = 0;  // of a jump; 0 goes on with the next instruction
@@ -186,16 +199,23 @@ void Execute(RunContext& ctx, int section) {
                     continue;
                 case Op::kCall:
                     if (checkpoint.MustEndOnJump()) return;
-                    if (calls.size() >= kMaxCallDepth) throw RunError("Too many nested CALLs");
-                    calls.push_back(ins + 1);
+                    if (depth == kMaxCallDepth) throw RunError("Too many nested CALLs");
+                    if (ins->FunctionCode != 0) run.Calls.Enter(ctx.vars, *ins, code[ins->Link]);
+                    returns[depth++] = ins + 1;
                     jump(ins->Link + 1);
                     continue;
                 case Op::kEndSub:
                 case Op::kReturn:
-                    if (calls.empty()) throw RunError("ENDSUB or RETURN reached without a CALL");
-                    ins = calls.back();
-                    calls.pop_back();
-                    walks.LeaveCall(ctx, calls.size());
+                    if (depth == 0) throw RunError("ENDSUB or RETURN reached without a CALL");
+                    // A SUB that returns values gives 0 or '' when it ends without one.
+                    if (const int32_t result = ins->OperandSlot[1]; result != 0) {
+                        slots[result].NumberValue = 0;
+                        slots[result].StringValue.clear();
+                    }
+                    ins = returns[--depth];
+                    // ins - 1 is the CALL.
+                    if (ins[-1].FunctionCode != 0) run.Calls.Leave(ctx.vars, code[ins[-1].Link]);
+                    walks.LeaveCall(ctx, depth);
                     continue;
                 case Op::kRandomize:
                     run.ProgramCounter = index();
@@ -239,11 +259,11 @@ void Execute(RunContext& ctx, int section) {
                     break;
                 case Op::kForEachEvent:
                     run.ProgramCounter = index();
-                    target = walks.Begin(ctx, index(), calls.size(), walkRestores());
+                    target = walks.Begin(ctx, index(), depth, walkRestores());
                     break;
                 case Op::kNextEvent:
                     run.ProgramCounter = index();
-                    target = walks.Next(ctx, ins->Link, calls.size());
+                    target = walks.Next(ctx, ins->Link, depth);
                     break;
                 case Op::kInput:
                     run.ProgramCounter = index();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chains/note_names.h"
+#include "lang/interpreter/call_stack.h"
 #include "lang/interpreter/run_fault.h"
 #include "lang/runtime/file_walk.h"
 #include "lang/runtime/midi_files.h"
@@ -34,6 +35,7 @@ struct RunState {
     // The host has no more replies for INPUT (standard input has ended); set with InputDone.
     std::atomic<bool> InputEnded = false;
     std::optional<RunFault> Fault;  // the run-time error that ended the last run
+    CallStack Calls;                // the CALLs in progress, of every section
     int16_t ClockState = 0;         // 0 no clock, 1 internal (STARTCLOCK), 2 external (MIDI Start)
     int64_t LastClockTime = 0;      // ms, when the MIDI Clocks section was last entered
     int32_t ProgramCounter = 0;     // instruction whose routine runs (for queries; see RunSection)

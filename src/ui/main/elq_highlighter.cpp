@@ -70,6 +70,7 @@ struct LineContext {
     QString keyword;  // word 1 in upper case
     int index = 0;
     bool wordFollows = false;  // another word comes after this one
+    bool letCall = false;      // LET target = CALL: word 5 names the SUB
 };
 
 std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& line) {
@@ -90,6 +91,14 @@ std::optional<ElqTokenKind> ClassifyWord(QStringView word, const LineContext& li
     if (line.index >= 3 && line.keyword == Upper(lang::kDeclareKeyword) &&
         (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
         return ElqTokenKind::kKeyword;
+    // The type words among a SUB's parameters.
+    if (line.index >= 3 && line.keyword == Upper(lang::OpcodeName(lang::Op::kSub)) &&
+        (upper == Upper(lang::kStringTypeWord) || upper == Upper(lang::kNumericTypeWord)))
+        return ElqTokenKind::kKeyword;
+    if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
+        upper == Upper(lang::OpcodeName(lang::Op::kCall)))
+        return ElqTokenKind::kKeyword;
+    if (line.index == 5 && line.letCall) return ElqTokenKind::kLabel;
     // LET S = TEXT N is the function; LET S = Text alone is the system variable.
     if (line.index == 4 && line.keyword == Upper(lang::OpcodeName(lang::Op::kLet)) &&
         words.functions.contains(upper) && (upper != u"TEXT" || line.wordFollows))
@@ -153,6 +162,8 @@ std::vector<ElqToken> ElqTokens(QStringView line) {
             ++next;
         context.wordFollows = next < size && line[next] != u';';
         if (context.index == 1) context.keyword = line.mid(start, i - start).toString().toUpper();
+        if (context.index == 4 && context.keyword == Upper(lang::OpcodeName(lang::Op::kLet)))
+            context.letCall = line.mid(start, i - start).compare(u"CALL", Qt::CaseInsensitive) == 0;
         AddWordTokens(line, start, i, context, tokens);
     }
     return tokens;
