@@ -79,16 +79,16 @@ struct RollWindow {
         window.show();
         window.ToggleOutPort(0);
         FillChain(window.Store());
-        window.PianoRoll().OpenChain(1);
-        QObject::connect(&repaint, &QTimer::timeout, &window.PianoRoll(),
-                         [this] { window.PianoRoll().repaint(); });
+        window.PianoRollCommand(1);
+        QObject::connect(&repaint, &QTimer::timeout, Roll(), [this] { Roll()->repaint(); });
         repaint.start(0);
     }
     ~RollWindow() {
         repaint.stop();
-        window.PianoRoll().hide();
+        Roll()->hide();
         std::filesystem::remove_all(config);
     }
+    elq::ui::frmPianoRoll* Roll() const { return window.PianoRoll(1); }
     elq::ui::WindowSetup Setup() {
         std::filesystem::create_directories(config);
         elq::ui::WindowSetup setup;
@@ -114,7 +114,7 @@ void BM_RollPlaybackOnEngineThread(benchmark::State& state) {
         QEventLoop loop;
         QObject::connect(&roll.window.RunEngine().Player(), &elq::ui::EnginePlayer::stopped, &loop,
                          &QEventLoop::quit);
-        roll.window.PianoRoll().findChild<QPushButton*>(QStringLiteral("btnPlay"))->click();
+        roll.Roll()->findChild<QPushButton*>(QStringLiteral("btnPlay"))->click();
         loop.exec();
         Report(state, "engine thread", Deviations(roll.backend));
     }
@@ -141,7 +141,7 @@ void BM_RollPlaybackOnWindowThread(benchmark::State& state) {
     for (auto _ : state) {
         RollWindow roll;
         WindowPump pump;
-        TimeView view(roll.window.PianoRoll());
+        TimeView view(*roll.Roll());
         elq::Playback playback(roll.window.Store(), roll.window.Ports().Outputs(), roll.clock,
                                pump);
         playback.Start(1, view);

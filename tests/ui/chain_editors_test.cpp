@@ -136,7 +136,7 @@ TEST_F(ChainEditorsTest, TheTwoEditorsOfAChainStayInStep) {
     Settle();
     EXPECT_EQ(NoteCount(2), 2);
     EXPECT_EQ(ListedRows(list), 2);
-    EXPECT_EQ(list.Cell(0, ui::Column::Value1)->text(), "C5");
+    EXPECT_EQ(list.Cell(0, ui::Column::Value1)->text(), "C4");
     EXPECT_TRUE(window_->History().CanRedo(2));
 }
 

@@ -248,7 +248,7 @@ TEST_F(EditorTest, PitchDragSoundsEachKeyAndEndsTheSound) {
     editor().Press(l.left + 900, l.top + 40, true);
     editor().Move(l.left + 900, l.top - 10, true);   // one row up
     editor().Move(l.left + 900, l.top - 200, true);  // ... and another
-    EXPECT_EQ(editor().Fields().pitch, "D5 (62)");
+    EXPECT_EQ(editor().Fields().pitch, "D4 (62)");
     editor().Release();
     const Pointer moved = OnlyNote();
     EXPECT_EQ(store.Event(moved).Data1, 62);
