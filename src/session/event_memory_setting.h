@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/safe_file.h"
+#include "base/status.h"
 
 namespace elq {
 
