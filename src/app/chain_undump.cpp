@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/hex_text.h"
+#include "base/hex_text_check.h"
 #include "chains/smf_format.h"
-#include "ui/events/hex_text_check.h"
 
 namespace elq::app {
 namespace {
@@ -120,8 +120,8 @@ Result<int64_t> ReadStatus(std::string_view field) {
 Status ReadText(std::string_view field, int status, std::string& text) {
     if (Status escaped = ReadEscaped(field, text); !escaped.ok()) return escaped;
     if (IsTextMeta(status) || status >= smf::kNoteOffBase) return Status::Ok();
-    const ui::HexTextCheck check = ui::HexTextOK(text);
-    if (check.outcome != ui::HexTextCheck::Outcome::Accepted) {
+    const HexTextCheck check = HexTextOK(text);
+    if (check.outcome != HexTextCheck::Outcome::Accepted) {
         return Status::Error("text '" + std::string(field) + "' of a " + EventTypeName(status) +
                              " event: " + check.Message());
     }

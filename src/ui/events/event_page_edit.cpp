@@ -9,7 +9,7 @@
 #include "chains/chain_store.h"
 #include "ui/events/chain_time.h"
 #include "ui/events/event_page.h"
-#include "ui/events/hex_text_check.h"
+#include "base/hex_text_check.h"
 
 namespace elq::ui {
 

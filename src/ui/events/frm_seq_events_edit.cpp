@@ -5,7 +5,7 @@
 #include "chains/musical_time.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
-#include "ui/events/hex_text_check.h"
+#include "base/hex_text_check.h"
 #include "ui/events/in_place_editor.h"
 #include "ui/main/qt_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace elq::ui {
+namespace elq {
 
 inline constexpr const char* kInvalidHexMessage =
     "Invalid hexadecimal value (should be 0 thru 9 or A thru F).";
@@ -27,4 +27,4 @@ struct HexTextCheck {
 // blank after it, so "43107" gives "43 10 7" with the 7 selected.
 HexTextCheck HexTextOK(std::string_view typed);
 
-}  // namespace elq::ui
+}  // namespace elq

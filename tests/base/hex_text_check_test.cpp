@@ -1,8 +1,8 @@
-#include "ui/events/hex_text_check.h"
+#include "base/hex_text_check.h"
 
 #include <gtest/gtest.h>
 
-namespace elq::ui {
+namespace elq {
 namespace {
 
 using Outcome = HexTextCheck::Outcome;
@@ -52,4 +52,4 @@ TEST(HexTextOK, Messages) {
 }
 
 }  // namespace
-}  // namespace elq::ui
+}  // namespace elq

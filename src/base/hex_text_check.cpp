@@ -1,8 +1,8 @@
-#include "ui/events/hex_text_check.h"
+#include "base/hex_text_check.h"
 
 #include <vector>
 
-namespace elq::ui {
+namespace elq {
 
 namespace {
 
@@ -69,4 +69,4 @@ HexTextCheck HexTextOK(std::string_view typed) {
     return check;
 }
 
-}  // namespace elq::ui
+}  // namespace elq
