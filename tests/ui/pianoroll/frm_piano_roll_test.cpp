@@ -112,7 +112,7 @@ class PianoRollWindowTest : public ::testing::Test {
 TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
     form.OpenChain(1);
     EXPECT_EQ(form.windowTitle(), "Piano roll - chain 1");
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
     EXPECT_EQ(Child<QPushButton>("btnHelp")->text(), "Help");
     EXPECT_EQ(Child<QPushButton>("btnExit")->text(), "Exit");
     EXPECT_EQ(Child<QToolButton>("btnSmaller")->toolTip(), "Smaller scale.");
@@ -346,7 +346,7 @@ TEST_F(PianoRollWindowTest, PlayWithNothingThatCanSoundSaysWhatToDo) {
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().startsWith("Nothing can sound"));
     EXPECT_TRUE(note->text().contains("Settings > MIDI Out"));
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
 }
 
 TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
@@ -431,7 +431,7 @@ TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
         if (!probed250 && us >= 250'000) {
             probed250 = true;
             colours.push_back({LabelOf(first)->colour, LabelOf(second)->colour});
-            EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Stop");
+            EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Stop");
             EXPECT_TRUE(Child<QLabel>("lblMousePitch")->text().isEmpty());
             // Nothing is edited while playing.
             QTest::keyPress(&form, Qt::Key_Delete);
@@ -456,7 +456,7 @@ TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
     EXPECT_EQ(colours[0], std::make_pair(kSoundingSelectedColour, kOtherNoteColour));
     EXPECT_EQ(colours[1], std::make_pair(kSelectedNoteColour, kSoundingOtherColour));
     EXPECT_EQ(LabelOf(second)->colour, kOtherNoteColour);  // drawn afresh at the end
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
     EXPECT_FALSE(form.Playing());
     EXPECT_EQ(NoteOns().size(), 2u);
 
@@ -486,7 +486,7 @@ TEST_F(PianoRollWindowTest, ScrollingStopsPlayback) {
     ASSERT_TRUE(playing.WaitUntilStopped());
     clock.onSleep = nullptr;
     EXPECT_LT(clock.NowUs(), 310'000);
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
     for (const auto& m : Sent())
         EXPECT_NE(m[1], 64);
 }
