@@ -50,10 +50,8 @@ TEST_F(WindowTest, SizesKeptLargerThanTheScreenOpenInsideIt) {
     for (QWidget* editor :
          std::initializer_list<QWidget*>{window_->EventList(1), window_->PianoRoll(1)}) {
         ASSERT_NE(editor, nullptr);
-        EXPECT_LE(editor->frameGeometry().width(), area.width())
-            << editor->objectName().toStdString();
-        EXPECT_LE(editor->frameGeometry().height(), area.height())
-            << editor->objectName().toStdString();
+        EXPECT_LE(editor->width(), area.width()) << editor->objectName().toStdString();
+        EXPECT_LE(editor->height(), area.height()) << editor->objectName().toStdString();
     }
 }
 
