@@ -164,7 +164,7 @@ TEST(ControlsDialog, LaysOutItsRows) {
     EXPECT_EQ(dialog.size(), QSize(254, 190));
     EXPECT_EQ(dialog.findChild<QLineEdit*>("ControlInitValue")->geometry(), QRect(136, 40, 55, 19));
     EXPECT_EQ(dialog.findChild<QPushButton*>("btnOK")->geometry(), QRect(136, 152, 65, 25));
-    EXPECT_EQ(dialog.findChild<QPushButton*>("btnCancel")->text(), "Cancel");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("btnCancel")->text().remove(u'&'), "Cancel");
     EXPECT_EQ(dialog.Setting(), (lang::ControlSetting{"Pan", 64, 0, 127}));
 }
 

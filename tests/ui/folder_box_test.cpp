@@ -38,9 +38,9 @@ TEST_F(FolderBoxTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(box.geometry(), QRect(64, 8, 369, 169));
     EXPECT_EQ(Child<QComboBox>("Drive1")->geometry(), QRect(8, 32, 121, 21));
     EXPECT_EQ(Child<QTreeView>("Dir1")->geometry(), QRect(136, 16, 225, 81));
-    EXPECT_EQ(Child<QPushButton>("btnAdd")->text(), "Add");
+    EXPECT_EQ(Child<QPushButton>("btnAdd")->text().remove(u'&'), "Add");
     EXPECT_EQ(Child<QPushButton>("btnAdd")->geometry(), QRect(8, 72, 57, 25));
-    EXPECT_EQ(Child<QPushButton>("btnRemove")->text(), "Remove");
+    EXPECT_EQ(Child<QPushButton>("btnRemove")->text().remove(u'&'), "Remove");
     EXPECT_EQ(Child<QPushButton>("btnRemove")->geometry(), QRect(72, 72, 57, 25));
     EXPECT_EQ(Child<QListWidget>("FolderList")->geometry(), QRect(8, 104, 353, 56));
 }

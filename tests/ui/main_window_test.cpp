@@ -50,7 +50,7 @@ TEST_F(WindowTest, StartsAsANewProgramWithTheCaptionsOfItsControls) {
                                  {"btnHelp", "Help"}}) {
         auto* button = Find<QPushButton>(name);
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->text().remove(u'&'), caption);
     }
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Section:");
     EXPECT_EQ(Find<QLabel>("ControlLabel3")->text(), "Ctrl-3");

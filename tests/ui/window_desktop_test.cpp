@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -176,7 +177,8 @@ TEST_F(WindowTest, PaneSizesAndTheWindowAreKeptBesideAnUnchangedConfiguration) {
     OpenWindow();
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    EXPECT_EQ(window_->size(), QSize(900, 700));
+    // Kept, but never more than the screen holds.
+    EXPECT_EQ(window_->size(), QSize(900, 700).boundedTo(window_->screen()->availableSize()));
     EXPECT_EQ(Find<QSplitter>("paneSplitter")->sizes()[0], upperSizes[0]);
     EXPECT_EQ(Find<QSplitter>("upperSplitter")->sizes()[0], folderWidth);
     // The folder tree took its share of the wider box.

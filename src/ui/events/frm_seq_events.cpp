@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -21,6 +20,7 @@
 #include "ui/main/key_bindings.h"
 #include "ui/main/note_banner.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/screen_fit.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_size_setting.h"
 
@@ -297,10 +297,8 @@ void frmSeqEvents::CreateScrollBar() {
 void frmSeqEvents::RestoreSize() {
     const std::optional<WindowSize> kept = ReadWindowSize(config_folder_, kEventListSizeFileName);
     if (!kept) return;
-    QSize size(kept->width, kept->height);
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size.expandedTo(minimumSize()));
+    const QRect area = AvailableAreaFor(*this, geometry());
+    resize(FitInside(QRect(0, 0, kept->width, kept->height), area).size());
     if (kept->maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -350,7 +348,7 @@ void frmSeqEvents::CreateFilterPanel() {
     meta->setObjectName(QStringLiteral("chkMeta"));
     meta->setGeometry(kLeft, y, 190, 20);
     connect(meta, &QCheckBox::clicked, this, &frmSeqEvents::FilterEvents);
-    auto* reset = new QPushButton(QStringLiteral("Default"), panel);
+    auto* reset = new QPushButton(QStringLiteral("&Default"), panel);
     reset->setObjectName(QStringLiteral("btnDefault"));
     reset->setAutoDefault(false);
     reset->setGeometry(kLeft + 50, y + 36, 90, 26);

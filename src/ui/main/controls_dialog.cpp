@@ -43,10 +43,10 @@ ControlsDialog::ControlsDialog(int control, const lang::ControlSetting& setting,
     minimum_->setText(QString::number(setting.Minimum));
     maximum_->setText(QString::number(setting.Maximum));
 
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     cancel->setObjectName("btnCancel");
     cancel->setGeometry(TwipRect(720, 2280, 975, 375));
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* ok = new QPushButton(tr("&OK"), this);
     ok->setObjectName("btnOK");
     ok->setGeometry(TwipRect(2040, 2280, 975, 375));
     ok->setDefault(true);

@@ -47,11 +47,11 @@ void FindReplaceBar::CreateRows() {
     find_->setObjectName(QStringLiteral("findText"));
     find_->setClearButtonEnabled(true);
     findLabel->setBuddy(find_);
-    QPushButton* previous = Button(tr("&Previous"), "findPrevious", findRow);
+    QPushButton* previous = Button(tr("Previo&us"), "findPrevious", findRow);
     QPushButton* next = Button(tr("&Next"), "findNext", findRow);
-    match_case_ = new QCheckBox(tr("Match &case"), findRow);
+    match_case_ = new QCheckBox(tr("&Match case"), findRow);
     match_case_->setObjectName(QStringLiteral("findMatchCase"));
-    whole_word_ = new QCheckBox(tr("&Whole word"), findRow);
+    whole_word_ = new QCheckBox(tr("Wh&ole word"), findRow);
     whole_word_->setObjectName(QStringLiteral("findWholeWord"));
     note_ = new QLabel(findRow);
     auto* close = new QToolButton(findRow);
@@ -67,11 +67,11 @@ void FindReplaceBar::CreateRows() {
 
     replace_row_ = new QWidget(this);
     QHBoxLayout* second = Row(replace_row_);
-    auto* replaceLabel = new QLabel(tr("Re&place with:"), replace_row_);
+    auto* replaceLabel = new QLabel(tr("Replace &with:"), replace_row_);
     replace_ = new QLineEdit(replace_row_);
     replace_->setObjectName(QStringLiteral("replaceText"));
     replaceLabel->setBuddy(replace_);
-    QPushButton* one = Button(tr("&Replace"), "replaceOne", replace_row_);
+    QPushButton* one = Button(tr("Re&place"), "replaceOne", replace_row_);
     QPushButton* every = Button(tr("Replace &all"), "replaceAll", replace_row_);
     second->addWidget(replaceLabel);
     second->addWidget(replace_, 1);

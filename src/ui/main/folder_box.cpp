@@ -117,10 +117,10 @@ void FolderBox::CreateControls() {
     for (int column = 1; column < model_->columnCount(); ++column)
         dir_->hideColumn(column);
 
-    add_ = new QPushButton(tr("Add"), this);
+    add_ = new QPushButton(tr("A&dd"), this);
     add_->setObjectName("btnAdd");
     add_->setGeometry(AddRect());
-    remove_ = new QPushButton(tr("Remove"), this);
+    remove_ = new QPushButton(tr("Remo&ve"), this);
     remove_->setObjectName("btnRemove");
     remove_->setGeometry(RemoveRect());
 

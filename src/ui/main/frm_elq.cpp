@@ -34,6 +34,7 @@
 #include "ui/main/help_viewer.h"
 #include "ui/main/pane_splitter.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/screen_fit.h"
 #include "ui/main/shipped_patches.h"
 #include "ui/main/window_layout.h"
 #include "ui/pianoroll/frm_piano_roll.h"
@@ -128,10 +129,10 @@ void frmElq::CreateButtons() {
         b->setFont(font);
         return b;
     };
-    btnRun_ = button("btnRun", "Run", layout::kRun);
-    btnStop_ = button("btnStop", "Stop", layout::kStop);
-    btnSilence_ = button("btnSilence", "Silence", layout::kSilence);
-    btnHelp_ = button("btnHelp", "Help", layout::kHelp);
+    btnRun_ = button("btnRun", "&Run", layout::kRun);
+    btnStop_ = button("btnStop", "S&top", layout::kStop);
+    btnSilence_ = button("btnSilence", "Si&lence", layout::kSilence);
+    btnHelp_ = button("btnHelp", "H&elp", layout::kHelp);
     connect(btnRun_, &QPushButton::clicked, this, &frmElq::RunCommand);
     connect(btnStop_, &QPushButton::clicked, this, &frmElq::StopCommand);
     connect(btnSilence_, &QPushButton::clicked, this, &frmElq::SilenceCommand);
@@ -253,12 +254,23 @@ void frmElq::CreateRecovery() {
     QMetaObject::invokeMethod(this, &frmElq::OfferRecovery, Qt::QueuedConnection);
 }
 
+// At a large scale the starting size can be more than the screen: the window then fills it.
 void frmElq::PlaceCentred() {
-    resize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight));
+        return;
     }
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(),
+                QSize(TwipsToPixels(layout::kWindowWidth), TwipsToPixels(layout::kWindowHeight)));
+    frame.moveCenter(area.center());
+    PlaceFrame(FitInside(frame, area));
+}
+
+void frmElq::PlaceFrame(const QRect& frame) {
+    resize(frame.size());
+    move(frame.topLeft());
 }
 
 void frmElq::resizeEvent(QResizeEvent* event) {

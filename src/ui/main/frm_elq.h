@@ -177,6 +177,7 @@ class frmElq : public QMainWindow, private SessionView {
     void ShowRunState();
     void StartUp();
     void PlaceCentred();
+    void PlaceFrame(const QRect& frame);
 
     // What the session shows through the window.
     std::string EditorText() const override;

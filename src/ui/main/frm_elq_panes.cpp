@@ -19,6 +19,7 @@
 #include "ui/main/pane_sizes.h"
 #include "ui/main/pane_splitter.h"
 #include "ui/main/qt_text.h"
+#include "ui/main/screen_fit.h"
 #include "ui/main/status_line.h"
 #include "ui/main/window_layout.h"
 
@@ -121,19 +122,17 @@ void frmElq::ShowRunState() {
     }
 }
 
-// A saved arrangement replaces the starting one; a place no screen shows any more keeps the
-// window centred.
+// A saved arrangement replaces the starting one, kept inside the screen it is on; a place no
+// screen shows any more keeps the window where it starts.
 void frmElq::RestorePaneSizes() {
     const std::optional<PaneSizes> kept = ReadPaneSizes(session_.ConfigFolder());
     if (!kept) return;
-    resize(kept->width, kept->height);
-    const QRect frame(kept->x, kept->y, kept->width, kept->height);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(frame)) {
-            move(kept->x, kept->y);
-            break;
-        }
-    }
+    QRect frame(kept->x, kept->y, kept->width, kept->height);
+    bool shown = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        shown = shown || screen->availableGeometry().intersects(frame);
+    if (!shown) frame.moveTopLeft(pos());
+    PlaceFrame(FitInside(frame, AvailableAreaFor(*this, frame)));
     if (kept->maximized) setWindowState(windowState() | Qt::WindowMaximized);
     upper_panes_->SetFirstSize(kept->folderWidth);
     panes_->SetFirstSize(kept->upperHeight);

@@ -1,5 +1,6 @@
 #include "ui/main/window_prompts.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -14,6 +15,36 @@ const QString kDefaultTitle = QStringLiteral("Elqworks");
 
 QString TitleOr(const std::string& title) {
     return title.empty() ? kDefaultTitle : ToQString(title);
+}
+
+// The buttons carry Alt letters, which the platform's own captions may lack.
+QString Caption(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return QStringLiteral("&OK");
+        case QMessageBox::Cancel:
+            return QStringLiteral("&Cancel");
+        case QMessageBox::Yes:
+            return QStringLiteral("&Yes");
+        case QMessageBox::No:
+            return QStringLiteral("&No");
+        case QMessageBox::Save:
+            return QStringLiteral("&Save");
+        case QMessageBox::Discard:
+            return QStringLiteral("&Discard");
+        default:
+            return QString();
+    }
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton byDefault) {
+    QMessageBox box(QMessageBox::Question, kDefaultTitle, ToQString(text), buttons, parent);
+    box.setDefaultButton(byDefault);
+    for (QAbstractButton* button : box.buttons())
+        button->setText(Caption(box.standardButton(button)));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 std::optional<std::string> Chosen(const QString& path) {
@@ -35,25 +66,24 @@ void MessageBoxPrompts::ShowMessage(const std::string& text, const std::string& 
     const bool midiError = title == "MIDI ERROR";
     QMessageBox box(midiError ? QMessageBox::Warning : QMessageBox::Information, TitleOr(title),
                     ToQString(text), QMessageBox::Ok, parent_);
+    box.button(QMessageBox::Ok)->setText(Caption(QMessageBox::Ok));
     box.exec();
 }
 
 bool MessageBoxPrompts::AskOkCancel(const std::string& text) {
-    return QMessageBox::question(parent_, kDefaultTitle, ToQString(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Ok) == QMessageBox::Ok;
+    return Ask(parent_, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
 }
 
 bool MessageBoxPrompts::AskYesNo(const std::string& text) {
-    return QMessageBox::question(parent_, kDefaultTitle, ToQString(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return Ask(parent_, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 SaveAnswer MessageBoxPrompts::AskSaveDiscardCancel(const std::string& text) {
-    const auto answer = QMessageBox::question(
-        parent_, kDefaultTitle, ToQString(text),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer =
+        Ask(parent_, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+            QMessageBox::Save);
     if (answer == QMessageBox::Save) return SaveAnswer::kSave;
     if (answer == QMessageBox::Discard) return SaveAnswer::kDiscard;
     return SaveAnswer::kCancel;  // also the Escape key and the close box

@@ -18,6 +18,7 @@
 #include "midi/output_ports.h"
 #include "ui/main/note_banner.h"
 #include "ui/main/out_port_listing.h"
+#include "ui/main/screen_fit.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_size_setting.h"
 #include "ui/pianoroll/roll_canvas.h"
@@ -175,9 +176,9 @@ void frmPianoRoll::CreateButtons() {
         void (frmPianoRoll::*slot)();
     };
     const Button buttons[] = {
-        {"Help", 7320, "btnHelp", &btnHelp_, nullptr},
-        {"Play", 8280, "btnPlay", &btnPlay_, &frmPianoRoll::OnPlay},
-        {"Exit", 9240, "btnExit", &btnExit_, &frmPianoRoll::OnExit},
+        {"&Help", 7320, "btnHelp", &btnHelp_, nullptr},
+        {"&Play", 8280, "btnPlay", &btnPlay_, &frmPianoRoll::OnPlay},
+        {"E&xit", 9240, "btnExit", &btnExit_, &frmPianoRoll::OnExit},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
@@ -284,7 +285,7 @@ void frmPianoRoll::CreateToolRow() {
         if (index >= 0) logic_.Editor().State().snap = pianoroll::SnapChoices()[index].value;
     });
 
-    btnQuantize_ = new QPushButton("Quantize", this);
+    btnQuantize_ = new QPushButton("&Quantize", this);
     btnQuantize_->setObjectName("btnQuantize");
     btnQuantize_->setGeometry(TwipRect(2760, kToolRow, 1095, kButtonHeight));
     btnQuantize_->setAutoDefault(false);
@@ -356,7 +357,8 @@ void frmPianoRoll::RestoreSize() {
     const std::optional<WindowSize> size =
         ReadWindowSizeFile(size_file_, WindowSizeLayout::kOneLine);
     if (!size) return;
-    resize(std::max(size->width, base_size_.width()), std::max(size->height, base_size_.height()));
+    const QSize wanted = QSize(size->width, size->height).expandedTo(base_size_);
+    resize(FitInside(QRect(QPoint(), wanted), AvailableAreaFor(*this, geometry())).size());
     if (size->maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -635,7 +637,7 @@ QString frmPianoRoll::SilenceReason() const {
 }
 
 void frmPianoRoll::ShowPlayCaption() {
-    btnPlay_->setText(logic_.PlayPressed() ? "Stop" : "Play");
+    btnPlay_->setText(logic_.PlayPressed() ? "Sto&p" : "&Play");
 }
 
 void frmPianoRoll::OnExit() {

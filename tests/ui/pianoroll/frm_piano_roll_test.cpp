@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -112,9 +113,9 @@ class PianoRollWindowTest : public ::testing::Test {
 TEST_F(PianoRollWindowTest, ControlsCarryTheirNamesAndCaptions) {
     form.OpenChain(1);
     EXPECT_EQ(form.windowTitle(), "Piano roll - chain 1");
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
-    EXPECT_EQ(Child<QPushButton>("btnHelp")->text(), "Help");
-    EXPECT_EQ(Child<QPushButton>("btnExit")->text(), "Exit");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnHelp")->text().remove(u'&'), "Help");
+    EXPECT_EQ(Child<QPushButton>("btnExit")->text().remove(u'&'), "Exit");
     EXPECT_EQ(Child<QToolButton>("btnSmaller")->toolTip(), "Smaller scale.");
     EXPECT_EQ(Child<QToolButton>("btnLarger")->toolTip(), "Larger scale");
     EXPECT_EQ(Child<QComboBox>("Track")->count(), 127);
@@ -346,7 +347,7 @@ TEST_F(PianoRollWindowTest, PlayWithNothingThatCanSoundSaysWhatToDo) {
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().startsWith("Nothing can sound"));
     EXPECT_TRUE(note->text().contains("Settings > MIDI Out"));
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
 }
 
 TEST_F(PianoRollWindowTest, SelectionSetBeforeTheFirstOpeningIsShown) {
@@ -431,7 +432,7 @@ TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
         if (!probed250 && us >= 250'000) {
             probed250 = true;
             colours.push_back({LabelOf(first)->colour, LabelOf(second)->colour});
-            EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Stop");
+            EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Stop");
             EXPECT_TRUE(Child<QLabel>("lblMousePitch")->text().isEmpty());
             // Nothing is edited while playing.
             QTest::keyPress(&form, Qt::Key_Delete);
@@ -456,7 +457,7 @@ TEST_F(PianoRollWindowTest, PlayingLightsTheSoundingNotes) {
     EXPECT_EQ(colours[0], std::make_pair(kSoundingSelectedColour, kOtherNoteColour));
     EXPECT_EQ(colours[1], std::make_pair(kSelectedNoteColour, kSoundingOtherColour));
     EXPECT_EQ(LabelOf(second)->colour, kOtherNoteColour);  // drawn afresh at the end
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
     EXPECT_FALSE(form.Playing());
     EXPECT_EQ(NoteOns().size(), 2u);
 
@@ -486,7 +487,7 @@ TEST_F(PianoRollWindowTest, ScrollingStopsPlayback) {
     ASSERT_TRUE(playing.WaitUntilStopped());
     clock.onSleep = nullptr;
     EXPECT_LT(clock.NowUs(), 310'000);
-    EXPECT_EQ(Child<QPushButton>("btnPlay")->text(), "Play");
+    EXPECT_EQ(Child<QPushButton>("btnPlay")->text().remove(u'&'), "Play");
     for (const auto& m : Sent())
         EXPECT_NE(m[1], 64);
 }
@@ -544,11 +545,12 @@ TEST_F(PianoRollWindowTest, TheGridGrowsWithTheWindowAndTheSizeIsKept) {
     const std::string file = ::testing::TempDir() + "roll-size-test.txt";
     std::remove(file.c_str());
     const Pointer high = Note(0, 480, 100);
+    QSize first;
     {
         frmPianoRoll roll{store, ports, history, playing.player, nullptr, file};
         roll.OpenChain(1);
         const pianoroll::RollView before = roll.Logic().View();
-        const QSize first = roll.size();
+        first = roll.size();
         roll.resize(first + QSize(300, 200));
         const pianoroll::RollView& after = roll.Logic().View();
         EXPECT_EQ(after.gridWidth, before.gridWidth + 300 * 15);
@@ -569,7 +571,9 @@ TEST_F(PianoRollWindowTest, TheGridGrowsWithTheWindowAndTheSizeIsKept) {
     }
     frmPianoRoll again{store, ports, history, playing.player, nullptr, file};
     again.OpenChain(1);
-    EXPECT_EQ(again.Logic().View().gridHeight, pianoroll::kGridHeight + 200 * 15);
+    // The kept size comes back as far as the screen holds it.
+    const int grown = std::min(200, again.screen()->availableSize().height() - first.height());
+    EXPECT_EQ(again.Logic().View().gridHeight, pianoroll::kGridHeight + grown * 15);
     std::remove(file.c_str());
 }
 
