@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/hex_text_check.h"
 #include "base/numbers.h"
 #include "chains/chain_history.h"
 #include "chains/chain_store.h"
 #include "ui/events/chain_time.h"
 #include "ui/events/event_page.h"
-#include "base/hex_text_check.h"
 
 namespace elq::ui {
 

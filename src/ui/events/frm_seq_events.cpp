@@ -409,23 +409,12 @@ void frmSeqEvents::SetReadOnly(const QString& why) {
     if (readOnly) {
         LeaveEditors();
         read_only_ = true;
-        // The size holds: a larger page would read the chain.
-        setFixedSize(size());
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const bool keep = child == note_ || child->objectName() == QStringLiteral("Image1") ||
-                              child->objectName() == QStringLiteral("btnHelp");
-            if (keep || !child->isEnabled()) continue;
-            child->setEnabled(false);
-            frozen_.push_back(child);
-        }
+        frozen_.Freeze(*this, {note_, findChild<QWidget*>(QStringLiteral("Image1")),
+                               findChild<QWidget*>(QStringLiteral("btnHelp"))});
         return;
     }
     read_only_ = false;
-    for (QWidget* child : frozen_)
-        child->setEnabled(true);
-    frozen_.clear();
-    setMinimumSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frozen_.Thaw(*this, QSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight)));
     FollowChain();
 }
 

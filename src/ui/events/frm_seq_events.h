@@ -16,6 +16,7 @@
 
 #include "playback/chain_player.h"
 #include "ui/events/event_page.h"
+#include "ui/main/frozen_controls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -213,7 +214,7 @@ class frmSeqEvents : public QDialog, private PlaybackView {
     QToolButton* play_ = nullptr;
     InPlaceEditor* text_ = nullptr;
     NoteBanner* note_ = nullptr;
-    std::vector<QWidget*> frozen_;  // what read-only disabled
+    FrozenControls frozen_;
 
     EditTarget objText_;
     int list_row_ = 0;

@@ -1,11 +1,11 @@
 // The in-place editors of the event list window: the text editor and the three lists.
 #include <QComboBox>
 
+#include "base/hex_text_check.h"
 #include "base/prompts.h"
 #include "chains/musical_time.h"
 #include "ui/events/event_cell.h"
 #include "ui/events/frm_seq_events.h"
-#include "base/hex_text_check.h"
 #include "ui/events/in_place_editor.h"
 #include "ui/main/qt_text.h"
 

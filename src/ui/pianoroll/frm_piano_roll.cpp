@@ -408,22 +408,11 @@ void frmPianoRoll::SetReadOnly(const QString& why) {
         Refresh();
         grid_->Freeze(true);
         read_only_ = true;
-        // The size holds: a larger grid would read the chain.
-        setFixedSize(size());
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child == note_ || child == btnExit_ || child == btnHelp_ || !child->isEnabled())
-                continue;
-            child->setEnabled(false);
-            frozen_.push_back(child);
-        }
+        frozen_.Freeze(*this, {note_, btnExit_, btnHelp_});
         return;
     }
     read_only_ = false;
-    for (QWidget* child : frozen_)
-        child->setEnabled(true);
-    frozen_.clear();
-    setMinimumSize(base_size_);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frozen_.Thaw(*this, base_size_);
     grid_->Freeze(false);
     FollowChain();
 }

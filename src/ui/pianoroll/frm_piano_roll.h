@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "playback/chain_player.h"
+#include "ui/main/frozen_controls.h"
 #include "ui/pianoroll/piano_roll_logic.h"
 
 class QCheckBox;
@@ -178,7 +179,7 @@ class frmPianoRoll : public QDialog {
     QToolButton* btnKeysLarger_ = nullptr;
 
     NoteBanner* note_ = nullptr;
-    std::vector<QWidget*> frozen_;  // what read-only disabled
+    FrozenControls frozen_;
     bool read_only_ = false;
     std::string size_file_;
     int time_field_extra_ = 0;  // twips the time field grew to hold a long bar text
