@@ -17,14 +17,10 @@ namespace {
 
 constexpr int32_t kMaxDeclareCount = 32767;  // the count is a 16-bit number
 
-bool IsTypeWord(const std::string& upper) {
-    return upper == kNumericTypeWord || upper == kStringTypeWord;
-}
-
 // The word of the type: the first NUMERIC or STRING from word 3 on; 0 when there is none.
 int FindTypeWord(const CompileContext& ctx) {
     for (int k = 3; k <= ctx.LastWord() && !ctx.Word(k).empty(); ++k) {
-        if (IsTypeWord(ToUpper(ctx.Word(k)))) return k;
+        if (VarTypeOfWord(ctx.Word(k))) return k;
     }
     return 0;
 }
@@ -99,8 +95,7 @@ Status CompileDeclare(CompileContext& ctx) {
         if (!LooksLikeName(ctx.Word(n)))
             return Status::Error("Not a variable name: " + ctx.Word(n));
     }
-    const VarType type =
-        ToUpper(ctx.Word(typeAt)) == kStringTypeWord ? VarType::kString : VarType::kNumeric;
+    const VarType type = *VarTypeOfWord(ctx.Word(typeAt));
     int k = typeAt + 1;
     int32_t count = 1;
     if (const std::string word = ctx.Word(k); !word.empty() && word != "=") {

@@ -55,12 +55,10 @@ Status ReadParameters(const CompileContext& ctx, std::vector<Parameter>& params)
     size_t typed = 0;
     for (int k = kFirstParameterWord; k <= ctx.LastWord() && !ctx.Word(k).empty(); ++k) {
         const std::string word = ctx.Word(k);
-        const std::string upper = ToUpper(word);
-        if (upper == kStringTypeWord || upper == kNumericTypeWord) {
+        if (const std::optional<VarType> type = VarTypeOfWord(word)) {
             if (typed == params.size()) return Status::Error("Parameter name missing: " + word);
-            const VarType type = upper == kStringTypeWord ? VarType::kString : VarType::kNumeric;
             for (; typed < params.size(); ++typed)
-                params[typed].type = type;
+                params[typed].type = *type;
             continue;
         }
         if (Status error = CheckParameterName(word, params); !error.ok()) return error;

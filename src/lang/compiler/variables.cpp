@@ -69,6 +69,12 @@ int32_t IndexSlot(VariableTable& vars, std::string_view indexText) {
 
 }  // namespace
 
+std::optional<VarType> VarTypeOfWord(std::string_view word) {
+    if (EqualsNoCase(word, kStringTypeWord)) return VarType::kString;
+    if (EqualsNoCase(word, kNumericTypeWord)) return VarType::kNumeric;
+    return std::nullopt;
+}
+
 void HideClockVariable(VariableTable& vars, std::string_view name) {
     for (const int32_t slot : {kSlotMicroseconds, kSlotMilliseconds}) {
         if (EqualsNoCase(vars[slot].Name, Trim(name))) vars[slot].Name.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace elq::lang {
 
 enum class VarType : int16_t { kString = 1, kNumeric = 2 };
+
+// The type a type word names (STRING or NUMERIC, any case); nothing for another word.
+std::optional<VarType> VarTypeOfWord(std::string_view word);
 
 // The three small fields share the last eight bytes (72 in all), which keeps slot addressing
 // cheap in the interpreter's loop.
